@@ -1,0 +1,691 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace kestrel::engine {
+
+Engine* Engine::current_ = nullptr;
+
+struct Engine::TimedCall {
+    Ref<Component> target;
+    const Component* targetRaw;  // identity for cancellation; never dereferenced
+    std::string name;
+    std::int64_t dueUs;
+    std::int64_t periodUs;  // 0: one-shot
+    std::uint64_t seq;
+    std::int64_t scheduledFrame;
+    std::function<void()> fn;
+    bool dead = false;
+};
+
+struct Engine::RoutineSlot {
+    std::uint64_t id;
+    Ref<Component> owner;
+    const Component* ownerRaw;
+    Routine::Handle handle;
+    bool running = false;
+    bool stopRequested = false;
+    bool dead = false;
+};
+
+/// A scene load spread over a few frames, so that loading screens can show progress.
+class SceneLoadOperation final : public AsyncOperation {
+public:
+    bool isDone() const override { return done_; }
+    float progress() const override { return done_ ? 1.0f : progress_; }
+
+    float progress_ = 0.0f;
+    bool done_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+    if (current_) Log::warning("Engine: a second engine replaces the running one");
+    current_ = this;
+    store_ = config_.dataDir.empty() ? KeyValueStore::openInMemory() : KeyValueStore::open(config_.dataDir);
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    activeScene_ = std::make_unique<Scene>("Empty", -1);
+    if (config_.headlessFrameRate <= 0) config_.headlessFrameRate = 60;
+}
+
+Engine::~Engine() {
+    current_ = this;
+    unloadScene(*activeScene_);
+    unloadScene(*persistent_);
+    processDestroys();
+    for (auto& slot : routines_) {
+        if (!slot->dead && slot->handle) slot->handle.destroy();
+    }
+    routines_.clear();
+    timedCalls_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(current_ && "no engine is running");
+    return *current_;
+}
+
+bool Engine::exists() { return current_ != nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void Engine::frame() {
+    // Headless time comes from the frame counter, so 60 frames are exactly one second.
+    std::int64_t rate = config_.headlessFrameRate;
+    std::int64_t next = (frameCount_ + 1) * 1000000 / rate;
+    std::int64_t now = frameCount_ * 1000000 / rate;
+    frame(next - now);
+}
+
+void Engine::frame(std::int64_t realDeltaUs) {
+    current_ = this;
+    ++frameCount_;
+    advanceClocks(realDeltaUs);
+    input_.beginFrame();
+
+    flushStarts();
+    runFixedSteps();
+    if (timeScale_ > 0.0f) runTimedCalls();
+    flushStarts();
+
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->Update();
+    }
+    resumeRoutines();
+    // The animation pass runs here, so bone writes made in LateUpdate win over the pose.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->LateUpdate();
+    }
+
+    processDestroys();
+    processSceneLoads();
+    compactComponents();
+}
+
+void Engine::runFrames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+}
+
+void Engine::advanceClocks(std::int64_t realDeltaUs) {
+    std::int64_t cap = std::int64_t(double(config_.maximumDeltaTime) * 1e6);
+    realDeltaUs = std::clamp<std::int64_t>(realDeltaUs, 0, cap);
+    unscaledDeltaUs_ = realDeltaUs;
+    unscaledTimeUs_ += realDeltaUs;
+    deltaUs_ = timeScale_ == 1.0f ? realDeltaUs : std::int64_t(std::llround(double(realDeltaUs) * timeScale_));
+    gameTimeUs_ += deltaUs_;
+    fixedAccumulatorUs_ += deltaUs_;
+}
+
+void Engine::runFixedSteps() {
+    stepsLastFrame_ = 0;
+    while (fixedAccumulatorUs_ >= Time::kFixedStepUs) {
+        if (stepsLastFrame_ >= config_.maxPhysicsStepsPerFrame) {
+            fixedAccumulatorUs_ %= Time::kFixedStepUs;  // drop the backlog of a long stall
+            break;
+        }
+        fixedAccumulatorUs_ -= Time::kFixedStepUs;
+        fixedTimeUs_ += Time::kFixedStepUs;
+        ++stepsLastFrame_;
+        inFixedStep_ = true;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (c && c->live_ && c->started_) c->FixedUpdate();
+        }
+        // The physics world steps here and its contacts are dispatched after it.
+        inFixedStep_ = false;
+    }
+    // The physics clock never runs ahead of the game clock; between steps it lags behind.
+}
+
+void Engine::flushStarts() {
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->live_) continue;  // re-queued when it is enabled again
+        c->started_ = true;
+        c->Start();
+    }
+    startQueue_.clear();
+}
+
+void Engine::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.emplace_back(&c);
+}
+
+void Engine::compactComponents() {
+    if (nullComponents_ < 64 && nullComponents_ * 4 < components_.size()) return;
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    nullComponents_ = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects and their lifecycle
+
+GameObject* Engine::createObject(std::string name) {
+    Scene& scene = *activeScene_;
+    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), &scene));
+    GameObject* raw = object.get();
+    scene.adopt(std::move(object));
+    if (building()) {
+        raw->pendingBirth_ = true;
+        buildCreated_.push_back(raw);
+    } else {
+        raw->activeInHierarchy_ = true;  // no components yet, so nothing to call
+    }
+    return raw;
+}
+
+void Engine::beginBuild() { ++buildDepth_; }
+
+void Engine::endBuild() {
+    assert(buildDepth_ > 0);
+    if (--buildDepth_ > 0) return;
+    std::vector<GameObject*> created = std::move(buildCreated_);
+    std::vector<Ref<Component>> attachedLater = std::move(buildAttached_);
+    buildCreated_.clear();
+    buildAttached_.clear();
+
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* o : created) o->pendingBirth_ = false;
+    for (GameObject* o : created) o->birthMark_ = true;
+    for (GameObject* o : created) {
+        Transform* parent = o->transform_.parent();
+        if (!parent || !parent->gameObject().birthMark_) roots.emplace_back(o);
+    }
+    for (GameObject* o : created) o->birthMark_ = false;
+
+    // Objects that nothing is looking at yet: raw pointers are safe until the first hook runs.
+    for (Ref<GameObject>& ref : roots) {
+        GameObject* o = ref.get();
+        if (!o || o->activeInHierarchy_ || !o->activeSelf_) continue;
+        Transform* parent = o->transform_.parent();
+        if (parent && !parent->gameObject().activeInHierarchy_) continue;
+        activate(*o);
+    }
+    for (Ref<Component>& ref : attachedLater) {
+        Component* c = ref.get();
+        if (c && !c->awoken_ && c->owner_->activeInHierarchy_) bringToLife(*c);
+    }
+}
+
+void Engine::bringToLife(Component& c) {
+    if (c.destroyPending_ || c.destroyed_) return;
+    GameObject& owner = *c.owner_;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.slot_ = components_.size();
+        components_.push_back(&c);
+        c.Awake();
+        if (!owner.activeInHierarchy_ || c.destroyPending_) return;
+    }
+    if (c.enabled_ && !c.live_) {
+        c.live_ = true;
+        c.OnEnable();
+        if (c.live_) queueStart(c);
+    }
+}
+
+void Engine::activate(GameObject& object) {
+    object.activeInHierarchy_ = true;
+    Ref<GameObject> self(&object);
+    std::vector<Component*> components;
+    components.reserve(object.components_.size());
+    for (auto& c : object.components_) components.push_back(c.get());
+    for (Component* c : components) {
+        if (!self || !object.activeInHierarchy_) return;  // a hook deactivated or destroyed it
+        bringToLife(*c);
+    }
+    std::vector<Transform*> children = object.transform_.children();
+    for (Transform* child : children) {
+        if (!self || !object.activeInHierarchy_) return;
+        GameObject& g = child->gameObject();
+        if (child->parent() != &object.transform_ || g.pendingBirth_) continue;
+        if (g.activeSelf_ && !g.activeInHierarchy_) activate(g);
+    }
+}
+
+void Engine::deactivate(GameObject& object) {
+    object.activeInHierarchy_ = false;
+    std::vector<Component*> components;
+    for (auto& c : object.components_) components.push_back(c.get());
+    for (Component* c : components) {
+        stopRoutines(*c);
+        if (c->live_) {
+            c->live_ = false;
+            c->OnDisable();
+        }
+    }
+    std::vector<Transform*> children = object.transform_.children();
+    for (Transform* child : children) {
+        GameObject& g = child->gameObject();
+        if (g.activeInHierarchy_ && child->parent() == &object.transform_) deactivate(g);
+    }
+}
+
+void Engine::attached(Component& c) {
+    GameObject& owner = *c.owner_;
+    if (building() || owner.pendingBirth_) {
+        if (!owner.pendingBirth_) buildAttached_.emplace_back(&c);
+        return;
+    }
+    if (owner.activeInHierarchy_) bringToLife(c);
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+    if (!c.awoken_ || !c.owner_->activeInHierarchy_) return;
+    if (c.enabled_ && !c.live_) {
+        c.live_ = true;
+        c.OnEnable();
+        if (c.live_) queueStart(c);
+    } else if (!c.enabled_ && c.live_) {
+        c.live_ = false;
+        c.OnDisable();
+    }
+}
+
+void Engine::queueDestroy(GameObject& object, float delay) {
+    if (delay > 0.0f) {
+        delayedDestroys_.emplace_back(&object, gameTimeUs_ + std::int64_t(std::llround(double(delay) * 1e6)));
+        return;
+    }
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void Engine::queueDestroy(Component& component) {
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
+    componentDestroyQueue_.emplace_back(&component);
+}
+
+void Engine::processDestroys() {
+    if (!delayedDestroys_.empty()) {
+        std::int64_t now = gameTimeUs_;
+        for (auto& [ref, due] : delayedDestroys_) {
+            if (due <= now) {
+                if (GameObject* o = ref.get()) queueDestroy(*o, 0.0f);
+                ref.reset();
+            }
+        }
+        std::erase_if(delayedDestroys_, [](const auto& entry) { return !entry.first; });
+    }
+    // Destruction hooks may destroy more: keep going until nothing is left.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<Component>> components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Ref<Component>& ref : components) {
+            Component* c = ref.get();
+            if (!c) continue;
+            GameObject& owner = *c->owner_;
+            if (owner.destroyPending_) continue;  // goes with its object
+            if (c->live_) {
+                c->live_ = false;
+                c->OnDisable();
+            }
+            finalizeComponent(*c);
+            auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                                   [c](const auto& p) { return p.get() == c; });
+            if (it != owner.components_.end()) owner.components_.erase(it);
+        }
+        std::vector<Ref<GameObject>> objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (Ref<GameObject>& ref : objects) {
+            if (GameObject* o = ref.get()) destroyNow(*o);
+        }
+    }
+}
+
+void Engine::finalizeComponent(Component& c) {
+    stopRoutines(c);
+    cancelTimedCalls(c, nullptr);
+    if (c.awoken_ && !c.destroyed_) {
+        c.destroyed_ = true;
+        c.OnDestroy();
+    }
+    c.live_ = false;
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+        components_[c.slot_] = nullptr;
+        ++nullComponents_;
+    }
+}
+
+void Engine::destroyNow(GameObject& object) {
+    if (object.activeInHierarchy_) deactivate(object);
+    // Collect the subtree first: destruction hooks must not see half-freed children.
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        o->destroyPending_ = true;
+        for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
+    }
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) finalizeComponent(*c);
+    }
+    object.transform_.setParent(nullptr, true);
+    // Free children before parents so no transform points at a freed one.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* o = *it;
+        for (Transform* c : std::vector<Transform*>(o->transform_.children())) c->parent_ = nullptr;
+        o->transform_.children_.clear();
+        std::unique_ptr<GameObject> owned = o->scene_->release(o);
+        owned.reset();
+    }
+}
+
+void Engine::moveToScene(GameObject& root, Scene& scene) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->scene_ != &scene) {
+            std::unique_ptr<GameObject> owned = o->scene_->release(o);
+            o->scene_ = &scene;
+            scene.adopt(std::move(owned));
+        }
+        for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
+    }
+}
+
+std::vector<Scene*> Engine::loadedScenes() { return {activeScene_.get(), persistent_.get()}; }
+
+// ---------------------------------------------------------------------------------------------
+// Timed calls
+
+void Engine::addTimedCall(Component& target, std::string name, float delay, float rate, std::function<void()> fn) {
+    auto call = std::make_unique<TimedCall>();
+    call->target = Ref<Component>(&target);
+    call->targetRaw = &target;
+    call->name = std::move(name);
+    std::int64_t delayUs = delay > 0.0f ? std::int64_t(std::llround(double(delay) * 1e6)) : 0;
+    call->dueUs = gameTimeUs_ + delayUs;
+    call->periodUs = rate < 0.0f ? 0 : std::max<std::int64_t>(1, std::int64_t(std::llround(double(rate) * 1e6)));
+    call->seq = ++timedCallSeq_;
+    call->scheduledFrame = frameCount_;
+    call->fn = std::move(fn);
+    timedCalls_.push_back(std::move(call));
+}
+
+void Engine::runTimedCalls() {
+    std::int64_t now = gameTimeUs_;
+    std::vector<TimedCall*> due;
+    for (auto& call : timedCalls_) {
+        // A call never runs in the frame that scheduled it: a 0 s delay means the next frame.
+        if (!call->dead && call->dueUs <= now && call->scheduledFrame < frameCount_) due.push_back(call.get());
+    }
+    if (due.empty()) return;
+    std::stable_sort(due.begin(), due.end(), [](const TimedCall* a, const TimedCall* b) {
+        return a->dueUs != b->dueUs ? a->dueUs < b->dueUs : a->seq < b->seq;
+    });
+    for (TimedCall* call : due) {
+        if (call->dead) continue;  // cancelled by an earlier call this frame
+        if (!call->target) {
+            call->dead = true;
+            continue;
+        }
+        if (call->periodUs > 0) {
+            call->dueUs += call->periodUs;  // at most one run per frame; a late one catches up next frame
+        } else {
+            call->dead = true;
+        }
+        std::function<void()> fn = call->periodUs > 0 ? call->fn : std::move(call->fn);
+        fn();
+    }
+    std::erase_if(timedCalls_, [](const auto& call) { return call->dead; });
+}
+
+void Engine::cancelTimedCalls(const Component& target, const std::string_view* name) {
+    for (auto& call : timedCalls_) {
+        if (call->targetRaw == &target && call->target && (!name || call->name == *name)) call->dead = true;
+    }
+}
+
+bool Engine::hasTimedCall(const Component& target, const std::string_view* name) const {
+    for (const auto& call : timedCalls_) {
+        if (!call->dead && call->targetRaw == &target && call->target && (!name || call->name == *name)) return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+RoutineHandle Engine::startRoutine(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.release();
+    if (!handle) return {};
+    if (!owner.owner_->activeInHierarchy_ || owner.destroyPending_) {
+        Log::warning("Routine not started: '{}' is inactive", owner.gameObject().name());
+        handle.destroy();
+        return {};
+    }
+    auto slot = std::make_unique<RoutineSlot>();
+    slot->id = nextRoutineId_++;
+    slot->owner = Ref<Component>(&owner);
+    slot->ownerRaw = &owner;
+    slot->handle = handle;
+    RoutineSlot* raw = slot.get();
+    routines_.push_back(std::move(slot));
+    routineById_[raw->id] = raw;
+    RoutineHandle result{raw->id};
+    resume(*raw);  // the first segment runs inside the start call
+    return result;
+}
+
+void Engine::resume(RoutineSlot& slot) {
+    RoutineSlot* outer = runningRoutine_;
+    runningRoutine_ = &slot;
+    slot.running = true;
+    slot.handle.resume();
+    slot.running = false;
+    runningRoutine_ = outer;
+    if (slot.handle.done() || slot.stopRequested) {
+        slot.handle.destroy();
+        slot.handle = {};
+        slot.dead = true;
+        routineById_.erase(slot.id);
+    }
+}
+
+void Engine::setRoutineWait(Routine::promise_type& promise, RoutineWait wait) {
+    wait.issuedFrame = frameCount_;
+    promise.wait = std::move(wait);
+}
+
+bool Engine::waitOver(const RoutineWait& wait) const {
+    if (wait.issuedFrame >= frameCount_) return false;
+    switch (wait.kind) {
+        case RoutineWait::Kind::NextFrame: return true;
+        case RoutineWait::Kind::GameSeconds: return gameTimeUs_ >= wait.dueUs;
+        case RoutineWait::Kind::RealSeconds: return unscaledTimeUs_ >= wait.dueUs;
+        case RoutineWait::Kind::Until: return !wait.predicate || wait.predicate();
+        case RoutineWait::Kind::Routine: return !routineRunning(wait.routine);
+        case RoutineWait::Kind::Operation: return !wait.operation || wait.operation->isDone();
+    }
+    return true;
+}
+
+void Engine::resumeRoutines() {
+    std::size_t count = routines_.size();  // routines started during this phase wait for the next frame
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineSlot& slot = *routines_[i];
+        if (slot.dead || slot.stopRequested || !slot.owner) continue;
+        if (!waitOver(slot.handle.promise().wait)) continue;
+        resume(slot);
+    }
+    std::erase_if(routines_, [](const auto& slot) { return slot->dead; });
+}
+
+void Engine::stopRoutine(RoutineHandle handle) {
+    auto it = routineById_.find(handle.id);
+    if (it == routineById_.end()) return;
+    RoutineSlot& slot = *it->second;
+    if (slot.running) {
+        slot.stopRequested = true;  // its frame is destroyed when it next suspends
+        return;
+    }
+    slot.handle.destroy();
+    slot.handle = {};
+    slot.dead = true;
+    routineById_.erase(it);
+}
+
+void Engine::stopRoutines(const Component& owner) {
+    for (auto& slot : routines_) {
+        if (slot->dead || slot->ownerRaw != &owner) continue;
+        stopRoutine(RoutineHandle{slot->id});
+    }
+}
+
+bool Engine::routineRunning(RoutineHandle handle) const {
+    auto it = routineById_.find(handle.id);
+    return it != routineById_.end() && !it->second->dead && !it->second->stopRequested;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void Engine::registerScene(std::string name, int buildIndex, SceneBuilder builder) {
+    std::erase_if(scenes_, [&](const SceneDef& d) { return d.name == name || d.buildIndex == buildIndex; });
+    scenes_.push_back(SceneDef{std::move(name), buildIndex, std::move(builder)});
+}
+
+const Engine::SceneDef* Engine::findScene(std::string_view name) const {
+    for (const SceneDef& d : scenes_) {
+        if (d.name == name) return &d;
+    }
+    return nullptr;
+}
+
+const Engine::SceneDef* Engine::findScene(int buildIndex) const {
+    for (const SceneDef& d : scenes_) {
+        if (d.buildIndex == buildIndex) return &d;
+    }
+    return nullptr;
+}
+
+bool Engine::hasScene(std::string_view name) const { return findScene(name) != nullptr; }
+
+void Engine::requestSceneLoad(std::string_view name) {
+    const SceneDef* def = findScene(name);
+    if (!def) {
+        Log::error("Scene '{}' is not registered", name);
+        return;
+    }
+    pendingLoads_.push_back({def, nullptr});
+}
+
+void Engine::requestSceneLoad(int buildIndex) {
+    const SceneDef* def = findScene(buildIndex);
+    if (!def) {
+        Log::error("No scene has build index {}", buildIndex);
+        return;
+    }
+    pendingLoads_.push_back({def, nullptr});
+}
+
+std::shared_ptr<AsyncOperation> Engine::requestSceneLoadAsync(std::string_view name) {
+    const SceneDef* def = findScene(name);
+    if (!def) {
+        Log::error("Scene '{}' is not registered", name);
+        return nullptr;
+    }
+    auto op = std::make_shared<SceneLoadOperation>();
+    pendingLoads_.push_back({def, op});
+    return op;
+}
+
+void Engine::processSceneLoads() {
+    if (pendingLoads_.empty()) return;
+    PendingLoad& load = pendingLoads_.front();
+    if (load.operation && load.operation->progress_ < 0.9f) {
+        // Loading reports 0..0.9 over three frames, then switches in the fourth.
+        load.operation->progress_ = std::min(0.9f, load.operation->progress_ + 0.3f);
+        return;
+    }
+    PendingLoad done = std::move(load);
+    pendingLoads_.erase(pendingLoads_.begin());
+    switchScene(*done.def);
+    if (done.operation) done.operation->done_ = true;
+}
+
+void Engine::loadSceneNow(std::string_view name) {
+    if (const SceneDef* def = findScene(name)) {
+        switchScene(*def);
+    } else {
+        Log::error("Scene '{}' is not registered", name);
+    }
+}
+
+void Engine::loadSceneNow(int buildIndex) {
+    if (const SceneDef* def = findScene(buildIndex)) {
+        switchScene(*def);
+    } else {
+        Log::error("No scene has build index {}", buildIndex);
+    }
+}
+
+void Engine::unloadScene(Scene& scene) {
+    for (GameObject* root : scene.rootObjects()) {
+        Ref<GameObject> ref(root);
+        if (ref) destroyNow(*root);
+    }
+    processDestroys();
+}
+
+void Engine::switchScene(const SceneDef& def) {
+    current_ = this;
+    Log::info("Loading scene '{}' (build index {})", def.name, def.buildIndex);
+    unloadScene(*activeScene_);
+    activeScene_ = std::make_unique<Scene>(def.name, def.buildIndex);
+    beginBuild();
+    def.builder(*activeScene_);
+    endBuild();
+    auto subscribers = sceneLoaded_;
+    for (auto& [id, callback] : subscribers) callback(*activeScene_, LoadSceneMode::Single);
+}
+
+int Engine::subscribeSceneLoaded(SceneManager::LoadedCallback callback) {
+    int id = nextSubscription_++;
+    sceneLoaded_.emplace_back(id, std::move(callback));
+    return id;
+}
+
+void Engine::unsubscribeSceneLoaded(int id) {
+    std::erase_if(sceneLoaded_, [id](const auto& entry) { return entry.first == id; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prefabs
+
+void Engine::registerPrefab(std::string path, std::function<void(GameObject&)> build) {
+    std::string name = path;
+    if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    prefabs_[std::move(path)] = Prefab{std::move(name), std::move(build)};
+}
+
+const Prefab* Engine::prefab(std::string_view path) const {
+    auto it = prefabs_.find(path);
+    return it == prefabs_.end() ? nullptr : &it->second;
+}
+
+}  // namespace kestrel::engine

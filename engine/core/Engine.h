@@ -1,0 +1,212 @@
+#pragma once
+// The engine: one per process at a time. It owns the scenes, clocks, timed calls, routines,
+// random generator, input, audio state and the saved-progress store, and runs the frame.
+//
+// One frame, in order:
+//   input sampled -> pending Starts -> physics steps (0..n at 0.02 s of game time: FixedUpdate,
+//   simulation, contacts) -> due timed calls -> pending Starts -> Update -> routines resumed ->
+//   animation and IK -> LateUpdate -> render (windowed) -> deferred destroys -> scene switch.
+// Components run in creation (Awake) order within each phase.
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kestrel::engine {
+
+class Component;
+class GameObject;
+class KeyValueStore;
+class SceneLoadOperation;
+
+struct EngineConfig {
+    /// Headless frames take their time from the frame counter at this rate (1/60 s by default).
+    int headlessFrameRate = 60;
+    std::uint64_t seed = 0;
+    /// Where saved progress lives; empty keeps it in memory only (tests).
+    std::filesystem::path dataDir;
+    /// Physics steps one frame may run at most; a longer stall drops the backlog.
+    int maxPhysicsStepsPerFrame = 8;
+    /// A real frame longer than this counts as this long (seconds).
+    float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The running engine. Game code reaches it through the static facades (Time, Random, ...).
+    static Engine& current();
+    static bool exists();
+
+    /// Runs one frame on the headless clock.
+    void frame();
+    /// Runs one frame that lasted realDeltaUs of real time (windowed loop).
+    void frame(std::int64_t realDeltaUs);
+    void runFrames(int count);
+    /// Loads a scene at once, outside any frame (boot, tests).
+    void loadSceneNow(std::string_view name);
+    void loadSceneNow(int buildIndex);
+
+    const EngineConfig& config() const { return config_; }
+    InputState& input() { return input_; }
+    AudioSystem& audio() { return audio_; }
+    RandomGenerator& random() { return random_; }
+    KeyValueStore& store() { return *store_; }
+    Scene& activeScene() { return *activeScene_; }
+    Scene& persistentScene() { return *persistent_; }
+
+    // ---- Clocks (integer microseconds) --------------------------------------------------------
+    std::int64_t frameCount() const { return frameCount_; }
+    std::int64_t gameTimeUs() const { return inFixedStep_ ? fixedTimeUs_ : gameTimeUs_; }
+    std::int64_t unscaledTimeUs() const { return unscaledTimeUs_; }
+    std::int64_t deltaUs() const { return inFixedStep_ ? Time::kFixedStepUs : deltaUs_; }
+    std::int64_t unscaledDeltaUs() const { return unscaledDeltaUs_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s > 0.0f ? s : 0.0f; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    bool inFixedStep() const { return inFixedStep_; }
+    /// Physics steps the last frame ran.
+    int physicsStepsLastFrame() const { return stepsLastFrame_; }
+
+    // ---- Used by the engine's own classes -----------------------------------------------------
+    GameObject* createObject(std::string name);
+    bool building() const { return buildDepth_ > 0; }
+    void beginBuild();
+    void endBuild();
+    void activate(GameObject& object);
+    void deactivate(GameObject& object);
+    void attached(Component& component);
+    void componentEnabledChanged(Component& component);
+    void queueDestroy(GameObject& object, float delay);
+    void queueDestroy(Component& component);
+    void moveToScene(GameObject& root, Scene& scene);
+    std::vector<Scene*> loadedScenes();
+
+    void addTimedCall(Component& target, std::string name, float delay, float rate, std::function<void()> fn);
+    void cancelTimedCalls(const Component& target, const std::string_view* name);
+    bool hasTimedCall(const Component& target, const std::string_view* name) const;
+
+    RoutineHandle startRoutine(Component& owner, Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopRoutines(const Component& owner);
+    bool routineRunning(RoutineHandle handle) const;
+    void setRoutineWait(Routine::promise_type& promise, RoutineWait wait);
+
+    void registerScene(std::string name, int buildIndex, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    void requestSceneLoad(std::string_view name);
+    void requestSceneLoad(int buildIndex);
+    std::shared_ptr<AsyncOperation> requestSceneLoadAsync(std::string_view name);
+    int subscribeSceneLoaded(SceneManager::LoadedCallback callback);
+    void unsubscribeSceneLoaded(int id);
+
+    void registerPrefab(std::string path, std::function<void(GameObject&)> build);
+    const Prefab* prefab(std::string_view path) const;
+
+private:
+    struct SceneDef {
+        std::string name;
+        int buildIndex;
+        SceneBuilder builder;
+    };
+    struct TimedCall;
+    struct RoutineSlot;
+    struct PendingLoad {
+        const SceneDef* def;
+        std::shared_ptr<SceneLoadOperation> operation;  // null for an immediate load
+    };
+
+    void advanceClocks(std::int64_t realDeltaUs);
+    void flushStarts();
+    void runFixedSteps();
+    void runTimedCalls();
+    void resumeRoutines();
+    void resume(RoutineSlot& slot);
+    bool waitOver(const RoutineWait& wait) const;
+    void processDestroys();
+    void processSceneLoads();
+    void switchScene(const SceneDef& def);
+    void unloadScene(Scene& scene);
+    void destroyNow(GameObject& object);
+    void finalizeComponent(Component& component);
+    void bringToLife(Component& component);
+    void queueStart(Component& component);
+    void compactComponents();
+    const SceneDef* findScene(std::string_view name) const;
+    const SceneDef* findScene(int buildIndex) const;
+
+    EngineConfig config_;
+    InputState input_;
+    AudioSystem audio_;
+    RandomGenerator random_;
+    std::unique_ptr<KeyValueStore> store_;
+
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> activeScene_;
+
+    // Clocks.
+    std::int64_t frameCount_ = 0;
+    std::int64_t gameTimeUs_ = 0;
+    std::int64_t fixedTimeUs_ = 0;
+    std::int64_t fixedAccumulatorUs_ = 0;
+    std::int64_t unscaledTimeUs_ = 0;
+    std::int64_t deltaUs_ = 0;
+    std::int64_t unscaledDeltaUs_ = 0;
+    float timeScale_ = 1.0f;
+    int targetFrameRate_ = -1;
+    bool inFixedStep_ = false;
+    int stepsLastFrame_ = 0;
+
+    // Components in Awake order; destroyed ones are nulled and compacted at the end of the frame.
+    std::vector<Component*> components_;
+    std::size_t nullComponents_ = 0;
+    std::vector<Ref<Component>> startQueue_;
+
+    // Building scenes and prefabs: lifecycle calls wait until the outermost build ends.
+    int buildDepth_ = 0;
+    std::vector<GameObject*> buildCreated_;
+    std::vector<Ref<Component>> buildAttached_;
+
+    // Deferred destruction.
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<std::pair<Ref<GameObject>, std::int64_t>> delayedDestroys_;
+
+    std::vector<std::unique_ptr<TimedCall>> timedCalls_;
+    std::uint64_t timedCallSeq_ = 0;
+
+    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    std::unordered_map<std::uint64_t, RoutineSlot*> routineById_;  // lookups only, never iterated
+    std::uint64_t nextRoutineId_ = 1;
+    RoutineSlot* runningRoutine_ = nullptr;
+
+    std::vector<SceneDef> scenes_;
+    std::vector<PendingLoad> pendingLoads_;
+    std::vector<std::pair<int, SceneManager::LoadedCallback>> sceneLoaded_;
+    int nextSubscription_ = 1;
+
+    std::map<std::string, Prefab, std::less<>> prefabs_;
+
+    static Engine* current_;
+};
+
+}  // namespace kestrel::engine

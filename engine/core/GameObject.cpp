@@ -1,0 +1,116 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace kestrel::engine {
+
+GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name)), transform_(*this), scene_(scene) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::create(std::string name) { return Engine::current().createObject(std::move(name)); }
+
+GameObject* GameObject::create(std::string name, Transform* parent) {
+    GameObject* o = create(std::move(name));
+    if (parent) o->transform_.setParent(parent, false);
+    return o;
+}
+
+void GameObject::setLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::error("GameObject '{}': layer {} is outside 0..31", name(), layer);
+        return;
+    }
+    layer_ = layer;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (pendingBirth_) return;
+    const Transform* parent = transform_.parent();
+    bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
+    bool effective = active && parentActive;
+    if (effective && !activeInHierarchy_) {
+        Engine::current().activate(*this);
+    } else if (!effective && activeInHierarchy_) {
+        Engine::current().deactivate(*this);
+    }
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    Engine::current().attached(c);
+}
+
+void GameObject::onParentChanged() {
+    Engine& engine = Engine::current();
+    const Transform* parent = transform_.parent();
+    if (parent && parent->gameObject().scene_ != scene_) engine.moveToScene(*this, *parent->gameObject().scene_);
+    if (pendingBirth_ || destroyPending_) return;
+    bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
+    if (parent && parent->gameObject().pendingBirth_) parentActive = false;
+    bool effective = activeSelf_ && parentActive;
+    if (effective && !activeInHierarchy_) {
+        engine.activate(*this);
+    } else if (!effective && activeInHierarchy_) {
+        engine.deactivate(*this);
+    }
+}
+
+void GameObject::keepAlive() {
+    Transform* root = transform_.root();
+    if (root != &transform_) Log::warning("keepAlive on '{}' keeps its root '{}' alive", name(), root->gameObject().name());
+    Engine& engine = Engine::current();
+    engine.moveToScene(root->gameObject(), engine.persistentScene());
+}
+
+void GameObject::destroy(GameObject* object, float delay) {
+    if (object) Engine::current().queueDestroy(*object, delay);
+}
+
+void GameObject::destroy(Component* component) {
+    if (component) Engine::current().queueDestroy(*component);
+}
+
+void GameObject::forEachLoadedRoot(const std::function<bool(GameObject&)>& visit) {
+    for (Scene* scene : Engine::current().loadedScenes()) {
+        for (GameObject* root : scene->rootObjects()) {
+            if (!visit(*root)) return;
+        }
+    }
+}
+
+GameObject* GameObject::find(std::string_view name) {
+    for (Scene* scene : Engine::current().loadedScenes()) {
+        for (const auto& o : scene->objects_) {
+            if (o->activeInHierarchy_ && !o->destroyPending_ && o->name() == name) return o.get();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::findWithTag(std::string_view tag) {
+    for (Scene* scene : Engine::current().loadedScenes()) {
+        for (const auto& o : scene->objects_) {
+            if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (Scene* scene : Engine::current().loadedScenes()) {
+        for (const auto& o : scene->objects_) {
+            if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o.get());
+        }
+    }
+    return out;
+}
+
+}  // namespace kestrel::engine

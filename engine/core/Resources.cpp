@@ -1,0 +1,36 @@
+#include "engine/core/Resources.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace kestrel::engine {
+
+void Resources::registerPrefab(std::string path, std::function<void(GameObject& root)> build) {
+    Engine::current().registerPrefab(std::move(path), std::move(build));
+}
+
+const Prefab* Resources::load(std::string_view path) { return Engine::current().prefab(path); }
+
+GameObject* Resources::instantiate(std::string_view path, const Vec3& position, const Quat& rotation) {
+    const Prefab* prefab = load(path);
+    if (!prefab) {
+        Log::warning("No resource at '{}'", path);
+        return nullptr;
+    }
+    return instantiate(*prefab, position, rotation);
+}
+
+GameObject* Resources::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                                   Transform* parent) {
+    Engine& engine = Engine::current();
+    engine.beginBuild();
+    GameObject* root = engine.createObject(prefab.name + "(Clone)");
+    if (prefab.build) prefab.build(*root);
+    if (parent) root->transform().setParent(parent, false);
+    root->transform().setPositionAndRotation(position, rotation);
+    engine.endBuild();
+    return root;
+}
+
+}  // namespace kestrel::engine

@@ -1,0 +1,370 @@
+#include "engine/platform/KeyValueStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace kestrel::engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Long enough to ride out another process (a second game instance, a backup tool) holding the
+// file for a moment, short enough that a stuck lock does not freeze the game.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kFileName = "prefs.db";
+// Companion files SQLite keeps next to the database; they belong to it and move with it.
+constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),"
+    // No declared type, so the value keeps exactly the type it was bound with.
+    " value NOT NULL)";
+constexpr const char* kSelect = "SELECT kind, value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+constexpr std::string_view kKindInt = "int";
+constexpr std::string_view kKindString = "string";
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// Leaves a shared statement ready for the next call, and drops the bound pointers (they are
+// bound SQLITE_STATIC and point into the caller's string_views).
+struct StmtReset {
+    sqlite3_stmt* stmt;
+    ~StmtReset() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+int bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    // An empty view may have a null data pointer, which SQLite would bind as NULL, not "".
+    const char* data = text.data() != nullptr ? text.data() : "";
+    return sqlite3_bind_text64(stmt, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string_view columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    if (text == nullptr) return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
+}
+
+std::string describe(sqlite3* db, int code) {
+    if (db != nullptr && sqlite3_errcode(db) == code) return sqlite3_errmsg(db);
+    return sqlite3_errstr(code);
+}
+
+enum class Failure {
+    None,
+    // The file itself is bad (not a database, corrupt, unreadable): move it aside and start over.
+    Damaged,
+    // The file may be fine but cannot be used right now (locked, read-only, disk full): leave it.
+    Unusable,
+};
+
+Failure classify(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_INTERRUPT: return Failure::Unusable;
+        default: return Failure::Damaged;
+    }
+}
+
+// An open, checked database with its statements. Empty (no db) only when even an in-memory
+// database could not be created.
+struct Connection {
+    // Declared before the statements so it is closed after they are finalized.
+    DbPtr db;
+    StmtPtr select;
+    StmtPtr upsert;
+    fs::path path;
+    bool persistent = false;
+};
+
+struct Attempt {
+    Connection connection;
+    Failure failure = Failure::None;
+    std::string reason;
+};
+
+Attempt fail(sqlite3* db, int code, std::string_view what) {
+    return {{}, classify(code), fmt::format("{}: {}", what, describe(db, code))};
+}
+
+// Runs a pragma and hands back its first result column, or an error code.
+int pragmaText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) {
+        out = columnText(stmt.get(), 0);
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Opens and checks one database. Nothing is kept unless every step succeeds, so a caller that
+// gets a failure can safely rename the file (the connection is already closed).
+Attempt tryOpen(const std::string& filename, bool onDisk) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(filename.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) return fail(db.get(), rc, "open");
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // A checkpoint while closing a file that failed its checks would rewrite the very bytes we
+    // are about to set aside for inspection.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    if (onDisk && sqlite3_db_readonly(db.get(), "main") == 1)
+        return {{}, Failure::Unusable, "the file is read-only"};
+
+    std::string mode;
+    // The first real read of the file: a file that is not a database fails here.
+    rc = pragmaText(db.get(), "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return fail(db.get(), rc, "journal mode");
+    if (onDisk && mode != "wal")
+        Log::warning("Saved progress at {} could not use write-ahead logging (mode '{}'); saves stay durable but slower",
+                     filename, mode);
+    // FULL: a commit in WAL mode is synced to disk before the set returns.
+    rc = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(db.get(), rc, "synchronous");
+
+    if (onDisk) {
+        sqlite3_stmt* rawCheck = nullptr;
+        rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &rawCheck, nullptr);
+        StmtPtr check(rawCheck);
+        if (rc != SQLITE_OK) return fail(db.get(), rc, "integrity check");
+        rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(db.get(), rc, "integrity check");
+        if (rc == SQLITE_ROW && columnText(check.get(), 0) != "ok")
+            return {{}, Failure::Damaged, fmt::format("integrity check: {}", columnText(check.get(), 0))};
+    }
+
+    rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(db.get(), rc, "creating the table");
+
+    Connection conn;
+    sqlite3_stmt* stmt = nullptr;
+    // Kept for the store's lifetime; a table of some other shape fails here.
+    rc = sqlite3_prepare_v3(db.get(), kSelect, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    conn.select.reset(stmt);
+    if (rc != SQLITE_OK) return fail(db.get(), rc, "preparing reads");
+    stmt = nullptr;
+    rc = sqlite3_prepare_v3(db.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    conn.upsert.reset(stmt);
+    if (rc != SQLITE_OK) return fail(db.get(), rc, "preparing writes");
+
+    // The file passed its checks: a normal close may checkpoint again.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    conn.db = std::move(db);
+    conn.persistent = onDisk;
+    if (onDisk) conn.path = filename;
+    return {std::move(conn), Failure::None, {}};
+}
+
+Connection memoryConnection() {
+    Attempt attempt = tryOpen(":memory:", false);
+    if (attempt.connection.db) return std::move(attempt.connection);
+    // Only out-of-memory gets here; an empty store keeps the never-null promise, and every set
+    // will report that it was not kept.
+    Log::error("Could not create an in-memory progress store ({})", attempt.reason);
+    return {};
+}
+
+bool pathTaken(const fs::path& p) {
+    std::error_code ec;
+    // symlink_status: a dangling link still occupies the name.
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Renames the database and its companions to <file>.damaged-<N> (first N with no file of that
+// name or its companions). Returns the new main path, or an empty path with `error` set.
+fs::path moveAside(const fs::path& file, std::string& error) {
+    const std::string base = file.string();
+    std::string target;
+    for (int n = 1; n <= 9999 && target.empty(); ++n) {
+        std::string candidate = fmt::format("{}.damaged-{}", base, n);
+        bool free = !pathTaken(candidate);
+        for (const char* suffix : kCompanionSuffixes) free = free && !pathTaken(candidate + suffix);
+        if (free) target = std::move(candidate);
+    }
+    if (target.empty()) {
+        error = "no free .damaged-<N> name";
+        return {};
+    }
+    std::error_code ec;
+    // Companions first: a stale -wal left beside a fresh database would be worse than a damaged
+    // main file left in place (which is simply detected again next launch).
+    for (const char* suffix : kCompanionSuffixes) {
+        if (!pathTaken(base + suffix)) continue;
+        fs::rename(base + suffix, target + suffix, ec);
+        if (ec) {
+            error = fmt::format("renaming {}{}: {}", base, suffix, ec.message());
+            return {};
+        }
+    }
+    fs::rename(file, target, ec);
+    if (ec) {
+        error = fmt::format("renaming {}: {}", base, ec.message());
+        return {};
+    }
+    return target;
+}
+
+}  // namespace
+
+struct KeyValueStore::Impl : Connection {
+    explicit Impl(Connection c) : Connection(std::move(c)) {}
+    void write(std::string_view key, std::string_view kind, auto bindValue);
+};
+
+KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+KeyValueStore::~KeyValueStore() = default;
+
+std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory() {
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::make_unique<Impl>(memoryConnection())));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& dataDir) {
+    auto wrap = [](Connection c) { return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::make_unique<Impl>(std::move(c)))); };
+
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (!ec && !fs::is_directory(dataDir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        Log::error("Cannot use the data directory {} ({}); progress will not be kept this session",
+                   dataDir.string(), ec.message());
+        return openInMemory();
+    }
+
+    const fs::path file = dataDir / kFileName;
+    const bool existed = pathTaken(file);
+    Attempt attempt = tryOpen(file.string(), true);
+    if (attempt.connection.db) return wrap(std::move(attempt.connection));
+
+    // A file that was never there cannot be damaged: the directory or disk is the problem.
+    if (!existed || attempt.failure == Failure::Unusable) {
+        Log::error("Cannot open saved progress at {} ({}); progress will not be kept this session",
+                   file.string(), attempt.reason);
+        return openInMemory();
+    }
+
+    std::string moveError;
+    const fs::path aside = moveAside(file, moveError);
+    if (aside.empty()) {
+        Log::error("Saved progress at {} is damaged ({}) and could not be moved aside ({}); "
+                   "progress will not be kept this session",
+                   file.string(), attempt.reason, moveError);
+        return openInMemory();
+    }
+    Log::warning("Saved progress at {} was damaged ({}); moved it to {} and started fresh",
+                 file.string(), attempt.reason, aside.string());
+
+    Attempt fresh = tryOpen(file.string(), true);
+    if (fresh.connection.db) return wrap(std::move(fresh.connection));
+    Log::error("Cannot start fresh saved progress at {} ({}); progress will not be kept this session",
+               file.string(), fresh.reason);
+    return openInMemory();
+}
+
+bool KeyValueStore::hasKey(std::string_view key) const {
+    sqlite3_stmt* stmt = impl_->select.get();
+    if (stmt == nullptr) return false;
+    StmtReset reset{stmt};
+    int rc = bindText(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Log::error("Reading saved progress '{}' failed: {}", key, describe(impl_->db.get(), rc));
+    return false;
+}
+
+int KeyValueStore::getInt(std::string_view key, int defaultValue) const {
+    sqlite3_stmt* stmt = impl_->select.get();
+    if (stmt == nullptr) return defaultValue;
+    StmtReset reset{stmt};
+    int rc = bindText(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return columnText(stmt, 0) == kKindInt ? sqlite3_column_int(stmt, 1) : defaultValue;
+    if (rc != SQLITE_DONE) Log::error("Reading saved progress '{}' failed: {}", key, describe(impl_->db.get(), rc));
+    return defaultValue;
+}
+
+std::string KeyValueStore::getString(std::string_view key, std::string_view defaultValue) const {
+    sqlite3_stmt* stmt = impl_->select.get();
+    if (stmt == nullptr) return std::string(defaultValue);
+    StmtReset reset{stmt};
+    int rc = bindText(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && columnText(stmt, 0) == kKindString) return std::string(columnText(stmt, 1));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Log::error("Reading saved progress '{}' failed: {}", key, describe(impl_->db.get(), rc));
+    return std::string(defaultValue);
+}
+
+void KeyValueStore::Impl::write(std::string_view key, std::string_view kind, auto bindValue) {
+    sqlite3_stmt* stmt = upsert.get();
+    if (stmt == nullptr) {
+        Log::error("Saving progress '{}' failed: no store is open", key);
+        return;
+    }
+    StmtReset reset{stmt};
+    int rc = bindText(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = bindText(stmt, 2, kind);
+    if (rc == SQLITE_OK) rc = bindValue(stmt);
+    // Autocommit: the step is its own transaction, synced before it returns.
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) Log::error("Saving progress '{}' failed: {}", key, describe(db.get(), rc));
+}
+
+void KeyValueStore::setInt(std::string_view key, int value) {
+    impl_->write(key, kKindInt, [value](sqlite3_stmt* stmt) { return sqlite3_bind_int(stmt, 3, value); });
+}
+
+void KeyValueStore::setString(std::string_view key, std::string_view value) {
+    impl_->write(key, kKindString, [value](sqlite3_stmt* stmt) { return bindText(stmt, 3, value); });
+}
+
+const fs::path& KeyValueStore::path() const { return impl_->path; }
+
+bool KeyValueStore::persistent() const { return impl_->persistent; }
+
+fs::path defaultDataDir() {
+    // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        fs::path dir(xdg);
+        if (dir.is_absolute()) return dir / "kestrel";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return fs::path(home) / ".local" / "share" / "kestrel";
+    return fs::path(".") / "kestrel-data";
+}
+
+}  // namespace kestrel::engine

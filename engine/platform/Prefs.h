@@ -1,0 +1,20 @@
+#pragma once
+// The saved-progress store as game code uses it: the running engine's key-value store.
+#include <string>
+#include <string_view>
+
+namespace kestrel::engine {
+
+class Prefs {
+public:
+    static bool hasKey(std::string_view key);
+    /// 0 (or the given default) when the key is absent or holds a string.
+    static int getInt(std::string_view key, int defaultValue = 0);
+    /// Committed durably before it returns.
+    static void setInt(std::string_view key, int value);
+    /// "" (or the given default) when the key is absent or holds an integer.
+    static std::string getString(std::string_view key, std::string_view defaultValue = "");
+    static void setString(std::string_view key, std::string_view value);
+};
+
+}  // namespace kestrel::engine
