@@ -21,6 +21,8 @@ public:
     static float unscaledTime();
     static float fixedDeltaTime() { return float(kFixedStepUs) * 1e-6f; }
     static std::int64_t timeUs();
+    /// The frame time in microseconds (the fixed step inside FixedUpdate): for sums that must not drift.
+    static std::int64_t deltaUs();
     static std::int64_t unscaledTimeUs();
     /// 1 is normal speed, 0 stops game time, physics steps, timed calls and timed waits. Engine-wide;
     /// survives scene loads. Negative values are taken as 0.

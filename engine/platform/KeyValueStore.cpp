@@ -73,6 +73,18 @@ std::string describe(sqlite3* db, int code) {
     return sqlite3_errstr(code);
 }
 
+// Integrity reports can run to many lines; the log wants one short line.
+std::string oneLine(std::string_view text) {
+    constexpr std::size_t kMax = 160;
+    std::string out;
+    for (char c : text.substr(0, kMax)) {
+        if (c == '\n') out += "; ";
+        else out += c;
+    }
+    if (text.size() > kMax) out += "...";
+    return out;
+}
+
 enum class Failure {
     None,
     // The file itself is bad (not a database, corrupt, unreadable): move it aside and start over.
@@ -148,7 +160,7 @@ Attempt tryOpen(const std::string& filename, bool onDisk) {
     std::string mode;
     // The first real read of the file: a file that is not a database fails here.
     rc = pragmaText(db.get(), "PRAGMA journal_mode=WAL", mode);
-    if (rc != SQLITE_OK) return fail(db.get(), rc, "journal mode");
+    if (rc != SQLITE_OK) return fail(db.get(), rc, "reading the file");
     if (onDisk && mode != "wal")
         Log::warning("Saved progress at {} could not use write-ahead logging (mode '{}'); saves stay durable but slower",
                      filename, mode);
@@ -164,7 +176,7 @@ Attempt tryOpen(const std::string& filename, bool onDisk) {
         rc = sqlite3_step(check.get());
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(db.get(), rc, "integrity check");
         if (rc == SQLITE_ROW && columnText(check.get(), 0) != "ok")
-            return {{}, Failure::Damaged, fmt::format("integrity check: {}", columnText(check.get(), 0))};
+            return {{}, Failure::Damaged, "integrity check: " + oneLine(columnText(check.get(), 0))};
     }
 
     rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
@@ -258,10 +270,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& dataDir) {
 
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (!ec && !fs::is_directory(dataDir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
-    if (ec) {
+    if (ec || !fs::is_directory(dataDir, ec)) {
         Log::error("Cannot use the data directory {} ({}); progress will not be kept this session",
-                   dataDir.string(), ec.message());
+                   dataDir.string(), ec ? ec.message() : "not a directory");
         return openInMemory();
     }
 

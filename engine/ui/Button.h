@@ -1,0 +1,29 @@
+#pragma once
+// A pressable UI element: a click runs the operations bound to it. Pointer down and up can be
+// bound too (held buttons such as fire).
+#include "engine/core/Component.h"
+
+#include <functional>
+#include <vector>
+
+namespace kestrel::engine {
+
+class Button final : public Component {
+public:
+    using Action = std::function<void()>;
+
+    bool interactable = true;
+    std::vector<Action> onClick;
+    std::vector<Action> onPointerDown;
+    std::vector<Action> onPointerUp;
+
+    /// Runs the click operations (when interactable and active), as a press and release would.
+    void click();
+    void pointerDown();
+    void pointerUp();
+
+private:
+    void run(const std::vector<Action>& actions);
+};
+
+}  // namespace kestrel::engine

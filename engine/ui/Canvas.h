@@ -1,0 +1,15 @@
+#pragma once
+// Root of a UI tree. Its children are laid out against the 1280 x 720 reference canvas scaled
+// to the window; canvases with a higher sort order draw on top.
+#include "engine/core/Component.h"
+
+namespace kestrel::engine {
+
+class Canvas final : public Component {
+public:
+    static constexpr float kReferenceWidth = 1280.0f;
+    static constexpr float kReferenceHeight = 720.0f;
+    int sortOrder = 0;
+};
+
+}  // namespace kestrel::engine

@@ -1,0 +1,17 @@
+#pragma once
+// The loading screen between the menu and the battle.
+#include "game/OneInstance.h"
+
+#include <string>
+
+namespace kestrel {
+
+class Loadinganim : public OneInstance<Loadinganim> {
+public:
+    /// Scene the loading screen loads next; empty loads nothing.
+    static inline std::string Levelname;
+
+    void Awake() override { publish(); }
+};
+
+}  // namespace kestrel

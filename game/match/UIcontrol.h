@@ -1,0 +1,140 @@
+#pragma once
+// The match controller of the battle scene: per-match counters, the HUD's start state, time
+// survived, the elimination line, the win and loss pages with the reward, the revive offer,
+// pause, and the way back to the menu. Other battle components reach it through UIcontrol::Obj.
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/OneInstance.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrel {
+
+class UIcontrol : public OneInstance<UIcontrol> {
+public:
+    // ---- Tuning --------------------------------------------------------------------------------
+    static constexpr float kReviveCountdown = 5.0f;     // seconds the revive offer waits
+    static constexpr float kReviveHealth = 50.0f;
+    static constexpr int kRewardPerPlayerKill = 2000;
+    static constexpr int kRewardPerMission = 25000;     // times the mission number, paid on a win
+    static constexpr float kHealthRefillTarget = 600.0f;  // seconds to charge a full refill
+
+    // ---- Process-wide state (kept across scene loads) ------------------------------------------
+    /// The mission being played, 1 to 3 (25, 50, 100 combatants).
+    static inline int Levelselected = 2;
+    /// The match is over or suspended: bots and the player's damage intake do nothing.
+    static inline bool IsgamePaused = false;
+    static inline int Noofenemieskilled = 0;            // bots eliminated this match by anybody
+    static inline int Noofheadshots = 0;                // the player's head shots this match
+    static inline int Nooftimesexistedinplayarea = 0;   // matches begun in this run; never reset
+    static inline bool Enableshoot = false;
+    static inline bool Enablezoom = false;
+    static inline bool CheckCrouch = false;
+    static inline bool CheckProne = false;
+    static inline bool CheckJump = false;
+
+    // ---- Scene references: panels and texts ----------------------------------------------------
+    engine::Ref<engine::GameObject> Levelcompleteset, Allcontrols, Pauseset, Resumepageset, Loadingset;
+    engine::Ref<engine::Text> Levelstatstext, Nextbuttontext;
+    engine::Ref<engine::Text> Totalkills, Totalheadshots, Totalreward, Totalcashcollectedtext,
+        Totaltiemsurvivedtext, Totalcoinstext;
+    engine::Ref<engine::Text> Totalplayersalive, Totalenemiesskilledbyplayer;
+    engine::Ref<engine::Text> Eliminatedtext;
+    engine::Ref<engine::GameObject> Killedtextonscreen;
+    engine::Ref<engine::Image> Resumefillimg;
+    engine::Ref<engine::Text> Loadingtext;
+    engine::Ref<engine::GameObject> Chopperalertmessageobj;
+    engine::Ref<engine::Image> Sniperscope;
+    engine::Ref<engine::EventSystem> eventSystem;
+    /// Carries the animation controller every bot copies at creation.
+    engine::Ref<engine::GameObject> Runtimeanimatorcontorller;
+
+    // HUD control groups and buttons.
+    engine::Ref<engine::GameObject> Playerflycontrols, Playerjumpbutton, FlyJoystickref, Playercontroset,
+        Playerswimcontrolset, Playervehiclecontrolset, Rccsetup, Getinbutton, Getoutbutton, Getvehiclebutton,
+        Playerhealthsetup, Hiteffect;
+    // Counters and the health display.
+    engine::Ref<engine::Text> Avalialbegrenadestext, Totalhealthkitscollectedtext;
+    engine::Ref<engine::Image> Healthvalue, Helathfilltimerimage;
+    engine::Ref<engine::Animator> Healthbarfillanimator;
+
+    // Sounds.
+    engine::Ref<engine::AudioSource> Ambiencesource, Othersoundsource;
+    /// 0 zoom off, 1 zoom on, 2 level complete, 3 level fail, 4 revive page.
+    std::vector<engine::AudioClipPtr> Othersoundclips;
+
+    // ---- Scene values ------------------------------------------------------------------------
+    /// Time allowance of each mission in seconds, indexed by mission number (1 to 3).
+    std::vector<int> AllLevelTimervalues;
+    std::vector<std::string> RandomLoadingtexts;
+    /// Bot nicknames separated by line feeds.
+    std::string onlinePlayerNamesList;
+    /// Sniper-scope pictures, indexed by weapon.
+    std::vector<engine::SpritePtr> Allsniperscopes;
+
+    // ---- Working state -----------------------------------------------------------------------
+    int Totalenemieskilledbyplayecount = 0;
+    int Totalcashcollected = 0;
+    float Totaltimesurvied = 0.0f;
+    int displayMinutes = 0;
+    int displaySeconds = 0;
+    float LevelTimervalue = 60.0f;
+    float timervalue = kReviveCountdown;
+    bool Isresumepageopened = false;
+    std::string Playername;
+    std::vector<std::string> Allusernames;
+    /// Bots currently registered (each adds itself when it starts, removes itself when out of play).
+    std::vector<engine::Ref<engine::Component>> AllAIagents;
+    int Totalgrenadescollected = 0;
+    int Totalhealthkitscollected = 0;
+    float Helathfilltimervalue = 0.0f;
+    float HealthrefilltimerTargetvalue = kHealthRefillTarget;
+    bool Isanimating = false;
+
+    // ---- Engine hooks ------------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void FixedUpdate() override;
+
+    // ---- Operations --------------------------------------------------------------------------
+    void ShowLevelComplete();
+    void ShowLevelFail();
+    void ShowResuemPage();
+    void Watchvideobuttonclicked();
+    void Resumegame();
+    void HideResumepage();
+    void Showpauseset();
+    void Hidepauseset();
+    void Gotohomenow();
+    void CheckCash();
+    void Playothersoundsource(int indexvalue);
+    void Showeliminatedtextnow(const std::string& playerwhokilled, const std::string& Playerwhodied, int Checkisplayer);
+    void StopallAIsounds();
+    void Setenemiestargetplayer();
+
+    // Counters and health display shared with the HUD buttons.
+    void UpdateGrandesnow();
+    void Showavailablegrenadesnow();
+    void UpdatePlayerHealthkitnow();
+    void CheckHealth();
+    void ReviveHealth();
+
+    /// Whole minutes and seconds of a time in seconds, as "{0:00}:{1:00}".
+    static std::string Formattime(float seconds);
+    /// Lets the left Control key win the match (developer shortcut; off for players).
+    static inline bool Devshortcuts = false;
+
+private:
+    void Showresultpage(const char* title, const char* nextLabel, int kills);
+
+    std::int64_t survivedUs_ = 0;  // time survived, summed without drift
+};
+
+}  // namespace kestrel

@@ -1,0 +1,15 @@
+#pragma once
+// The vehicle shop page.
+#include "game/OneInstance.h"
+
+namespace kestrel {
+
+class Vehicleupgradepage : public OneInstance<Vehicleupgradepage> {
+public:
+    /// The vehicle on show, which is the one spawned in battle.
+    static inline int Vehicleindexindexvalue = 0;
+
+    void Awake() override { publish(); }
+};
+
+}  // namespace kestrel

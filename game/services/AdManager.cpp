@@ -1,0 +1,31 @@
+#include "game/services/AdManager.h"
+
+#include "engine/core/Log.h"
+
+namespace kestrel {
+
+std::string_view pageTypeName(PageType page) {
+    switch (page) {
+        case PageType::Menu: return "Menu";
+        case PageType::LvlSelection: return "LvlSelection";
+        case PageType::Upgrade: return "Upgrade";
+        case PageType::InGame: return "InGame";
+        case PageType::LC: return "LC";
+        case PageType::LF: return "LF";
+        case PageType::PreLF: return "PreLF";
+        case PageType::Characters: return "Characters";
+        case PageType::Vehicles: return "Vehicles";
+    }
+    return "";
+}
+
+void AdManager::RunActions(PageType CurrentPage, int /*LvlNo*/, int /*score*/) {
+    engine::Log::warning("----- RunActions pageType={}", pageTypeName(CurrentPage));
+}
+
+void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
+    // No ad network is wired in yet: the video cannot be shown, so nothing is rewarded.
+    if (SuccessCallback) SuccessCallback(false);
+}
+
+}  // namespace kestrel
