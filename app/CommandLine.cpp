@@ -1,1 +1,70 @@
+#include "app/CommandLine.h"
 
+#include <charconv>
+#include <limits>
+
+namespace kestrel::app {
+namespace {
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out, T min, T max) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "Usage: kestrel [options]\n"
+           "\n"
+           "A third-person battle-royale shooter: ride the transport over the island, jump,\n"
+           "glide down, loot and fight until no bot is left.\n"
+           "\n"
+           "Options:\n"
+           "  --headless        run without window or sound and print the match state at the end\n"
+           "  --frames N        frames a headless run lasts (default 1200, 60 frames a second)\n"
+           "  --mission 1|2|3   mission to play: 25, 50 or 100 combatants (default 2)\n"
+           "  --seed N          seed of the random generator (default 1): same seed, same match\n"
+           "  --data-dir DIR    where saved progress lives (default $XDG_DATA_HOME/kestrel)\n"
+           "  --dev             developer shortcuts (left Control wins the match)\n"
+           "  --help            show this text\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--dev") {
+            o.dev = true;
+        } else if (arg == "--data-dir") {
+            const std::string* v = value();
+            if (!v || v->empty()) return {std::nullopt, "--data-dir needs a directory"};
+            o.dataDir = *v;
+        } else if (arg == "--seed") {
+            const std::string* v = value();
+            if (!v || !parseNumber<std::uint64_t>(*v, o.seed, 0, std::numeric_limits<std::uint64_t>::max()))
+                return {std::nullopt, "--seed needs a whole number of 0 or more"};
+        } else if (arg == "--mission") {
+            const std::string* v = value();
+            if (!v || !parseNumber<int>(*v, o.mission, 1, 3)) return {std::nullopt, "--mission needs 1, 2 or 3"};
+        } else if (arg == "--frames") {
+            const std::string* v = value();
+            if (!v || !parseNumber<int>(*v, o.frames, 1, 100000000))
+                return {std::nullopt, "--frames needs a whole number of 1 or more"};
+        } else {
+            return {std::nullopt, "unknown option '" + arg + "'"};
+        }
+    }
+    return {o, {}};
+}
+
+}  // namespace kestrel::app

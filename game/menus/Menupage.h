@@ -11,7 +11,9 @@ public:
     /// A mission was chosen in this run: entering the menu again opens the mission list.
     static inline bool IsFromChallengespage = false;
 
-    void Awake() override { publish(); }
+    /// Publishes the page and runs the first-launch initialisation of the saved keys, so every
+    /// entry into the menu scene finds them.
+    void Awake() override;
 };
 
 }  // namespace kestrel

@@ -1,0 +1,29 @@
+#pragma once
+// The kestrel command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrel::app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::filesystem::path dataDir;   // empty: the default data directory
+    std::uint64_t seed = 1;
+    int mission = 2;
+    int frames = 1200;               // headless run length (20 s at 60 frames a second)
+    bool dev = false;
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // empty when the command line is wrong
+    std::string error;               // what was wrong, for the user
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace kestrel::app

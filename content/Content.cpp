@@ -1,0 +1,14 @@
+#include "content/Content.h"
+
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+
+namespace kestrel::content {
+
+void registerContent(engine::Engine& engine) {
+    engine.registerScene(kServicesScene, kServicesSceneIndex, buildServicesScene);
+    engine.registerScene(kMenuScene, kMenuSceneIndex, buildMenuScene);
+    engine.registerScene(kMainScene, kMainSceneIndex, buildMainScene);
+}
+
+}  // namespace kestrel::content

@@ -1,0 +1,205 @@
+#include "content/Nicknames.h"
+#include "content/Pictures.h"
+#include "content/Scenes.h"
+#include "content/Sounds.h"
+#include "content/Ui.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "game/match/UIcontrol.h"
+
+namespace kestrel::content {
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Vec4 kPage{0.06f, 0.09f, 0.14f, 0.92f};
+constexpr Vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr Vec4 kAccent{1.0f, 0.78f, 0.2f, 1.0f};
+
+// Tips shown while the menu loads after a match.
+const std::vector<std::string> kLoadingTips = {
+    "Crouch behind cover: bots lose sight of you beyond 150 metres.",
+    "Head shots count double. Aim for the neck line.",
+    "Grenades bounce. Throw them short around corners.",
+    "The refill meter charges over ten minutes: spend it before a fight.",
+    "Call your car from the HUD and follow the trail to it.",
+    "Swimming is slow. Cross water in the car or not at all.",
+    "Every seventh elimination brings the transport back with more bots.",
+};
+
+// The result page: title, figures and the main button.
+void buildResultPage(GameObject* canvas, UIcontrol& c) {
+    GameObject* page = ui::panel(canvas, "Levelcompleteset", kPage, ui::kCenter, {0, 0}, {0, 0}, true);
+    c.Levelcompleteset = page;
+    c.Levelstatstext = ui::text(page, "Levelstatstext", "", ui::kTop, {900, 110}, {0, -110}, 84, kAccent);
+    struct Row {
+        const char* label;
+        const char* name;
+        Ref<Text>* field;
+    };
+    const Row rows[] = {
+        {"KILLS", "Totalkills", &c.Totalkills},
+        {"HEAD SHOTS", "Totalheadshots", &c.Totalheadshots},
+        {"CASH COLLECTED", "Totalcashcollectedtext", &c.Totalcashcollectedtext},
+        {"TIME SURVIVED", "Totaltiemsurvivedtext", &c.Totaltiemsurvivedtext},
+        {"REWARD", "Totalreward", &c.Totalreward},
+    };
+    float y = 110.0f;
+    for (const Row& row : rows) {
+        ui::text(page, std::string(row.name) + "Label", row.label, ui::kCenter, {360, 50}, {-200, y}, 30);
+        *row.field = ui::text(page, row.name, "0", ui::kCenter, {300, 50}, {200, y}, 34);
+        y -= 60.0f;
+    }
+    Button* next = ui::button(page, "Nextbutton", "", ui::kBottom, {320, 90}, {0, 120}, [] {
+        if (UIcontrol::Obj) UIcontrol::Obj->Gotohomenow();
+    });
+    c.Nextbuttontext = ui::text(&next->gameObject(), "Nextbuttontext", "NEXT", ui::kCenter, {320, 90}, {0, 0}, 40);
+    page->setActive(false);
+}
+
+void buildRevivePage(GameObject* canvas, UIcontrol& c) {
+    GameObject* page = ui::panel(canvas, "Resumepageset", kDim, ui::kCenter, {0, 0}, {0, 0}, true);
+    c.Resumepageset = page;
+    ui::text(page, "Revivetitle", "REVIVE?", ui::kCenter, {600, 90}, {0, 220}, 64, kAccent);
+    Image* ring = ui::image(page, "Resumefillimg", kAccent, ui::kCenter, {220, 220}, {0, 40});
+    ring->fillMethod = Image::FillMethod::Radial360;
+    c.Resumefillimg = ring;
+    ui::button(page, "Watchvideobutton", "WATCH VIDEO", ui::kCenter, {360, 90}, {0, -150}, [] {
+        if (UIcontrol::Obj) UIcontrol::Obj->Watchvideobuttonclicked();
+    });
+    ui::button(
+        page, "Nothanksbutton", "NO THANKS", ui::kCenter, {260, 70}, {0, -260},
+        [] {
+            if (!UIcontrol::Obj) return;
+            UIcontrol::Obj->HideResumepage();
+            UIcontrol::Obj->ShowLevelFail();
+        },
+        {0.3f, 0.3f, 0.35f, 1.0f});
+    page->setActive(false);
+}
+
+void buildPausePanel(GameObject* canvas, UIcontrol& c) {
+    GameObject* page = ui::panel(canvas, "Pauseset", kDim, ui::kCenter, {0, 0}, {0, 0}, true);
+    c.Pauseset = page;
+    ui::text(page, "Pausetitle", "PAUSED", ui::kCenter, {600, 100}, {0, 180}, 72);
+    ui::button(page, "Resumebutton", "RESUME", ui::kCenter, {320, 90}, {0, 20}, [] {
+        if (UIcontrol::Obj) UIcontrol::Obj->Hidepauseset();
+    });
+    ui::button(page, "Homebutton", "MENU", ui::kCenter, {320, 90}, {0, -100}, [] {
+        if (UIcontrol::Obj) UIcontrol::Obj->Gotohomenow();
+    });
+    page->setActive(false);
+}
+
+// The play controls. Their buttons' operations come with the player; the groups exist now so
+// the match controller can show and hide them.
+void buildControls(GameObject* canvas, UIcontrol& c) {
+    GameObject* all = ui::group(canvas, "Allcontrols");
+    c.Allcontrols = all;
+
+    GameObject* fly = ui::group(all, "Playerflycontrols");
+    c.Playerflycontrols = fly;
+    c.Playerjumpbutton = &ui::button(fly, "Playerjumpbutton", "JUMP", ui::kBottomRight, {180, 180}, {-150, 150}, {})
+                              ->gameObject();
+    c.FlyJoystickref = ui::panel(fly, "FlyJoystick", {1, 1, 1, 0.15f}, ui::kBottomLeft, {260, 260}, {190, 190});
+    fly->setActive(false);
+
+    GameObject* onFoot = ui::group(all, "Playercontroset");
+    c.Playercontroset = onFoot;
+    GameObject* health = ui::group(onFoot, "Playerhealthsetup");
+    c.Playerhealthsetup = health;
+    ui::image(health, "Healthback", {0, 0, 0, 0.5f}, ui::kTopLeft, {330, 28}, {200, -40});
+    Image* bar = ui::image(health, "Healthvalue", {0.25f, 0.85f, 0.35f, 1.0f}, ui::kTopLeft, {320, 20}, {200, -40});
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    c.Healthvalue = bar;
+    Image* refill = ui::image(health, "Helathfilltimerimage", {0.3f, 0.7f, 1.0f, 1.0f}, ui::kTopLeft, {320, 8}, {200, -62});
+    refill->fillMethod = Image::FillMethod::Horizontal;
+    refill->setFillAmount(0.0f);
+    c.Helathfilltimerimage = refill;
+    c.Healthbarfillanimator = refill->gameObject().addComponent<Animator>();
+    GameObject* hit = ui::panel(onFoot, "Hiteffect", {0.8f, 0.0f, 0.0f, 0.25f}, ui::kCenter, {0, 0}, {0, 0}, true);
+    hit->getComponent<Image>()->raycastTarget = false;
+    hit->setActive(false);
+    c.Hiteffect = hit;
+
+    c.Avalialbegrenadestext = ui::text(onFoot, "Avalialbegrenadestext", "0", ui::kBottomRight, {60, 40}, {-330, 330}, 28);
+    c.Totalhealthkitscollectedtext =
+        ui::text(onFoot, "Totalhealthkitscollectedtext", "0", ui::kBottomRight, {60, 40}, {-450, 330}, 28);
+
+    GameObject* swim = ui::group(all, "Playerswimcontrolset");
+    c.Playerswimcontrolset = swim;
+    swim->setActive(false);
+    GameObject* vehicle = ui::group(all, "Playervehiclecontrolset");
+    c.Playervehiclecontrolset = vehicle;
+    c.Rccsetup = ui::group(all, "Rccsetup");
+    c.Getinbutton = &ui::button(all, "Getinbutton", "GET IN", ui::kRight, {160, 80}, {-120, 120}, {})->gameObject();
+    c.Getoutbutton = &ui::button(all, "Getoutbutton", "GET OUT", ui::kRight, {160, 80}, {-120, 120}, {})->gameObject();
+    c.Getvehiclebutton = &ui::button(all, "Getvehiclebutton", "CAR", ui::kRight, {120, 80}, {-120, 20}, {})->gameObject();
+
+    ui::button(all, "Pausebutton", "II", ui::kTopRight, {80, 80}, {-60, -60}, [] {
+        if (UIcontrol::Obj) UIcontrol::Obj->Showpauseset();
+    });
+}
+
+// Counters, the elimination line, the coin balance.
+void buildStatus(GameObject* canvas, UIcontrol& c) {
+    c.Totalplayersalive = ui::text(canvas, "Totalplayersalive", "0", ui::kTop, {160, 50}, {-90, -40}, 34);
+    c.Totalenemiesskilledbyplayer = ui::text(canvas, "Totalenemiesskilledbyplayer", "0", ui::kTop, {160, 50}, {90, -40}, 34);
+    c.Totalcoinstext = ui::text(canvas, "Totalcoinstext", "0", ui::kTopRight, {220, 50}, {-220, -40}, 30, kAccent);
+    GameObject* feed = ui::panel(canvas, "Killedtextonscreen", kClear, ui::kTop, {900, 50}, {0, -110});
+    c.Killedtextonscreen = feed;
+    c.Eliminatedtext = ui::text(feed, "Eliminatedtext", "", ui::kCenter, {900, 50}, {0, 0}, 28);
+    feed->setActive(false);
+    c.Chopperalertmessageobj = ui::panel(canvas, "Chopperalertmessageobj", kDim, ui::kTop, {600, 60}, {0, -180});
+    Image* scope = ui::image(canvas, "Sniperscope", {1, 1, 1, 1}, ui::kCenter, {256, 256}, {0, 0});
+    scope->raycastTarget = false;
+    scope->gameObject().setActive(false);
+    c.Sniperscope = scope;
+
+    GameObject* loading = ui::panel(canvas, "Loadingset", {0.05f, 0.07f, 0.1f, 1.0f}, ui::kCenter, {0, 0}, {0, 0}, true);
+    ui::text(loading, "Loadingtitle", "LOADING", ui::kCenter, {600, 100}, {0, 60}, 64);
+    c.Loadingtext = ui::text(loading, "Loadingtext", "", ui::kCenter, {1100, 60}, {0, -60}, 28);
+    c.Loadingset = loading;
+    loading->setActive(false);
+}
+
+}  // namespace
+
+// The battle scene. The island, the player, the transport and the bots join it as they are
+// built; this holds the match controller and the HUD it drives.
+void buildMainScene(Scene& /*scene*/) {
+    GameObject* events = GameObject::create("EventSystem");
+    EventSystem* eventSystem = events->addComponent<EventSystem>();
+
+    GameObject* canvas = ui::canvas("HUD");
+    auto* controller = canvas->addComponent<UIcontrol>();
+    UIcontrol& c = *controller;
+    c.eventSystem = eventSystem;
+    c.AllLevelTimervalues = {0, 300, 600, 900, 900};  // index = mission number
+    c.RandomLoadingtexts = kLoadingTips;
+    c.onlinePlayerNamesList = onlinePlayerNamesList();
+    c.Allsniperscopes = pictures::sniperScopes();
+    c.Othersoundclips = {sounds::zoomOff(), sounds::zoomOn(), sounds::levelComplete(), sounds::levelFail(),
+                         sounds::revivePage()};
+
+    auto* ambience = canvas->addComponent<AudioSource>();
+    ambience->clip = sounds::battleAmbience();
+    ambience->loop = true;
+    ambience->volume = 0.4f;
+    c.Ambiencesource = ambience;
+    c.Othersoundsource = canvas->addComponent<AudioSource>();
+
+    c.Runtimeanimatorcontorller = GameObject::create("Botanimatorholder");
+
+    buildControls(canvas, c);
+    buildStatus(canvas, c);
+    buildPausePanel(canvas, c);
+    buildRevivePage(canvas, c);
+    buildResultPage(canvas, c);
+}
+
+}  // namespace kestrel::content

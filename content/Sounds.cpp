@@ -1,0 +1,92 @@
+#include "content/Sounds.h"
+
+#include "engine/core/Random.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <vector>
+
+namespace kestrel::content::sounds {
+
+using engine::AudioClip;
+using engine::AudioClipPtr;
+
+namespace {
+
+constexpr int kRate = 22050;
+
+struct Note {
+    float frequency;  // Hz; 0 is a rest
+    float seconds;
+};
+
+// Plucked-sounding notes: a sine with a little second harmonic and an exponential decay.
+std::vector<float> melody(std::initializer_list<Note> notes, float volume, float decay) {
+    std::vector<float> out;
+    for (const Note& n : notes) {
+        int count = int(n.seconds * kRate);
+        for (int i = 0; i < count; ++i) {
+            float t = float(i) / kRate;
+            float env = std::exp(-t * decay) * std::min(1.0f, t * 200.0f);
+            float phase = 2.0f * std::numbers::pi_v<float> * n.frequency * t;
+            float s = n.frequency > 0 ? (std::sin(phase) + 0.3f * std::sin(2.0f * phase)) * env : 0.0f;
+            out.push_back(volume * s);
+        }
+    }
+    return out;
+}
+
+AudioClipPtr clip(const char* name, std::vector<float> samples) {
+    return std::make_shared<AudioClip>(name, std::move(samples), kRate);
+}
+
+}  // namespace
+
+AudioClipPtr battleAmbience() {
+    static AudioClipPtr c = [] {
+        // Content must not draw from the match's generator: its own seed keeps matches replayable.
+        engine::RandomGenerator noise(7);
+        std::vector<float> s(std::size_t(kRate * 4));
+        float low = 0.0f;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            float t = float(i) / kRate;
+            low += 0.02f * (noise.range(-1.0f, 1.0f) - low);  // filtered noise: wind
+            float gust = 0.6f + 0.4f * std::sin(2.0f * std::numbers::pi_v<float> * 0.25f * t);
+            float chirp = 0.0f;
+            float local = std::fmod(t, 1.7f);
+            if (local < 0.08f) chirp = 0.05f * std::sin(2.0f * std::numbers::pi_v<float> * (3000.0f + 8000.0f * local) * t);
+            s[i] = 0.5f * low * gust + chirp;
+        }
+        return clip("Ambience", std::move(s));
+    }();
+    return c;
+}
+
+AudioClipPtr zoomOff() {
+    static AudioClipPtr c = clip("Zoomoff", melody({{660, 0.06f}}, 0.4f, 60));
+    return c;
+}
+
+AudioClipPtr zoomOn() {
+    static AudioClipPtr c = clip("Zoomon", melody({{990, 0.06f}}, 0.4f, 60));
+    return c;
+}
+
+AudioClipPtr levelComplete() {
+    static AudioClipPtr c =
+        clip("Levelcomplete", melody({{523, 0.15f}, {659, 0.15f}, {784, 0.15f}, {1047, 0.6f}}, 0.5f, 4));
+    return c;
+}
+
+AudioClipPtr levelFail() {
+    static AudioClipPtr c = clip("Levelfail", melody({{392, 0.25f}, {330, 0.25f}, {262, 0.8f}}, 0.5f, 3));
+    return c;
+}
+
+AudioClipPtr revivePage() {
+    static AudioClipPtr c = clip("Revive", melody({{880, 0.2f}, {0, 0.1f}, {880, 0.2f}}, 0.4f, 10));
+    return c;
+}
+
+}  // namespace kestrel::content::sounds

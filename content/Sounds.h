@@ -1,0 +1,18 @@
+#pragma once
+// The game's sounds, synthesised once on first use.
+#include "engine/audio/AudioClip.h"
+
+namespace kestrel::content::sounds {
+
+/// Wind and distant birds, for looping under the battle.
+engine::AudioClipPtr battleAmbience();
+/// A soft click down (zoom off) and up (zoom on).
+engine::AudioClipPtr zoomOff();
+engine::AudioClipPtr zoomOn();
+/// A rising fanfare and a falling phrase for the result pages.
+engine::AudioClipPtr levelComplete();
+engine::AudioClipPtr levelFail();
+/// A ticking chime for the revive offer.
+engine::AudioClipPtr revivePage();
+
+}  // namespace kestrel::content::sounds

@@ -1,0 +1,9 @@
+#include "game/services/Startupscene.h"
+
+#include "engine/core/SceneManager.h"
+
+namespace kestrel {
+
+void Startupscene::Start() { engine::SceneManager::loadScene(Menusceneindex); }
+
+}  // namespace kestrel
