@@ -1,0 +1,62 @@
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "game/ProcessState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace kestrel::app {
+namespace {
+
+TEST(CommandLine, AcceptsEveryFlag) {
+    ParseResult r = parseCommandLine(
+        {"--headless", "--data-dir", "/tmp/k", "--seed", "42", "--mission", "3", "--frames", "90", "--dev"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_EQ(r.options->dataDir, "/tmp/k");
+    EXPECT_EQ(r.options->seed, 42u);
+    EXPECT_EQ(r.options->mission, 3);
+    EXPECT_EQ(r.options->frames, 90);
+    EXPECT_TRUE(r.options->dev);
+
+    ParseResult defaults = parseCommandLine({});
+    ASSERT_TRUE(defaults.options);
+    EXPECT_FALSE(defaults.options->headless || defaults.options->dev);
+    EXPECT_EQ(defaults.options->mission, 2);
+}
+
+TEST(CommandLine, RefusesBadInputWithAReason) {
+    const std::vector<std::vector<std::string>> rows = {
+        {"--mission", "4"}, {"--mission", "0"}, {"--mission", "two"}, {"--mission"},   {"--seed", "-3"},
+        {"--seed", "7x"},   {"--frames", "0"},  {"--data-dir", ""},   {"--fullscreen"}, {"headless"},
+    };
+    for (const auto& args : rows) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        ParseResult r = parseCommandLine(args);
+        EXPECT_FALSE(r.options);
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(HeadlessRun, GoesFromTheFirstSceneIntoTheBattleAndKeepsProgress) {
+    auto dir = std::filesystem::temp_directory_path() / "kestrel-headless-run-test";
+    std::filesystem::remove_all(dir);
+    Options o;
+    o.headless = true;
+    o.dataDir = dir;
+    o.frames = 120;
+    o.mission = 1;
+    std::ostringstream out;
+    EXPECT_EQ(runHeadless(o, out), 0);
+    EXPECT_NE(out.str().find("scene: Mainscene"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("state: playing"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("bot nicknames: 379"), std::string::npos) << out.str();
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db"));
+    resetProcessState();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kestrel::app
