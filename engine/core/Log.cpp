@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -10,7 +11,7 @@ namespace {
 
 struct LogState {
     std::mutex mutex;  // web requests finish on worker threads and may log from there
-    LogLevel threshold = LogLevel::Info;
+    std::atomic<LogLevel> threshold{LogLevel::Info};  // read without the lock on every call
     bool console = true;
     int nextId = 1;
     std::vector<std::pair<int, Log::Sink>> sinks;
@@ -46,10 +47,7 @@ void Log::write(LogLevel level, std::string_view line) {
     for (auto& sink : sinks) sink(level, line);
 }
 
-void Log::setThreshold(LogLevel level) {
-    std::lock_guard lock(state().mutex);
-    state().threshold = level;
-}
+void Log::setThreshold(LogLevel level) { state().threshold = level; }
 
 LogLevel Log::threshold() { return state().threshold; }
 
