@@ -61,7 +61,7 @@ Engine::~Engine() {
     current_ = this;
     unloadScene(*activeScene_);
     unloadScene(*persistent_);
-    processDestroys();
+    unloadScene(*activeScene_);  // what the persistent objects' last hooks created
     for (auto& slot : routines_) {
         if (!slot->dead && slot->handle) slot->handle.destroy();
     }
@@ -211,14 +211,17 @@ void Engine::endBuild() {
     }
     for (GameObject* o : created) o->birthMark_ = false;
 
-    // Objects that nothing is looking at yet: raw pointers are safe until the first hook runs.
+    // Everything the build brings to life reads as active before the first Awake, so those hooks
+    // can look up objects of the scene or prefab that come later.
+    std::vector<Ref<GameObject>> waking;
     for (Ref<GameObject>& ref : roots) {
         GameObject* o = ref.get();
         if (!o || o->activeInHierarchy_ || !o->activeSelf_) continue;
         Transform* parent = o->transform_.parent();
         if (parent && !parent->gameObject().activeInHierarchy_) continue;
-        activate(*o);
+        markActive(*o, waking);
     }
+    wake(waking);
     for (Ref<Component>& ref : attachedLater) {
         Component* c = ref.get();
         if (c && !c->awoken_ && c->owner_->activeInHierarchy_) bringToLife(*c);
@@ -243,21 +246,35 @@ void Engine::bringToLife(Component& c) {
 }
 
 void Engine::activate(GameObject& object) {
+    // The whole subtree reads as active before its first hook runs, so an Awake finds the
+    // components of its children (getComponentInChildren) even before they have woken.
+    std::vector<Ref<GameObject>> waking;
+    markActive(object, waking);
+    wake(waking);
+}
+
+void Engine::markActive(GameObject& object, std::vector<Ref<GameObject>>& waking) {
     object.activeInHierarchy_ = true;
-    Ref<GameObject> self(&object);
-    std::vector<Component*> components;
-    components.reserve(object.components_.size());
-    for (auto& c : object.components_) components.push_back(c.get());
-    for (Component* c : components) {
-        if (!self || !object.activeInHierarchy_) return;  // a hook deactivated or destroyed it
-        bringToLife(*c);
-    }
-    std::vector<Transform*> children = object.transform_.children();
-    for (Transform* child : children) {
-        if (!self || !object.activeInHierarchy_) return;
+    waking.emplace_back(&object);
+    for (Transform* child : object.transform_.children()) {
         GameObject& g = child->gameObject();
-        if (child->parent() != &object.transform_ || g.pendingBirth_) continue;
-        if (g.activeSelf_ && !g.activeInHierarchy_) activate(g);
+        if (!g.pendingBirth_ && g.activeSelf_ && !g.activeInHierarchy_) markActive(g, waking);
+    }
+}
+
+void Engine::wake(const std::vector<Ref<GameObject>>& waking) {
+    // Parents before children, components in order; a hook that deactivates an object (or one of
+    // its ancestors) skips the rest of it.
+    for (const Ref<GameObject>& ref : waking) {
+        GameObject* o = ref.get();
+        if (!o || !o->activeInHierarchy_) continue;
+        std::vector<Component*> components;
+        components.reserve(o->components_.size());
+        for (auto& c : o->components_) components.push_back(c.get());
+        for (Component* c : components) {
+            if (!o->activeInHierarchy_) break;
+            bringToLife(*c);
+        }
     }
 }
 
@@ -383,11 +400,14 @@ void Engine::destroyNow(GameObject& object) {
         for (auto& c : o->components_) finalizeComponent(*c);
     }
     object.transform_.setParent(nullptr, true);
-    // Free children before parents so no transform points at a freed one.
+    // Unlink the whole subtree before freeing any of it, so no transform is left pointing at a
+    // freed one (a parent's child list would, if children went first).
+    for (GameObject* o : subtree) {
+        o->transform_.parent_ = nullptr;
+        o->transform_.children_.clear();
+    }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* o = *it;
-        for (Transform* c : std::vector<Transform*>(o->transform_.children())) c->parent_ = nullptr;
-        o->transform_.children_.clear();
         std::unique_ptr<GameObject> owned = o->scene_->release(o);
         owned.reset();
     }
@@ -645,11 +665,17 @@ void Engine::loadSceneNow(int buildIndex) {
 }
 
 void Engine::unloadScene(Scene& scene) {
-    for (GameObject* root : scene.rootObjects()) {
-        Ref<GameObject> ref(root);
-        if (ref) destroyNow(*root);
+    // Destruction hooks may create objects in the dying scene (debris, effects). They go with it,
+    // hooks and all: freeing them with the scene would leave their components in the frame lists.
+    for (int pass = 1; scene.objectCount() > 0; ++pass) {
+        if (pass == 16) Log::error("Scene '{}': destruction hooks keep creating objects", scene.name());
+        std::vector<Ref<GameObject>> roots;
+        for (GameObject* root : scene.rootObjects()) roots.emplace_back(root);
+        for (Ref<GameObject>& ref : roots) {
+            if (GameObject* root = ref.get(); root && root->scene_ == &scene) destroyNow(*root);
+        }
+        processDestroys();
     }
-    processDestroys();
 }
 
 void Engine::switchScene(const SceneDef& def) {

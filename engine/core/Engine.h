@@ -149,6 +149,8 @@ private:
     void destroyNow(GameObject& object);
     void finalizeComponent(Component& component);
     void bringToLife(Component& component);
+    void markActive(GameObject& object, std::vector<Ref<GameObject>>& waking);
+    void wake(const std::vector<Ref<GameObject>>& waking);
     void queueStart(Component& component);
     void compactComponents();
     const SceneDef* findScene(std::string_view name) const;

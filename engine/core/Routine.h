@@ -12,6 +12,10 @@
 //
 // Write routines as member functions or free functions taking arguments by value: no capturing
 // coroutine lambdas and no references held across a wait (GCC 12 miscompiles some of those).
+// GCC 12 also destroys twice what a lambda written inside a co_await expression captures by copy,
+// so a predicate holding a shared_ptr or a string is built in a local first:
+//   std::function<bool()> ready = [op] { return op->isDone(); };
+//   co_await wait::until(ready);
 #include <coroutine>
 #include <cstdint>
 #include <functional>

@@ -19,7 +19,7 @@ using coretest::Recorder;
 
 // The one-instance pattern the game uses: published in Awake, cleared by its own destruction.
 class Unique : public Component {
-public:
+  public:
     static inline Unique* Obj = nullptr;
     void Awake() override { Obj = this; }
     void OnDestroy() override {
@@ -28,7 +28,7 @@ public:
 };
 
 class Lifecycle : public CoreTest {
-protected:
+  protected:
     void TearDown() override {
         CoreTest::TearDown();
         Unique::Obj = nullptr;
@@ -85,7 +85,7 @@ TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstStepAndNotOnReactivation) {
 
 // Logs every phase of the frame it takes part in.
 class PhaseProbe : public Component {
-public:
+  public:
     explicit PhaseProbe(HookLog& log) : log_(&log) {}
     void Start() override {
         invokeRepeating("tick", 0.0f, 0.0f, [this] { log_->push_back("timed"); });
@@ -95,7 +95,7 @@ public:
     void Update() override { log_->push_back("Update"); }
     void LateUpdate() override { log_->push_back("LateUpdate"); }
 
-private:
+  private:
     Routine everyFrame() {
         while (true) {
             co_await wait::nextFrame();
@@ -116,12 +116,11 @@ TEST_F(Lifecycle, FrameRunsStepsThenTimedCallsThenUpdateThenRoutinesThenLateUpda
 TEST_F(Lifecycle, PhysicsStepsFollowGameTime) {
     struct Row {
         float timeScale;
-        int steps;         // over one second of frames
+        int steps;  // over one second of frames
         int mostPerFrame;
     };
     for (const Row& row : {Row{1.0f, 50, 1}, Row{2.0f, 100, 2}, Row{0.0f, 0, 0}}) {
         SCOPED_TRACE(::testing::Message() << "time scale " << row.timeScale);
-        SetUp();  // a fresh engine per row: clocks start at zero
         Time::setTimeScale(row.timeScale);
         recorder(object("a"), {}, true);
         take();
@@ -134,6 +133,7 @@ TEST_F(Lifecycle, PhysicsStepsFollowGameTime) {
         EXPECT_EQ(count("a.Update"), 60);
         EXPECT_EQ(most, row.mostPerFrame);
         take();
+        restart();
     }
 }
 
@@ -151,20 +151,25 @@ TEST_F(Lifecycle, SceneLoadAwakesEveryObjectBeforeAnyStart) {
     };
     const Row rows[] = {
         {"loadSceneNow", [this] { engine().loadSceneNow("Level"); }},
-        {"loadScene then a frame", [this] {
+        {"loadScene then a frame",
+         [this] {
              SceneManager::loadScene("Level");
              frames(1);
          }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        engine().loadSceneNow("Level");  // a scene to leave, so every row starts alike
+        engine().loadSceneNow("Level");  // a started scene to leave, so every row starts alike
+        frames(1);
         take();
         row.load();
         log.erase(std::remove_if(log.begin(), log.end(),
-                                 [](const std::string& l) { return l.ends_with("OnDisable") || l.ends_with("OnDestroy"); }),
+                                 [](const std::string& l) {
+                                     return l.ends_with("OnDisable") || l.ends_with("OnDestroy");
+                                 }),
                   log.end());
-        EXPECT_EQ(take(), (HookLog{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}));
+        EXPECT_EQ(take(),
+                  (HookLog{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}));
         frames(1);
         EXPECT_EQ(take(), (HookLog{"a.Start", "b.Start", "c.Start"}));
     }
@@ -196,10 +201,15 @@ TEST_F(Lifecycle, PrefabCopyAwakesInsideInstantiateAtItsPose) {
 }
 
 TEST_F(Lifecycle, DeactivatingInsideOwnHookSkipsItsRemainingHooks) {
-    const HookLog born{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"};
-    auto then = [&born](HookLog more) {
-        HookLog all = born;
-        all.insert(all.end(), more.begin(), more.end());
+    // a and b share the object, c is its child; a deactivates the object from one of its hooks.
+    const HookLog born{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"};
+    const HookLog started{"a.Start", "b.Start", "c.Start"};
+    const HookLog stepped{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate"};
+    const HookLog updated{"a.Update", "b.Update", "c.Update"};
+    const HookLog disabled{"a.OnDisable", "b.OnDisable", "c.OnDisable"};
+    auto join = [](std::initializer_list<HookLog> parts) {
+        HookLog all;
+        for (const HookLog& p : parts) all.insert(all.end(), p.begin(), p.end());
         return all;
     };
     struct Row {
@@ -209,19 +219,19 @@ TEST_F(Lifecycle, DeactivatingInsideOwnHookSkipsItsRemainingHooks) {
     const Row rows[] = {
         {"Awake", {"a.Awake"}},
         {"OnEnable", {"a.Awake", "a.OnEnable", "a.OnDisable"}},
-        {"Start", then({"a.Start", "a.OnDisable", "b.OnDisable"})},
-        {"FixedUpdate", then({"a.Start", "b.Start", "a.FixedUpdate", "a.OnDisable", "b.OnDisable"})},
-        {"Update", then({"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "a.OnDisable",
-                         "b.OnDisable"})},
-        {"LateUpdate", then({"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
-                             "a.LateUpdate", "a.OnDisable", "b.OnDisable"})},
+        {"Start", join({born, {"a.Start"}, disabled})},
+        {"FixedUpdate", join({born, started, {"a.FixedUpdate"}, disabled})},
+        {"Update", join({born, started, stepped, {"a.Update"}, disabled})},
+        {"LateUpdate", join({born, started, stepped, updated, {"a.LateUpdate"}, disabled})},
     };
-    frames(1);  // the frames below run one physics step each
     for (const Row& row : rows) {
         SCOPED_TRACE(row.hook);
+        // At 60 frames a second, frames 1, 7, 13... run no physics step; the frame below runs one.
+        while (engine().frameCount() % 6 == 0) frames(1);
         GameObject* o = object(row.hook, false);
         Recorder* a = recorder(o, "a");
         recorder(o, "b");
+        recorder(object("child", true, &o->transform()), "c");
         a->onHook = [o, &row](std::string_view hook) {
             if (hook == row.hook) o->setActive(false);
         };
@@ -321,14 +331,9 @@ TEST_F(Lifecycle, DelayedDestroyHonoursTheEarliestRequest) {
         {{0.05f}, 2},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << "first delay " << row.delays.front() << ", " << row.delays.size()
-                                          << " requests");
+        SCOPED_TRACE(::testing::Message()
+                     << "first delay " << row.delays.front() << ", " << row.delays.size() << " requests");
         frames(1);
-        std::int64_t start = engine().frameCount();
-        while ((start * 1000000) % 60 != 0) {  // a frame boundary on an exact multiple of 1/60 s
-            frames(1);
-            start = engine().frameCount();
-        }
         GameObject* o = object("o");
         Ref<GameObject> ref(o);
         for (float d : row.delays) GameObject::destroy(o, d);
@@ -340,7 +345,7 @@ TEST_F(Lifecycle, DelayedDestroyHonoursTheEarliestRequest) {
 }
 
 TEST_F(Lifecycle, DisabledComponentGetsNoPerFrameCalls) {
-    frames(1);
+    frames(1);  // frames 2 to 6 run one physics step each
     GameObject* o = object("o");
     Recorder* a = recorder(o, "a");
     recorder(o, "b");
@@ -352,13 +357,74 @@ TEST_F(Lifecycle, DisabledComponentGetsNoPerFrameCalls) {
     a->setEnabled(true);
     EXPECT_EQ(take(), (HookLog{"a.OnEnable"}));
     frames(1);
-    // Start waited for the first enable; b runs before a in every phase (creation order).
-    EXPECT_EQ(take(), (HookLog{"a.Start", "b.FixedUpdate", "a.FixedUpdate", "b.Update", "a.Update", "b.LateUpdate",
-                               "a.LateUpdate"}));
+    // Start waited for the first enable; a runs before b in every phase (creation order).
+    EXPECT_EQ(take(), (HookLog{"a.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                               "a.LateUpdate", "b.LateUpdate"}));
     a->setEnabled(false);
     a->setEnabled(true);
     frames(1);
     EXPECT_EQ(count("a.Start"), 0);
+}
+
+class Marker : public Component {};
+
+// Looks around from its Awake, as game code commonly does.
+class Finder : public Component {
+  public:
+    void Awake() override {
+        childMarker = gameObject().getComponentInChildren<Marker>();
+        later = GameObject::find("later");
+    }
+    Marker* childMarker = nullptr;
+    GameObject* later = nullptr;
+};
+
+TEST_F(Lifecycle, AwakeSeesEverythingItsActivationBringsToLife) {
+    struct Row {
+        const char* name;
+        std::function<GameObject*()> build;  // returns the object carrying the Finder
+    };
+    auto fill = [](GameObject& root) {
+        root.addComponent<Finder>();
+        GameObject::create("child", &root.transform())->addComponent<Marker>();
+    };
+    Resources::registerPrefab("Props/Finder", fill);
+    SceneManager::registerScene("Level", 1, [&fill](Scene&) {
+        fill(*GameObject::create("finder"));
+        GameObject::create("later");
+    });
+    const Row rows[] = {
+        {"activation",
+         [&] {
+             GameObject* o = object("finder", false);
+             fill(*o);
+             object("later");
+             o->setActive(true);
+             return o;
+         }},
+        {"prefab copy",
+         [] {
+             GameObject::create("later");
+             return Resources::instantiate("Props/Finder", math::kZero, math::kIdentity);
+         }},
+        {"scene load",
+         [this] {
+             engine().loadSceneNow("Level");
+             return GameObject::find("finder");
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine().loadSceneNow("Level");  // clears the previous row
+        for (GameObject* o : SceneManager::activeScene().rootObjects()) GameObject::destroy(o);
+        frames(1);
+        GameObject* o = row.build();
+        ASSERT_NE(o, nullptr);
+        auto* finder = o->getComponent<Finder>();
+        EXPECT_EQ(finder->childMarker, o->transform().find("child")->gameObject().getComponent<Marker>());
+        EXPECT_EQ(finder->later, GameObject::find("later"));
+        EXPECT_NE(finder->later, nullptr);
+    }
 }
 
 }  // namespace
