@@ -611,7 +611,7 @@ void Engine::requestSceneLoad(std::string_view name) {
         Log::error("Scene '{}' is not registered", name);
         return;
     }
-    pendingLoads_.push_back({def, nullptr});
+    pendingLoads_.push_back({def->buildIndex, nullptr});
 }
 
 void Engine::requestSceneLoad(int buildIndex) {
@@ -620,7 +620,7 @@ void Engine::requestSceneLoad(int buildIndex) {
         Log::error("No scene has build index {}", buildIndex);
         return;
     }
-    pendingLoads_.push_back({def, nullptr});
+    pendingLoads_.push_back({def->buildIndex, nullptr});
 }
 
 std::shared_ptr<AsyncOperation> Engine::requestSceneLoadAsync(std::string_view name) {
@@ -630,7 +630,7 @@ std::shared_ptr<AsyncOperation> Engine::requestSceneLoadAsync(std::string_view n
         return nullptr;
     }
     auto op = std::make_shared<SceneLoadOperation>();
-    pendingLoads_.push_back({def, op});
+    pendingLoads_.push_back({def->buildIndex, op});
     return op;
 }
 
@@ -644,7 +644,12 @@ void Engine::processSceneLoads() {
     }
     PendingLoad done = std::move(load);
     pendingLoads_.erase(pendingLoads_.begin());
-    switchScene(*done.def);
+    // Looked up now, not at the request: scenes may have been registered again since.
+    if (const SceneDef* def = findScene(done.buildIndex)) {
+        switchScene(*def);
+    } else {
+        Log::error("No scene has build index {} any more; load dropped", done.buildIndex);
+    }
     if (done.operation) done.operation->done_ = true;
 }
 
@@ -678,7 +683,7 @@ void Engine::unloadScene(Scene& scene) {
     }
 }
 
-void Engine::switchScene(const SceneDef& def) {
+void Engine::switchScene(SceneDef def) {  // a copy: its builder may register scenes
     current_ = this;
     Log::info("Loading scene '{}' (build index {})", def.name, def.buildIndex);
     unloadScene(*activeScene_);

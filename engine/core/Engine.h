@@ -76,6 +76,8 @@ public:
     // ---- Clocks (integer microseconds) --------------------------------------------------------
     std::int64_t frameCount() const { return frameCount_; }
     std::int64_t gameTimeUs() const { return inFixedStep_ ? fixedTimeUs_ : gameTimeUs_; }
+    /// The frame's game clock, also inside FixedUpdate (timed calls and waits measure from it).
+    std::int64_t frameGameTimeUs() const { return gameTimeUs_; }
     std::int64_t unscaledTimeUs() const { return unscaledTimeUs_; }
     std::int64_t deltaUs() const { return inFixedStep_ ? Time::kFixedStepUs : deltaUs_; }
     std::int64_t unscaledDeltaUs() const { return unscaledDeltaUs_; }
@@ -131,7 +133,7 @@ private:
     struct TimedCall;
     struct RoutineSlot;
     struct PendingLoad {
-        const SceneDef* def;
+        int buildIndex;
         std::shared_ptr<SceneLoadOperation> operation;  // null for an immediate load
     };
 
@@ -144,7 +146,7 @@ private:
     bool waitOver(const RoutineWait& wait) const;
     void processDestroys();
     void processSceneLoads();
-    void switchScene(const SceneDef& def);
+    void switchScene(SceneDef def);
     void unloadScene(Scene& scene);
     void destroyNow(GameObject& object);
     void finalizeComponent(Component& component);

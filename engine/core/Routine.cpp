@@ -31,7 +31,7 @@ namespace detail {
 void setWait(Routine::promise_type& promise, RoutineWait wait) {
     Engine::current().setRoutineWait(promise, std::move(wait));
 }
-std::int64_t gameClockUs() { return Engine::current().gameTimeUs(); }
+std::int64_t gameClockUs() { return Engine::current().frameGameTimeUs(); }
 std::int64_t realClockUs() { return Engine::current().unscaledTimeUs(); }
 }  // namespace detail
 
