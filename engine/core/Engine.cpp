@@ -52,6 +52,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     if (current_) Log::warning("Engine: a second engine replaces the running one");
     current_ = this;
     store_ = config_.dataDir.empty() ? KeyValueStore::openInMemory() : KeyValueStore::open(config_.dataDir);
+    physics_ = std::make_unique<PhysicsWorld>();
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     activeScene_ = std::make_unique<Scene>("Empty", -1);
     if (config_.headlessFrameRate <= 0) config_.headlessFrameRate = 60;
@@ -144,7 +145,7 @@ void Engine::runFixedSteps() {
             Component* c = components_[i];
             if (c && c->live_ && c->started_) c->FixedUpdate();
         }
-        // The physics world steps here and its contacts are dispatched after it.
+        physics_->fixedStep(float(Time::kFixedStepUs) * 1e-6f);  // simulate, then dispatch contacts
         inFixedStep_ = false;
     }
     // The physics clock never runs ahead of the game clock; between steps it lags behind.

@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -70,6 +71,7 @@ public:
     AudioSystem& audio() { return audio_; }
     RandomGenerator& random() { return random_; }
     KeyValueStore& store() { return *store_; }
+    PhysicsWorld& physics() { return *physics_; }
     Scene& activeScene() { return *activeScene_; }
     Scene& persistentScene() { return *persistent_; }
 
@@ -163,6 +165,7 @@ private:
     AudioSystem audio_;
     RandomGenerator random_;
     std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<PhysicsWorld> physics_;  // outlives the scenes: colliders leave it as they go
 
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> activeScene_;
