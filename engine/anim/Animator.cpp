@@ -1,5 +1,8 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Engine.h"
+
 namespace kestrel::engine {
 namespace {
 
@@ -33,5 +36,10 @@ float Animator::layerWeight(int layer) const {
     if (layer < 0 || std::size_t(layer) >= layerWeights_.size()) return 0.0f;
     return layerWeights_[std::size_t(layer)];
 }
+
+void Animator::evaluate(float /*dt*/) {}
+
+void Animator::OnEnable() { Engine::current().animation().add(*this); }
+void Animator::OnDisable() { Engine::current().animation().remove(*this); }
 
 }  // namespace kestrel::engine

@@ -12,6 +12,14 @@ namespace kestrel::engine {
 
 class Animator final : public Component {
 public:
+    enum class UpdateMode { Normal, AnimatePhysics };
+    UpdateMode updateMode = UpdateMode::Normal;
+
+    /// Makes the pose from the parameters (content supplies it), then runs the IK pass.
+    void evaluate(float dt);
+    void OnEnable() override;
+    void OnDisable() override;
+
     void setBool(std::string_view name, bool value) { bools_[std::string(name)] = value; }
     bool getBool(std::string_view name) const;
     void setFloat(std::string_view name, float value) { floats_[std::string(name)] = value; }

@@ -106,6 +106,7 @@ void Engine::frame(std::int64_t realDeltaUs) {
     }
     resumeRoutines();
     // The animation pass runs here, so bone writes made in LateUpdate win over the pose.
+    animation_.evaluate(float(deltaUs_) * 1e-6f);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->live_ && c->started_) c->LateUpdate();
@@ -145,6 +146,7 @@ void Engine::runFixedSteps() {
             Component* c = components_[i];
             if (c && c->live_ && c->started_) c->FixedUpdate();
         }
+        animation_.evaluateFixed(float(Time::kFixedStepUs) * 1e-6f);
         physics_->fixedStep(float(Time::kFixedStepUs) * 1e-6f);  // simulate, then dispatch contacts
         inFixedStep_ = false;
     }

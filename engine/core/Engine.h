@@ -7,6 +7,7 @@
 //   simulation, contacts) -> due timed calls -> pending Starts -> Update -> routines resumed ->
 //   animation and IK -> LateUpdate -> render (windowed) -> deferred destroys -> scene switch.
 // Components run in creation (Awake) order within each phase.
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -72,6 +73,7 @@ public:
     RandomGenerator& random() { return random_; }
     KeyValueStore& store() { return *store_; }
     PhysicsWorld& physics() { return *physics_; }
+    AnimationSystem& animation() { return animation_; }
     Scene& activeScene() { return *activeScene_; }
     Scene& persistentScene() { return *persistent_; }
 
@@ -163,6 +165,7 @@ private:
     EngineConfig config_;
     InputState input_;
     AudioSystem audio_;
+    AnimationSystem animation_;
     RandomGenerator random_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives the scenes: colliders leave it as they go
