@@ -1,14 +1,15 @@
 #pragma once
 // A pressable UI element: a click runs the operations bound to it. Pointer down and up can be
-// bound too (held buttons such as fire).
+// bound too (held buttons such as fire). The event system drives it through its pointer hooks.
 #include "engine/core/Component.h"
+#include "engine/ui/PointerHandler.h"
 
 #include <functional>
 #include <vector>
 
 namespace kestrel::engine {
 
-class Button final : public Component {
+class Button final : public Component, public PointerHandler {
 public:
     using Action = std::function<void()>;
 
@@ -21,6 +22,10 @@ public:
     void click();
     void pointerDown();
     void pointerUp();
+
+    void OnPointerDown(const PointerEventData&) override { pointerDown(); }
+    void OnPointerUp(const PointerEventData&) override { pointerUp(); }
+    void OnPointerClick(const PointerEventData&) override { click(); }
 
 private:
     void run(const std::vector<Action>& actions);

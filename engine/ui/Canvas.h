@@ -1,6 +1,7 @@
 #pragma once
 // Root of a UI tree. Its children are laid out against the 1280 x 720 reference canvas scaled
-// to the window; canvases with a higher sort order draw on top.
+// to the window by min(width / 1280, height / 720) (see Layout.h); canvases with a higher sort
+// order draw on top, and of equal ones the later in the hierarchy.
 #include "engine/core/Component.h"
 
 namespace kestrel::engine {
