@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/Scenes.h"
+#include "content/player/PlayerPrefab.h"
 #include "engine/core/Engine.h"
 
 namespace kestrel::content {
@@ -9,6 +10,7 @@ void registerContent(engine::Engine& engine) {
     engine.registerScene(kServicesScene, kServicesSceneIndex, buildServicesScene);
     engine.registerScene(kMenuScene, kMenuSceneIndex, buildMenuScene);
     engine.registerScene(kMainScene, kMainSceneIndex, buildMainScene);
+    registerPlayerPrefabs();
 }
 
 }  // namespace kestrel::content

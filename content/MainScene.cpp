@@ -7,7 +7,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
+#include "content/world/Island.h"
+#include "game/flight/Startonfoot.h"
+#include "game/match/Createplayernow.h"
 #include "game/match/UIcontrol.h"
+#include "game/player/Virtualjoystick.h"
 
 namespace kestrel::content {
 
@@ -105,7 +109,10 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     c.Playerflycontrols = fly;
     c.Playerjumpbutton = &ui::button(fly, "Playerjumpbutton", "JUMP", ui::kBottomRight, {180, 180}, {-150, 150}, {})
                               ->gameObject();
-    c.FlyJoystickref = ui::panel(fly, "FlyJoystick", {1, 1, 1, 0.15f}, ui::kBottomLeft, {260, 260}, {190, 190});
+    // The gliding stick: Sidecount 1, so pressing it does not count as the tutorial's first step.
+    auto* flyStick = ui::joystick(fly, "FlyJoystick", ui::kBottomLeft, 260, {190, 190})->addComponent<Virtualjoystick>();
+    flyStick->Sidecount = 1;
+    c.FlyJoystickref = flyStick;
     fly->setActive(false);
 
     GameObject* onFoot = ui::group(all, "Playercontroset");
@@ -121,6 +128,8 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     refill->setFillAmount(0.0f);
     c.Helathfilltimerimage = refill;
     c.Healthbarfillanimator = refill->gameObject().addComponent<Animator>();
+    c.Playercontroljoystickref =
+        ui::joystick(onFoot, "Playercontroljoystick", ui::kBottomLeft, 260, {190, 190})->addComponent<Virtualjoystick>();
     GameObject* hit = ui::panel(onFoot, "Hiteffect", {0.8f, 0.0f, 0.0f, 0.25f}, ui::kCenter, {0, 0}, {0, 0}, true);
     hit->getComponent<Image>()->raycastTarget = false;
     hit->setActive(false);
@@ -155,6 +164,9 @@ void buildStatus(GameObject* canvas, UIcontrol& c) {
     c.Eliminatedtext = ui::text(feed, "Eliminatedtext", "", ui::kCenter, {900, 50}, {0, 0}, 28);
     feed->setActive(false);
     c.Chopperalertmessageobj = ui::panel(canvas, "Chopperalertmessageobj", kDim, ui::kTop, {600, 60}, {0, -180});
+    Image* crosshair = ui::image(canvas, "Crosshair", {1, 1, 1, 0.9f}, ui::kCenter, {8, 8}, {0, 0});
+    crosshair->raycastTarget = false;
+    c.Crosshair = crosshair;
     Image* scope = ui::image(canvas, "Sniperscope", {1, 1, 1, 1}, ui::kCenter, {256, 256}, {0, 0});
     scope->raycastTarget = false;
     scope->gameObject().setActive(false);
@@ -200,6 +212,14 @@ void buildMainScene(Scene& /*scene*/) {
     buildPausePanel(canvas, c);
     buildRevivePage(canvas, c);
     buildResultPage(canvas, c);
+
+    island::build();
+    // The chosen character, placed on open ground; until the drop transport joins the scene the
+    // match starts on foot there.
+    GameObject* spawner = GameObject::create("Playerspawner");
+    spawner->transform().setPosition(island::openGround() + Vec3(0.0f, 0.1f, 0.0f));
+    spawner->addComponent<Createplayernow>()->Currneobjecttype = Objecttype::Player;
+    spawner->addComponent<Startonfoot>();
 }
 
 }  // namespace kestrel::content

@@ -89,4 +89,56 @@ AudioClipPtr revivePage() {
     return c;
 }
 
+namespace {
+
+// A burst of filtered noise under a fast decay: steps, splashes, thumps.
+std::vector<float> burst(std::uint64_t seed, float seconds, float decay, float smoothing, float volume) {
+    engine::RandomGenerator noise(seed);
+    std::vector<float> s(std::size_t(seconds * kRate));
+    float low = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = float(i) / kRate;
+        low += smoothing * (noise.range(-1.0f, 1.0f) - low);
+        s[i] = volume * low * std::exp(-t * decay);
+    }
+    return s;
+}
+
+// A voice-like tone gliding from one pitch to another.
+std::vector<float> glide(float from, float to, float seconds, float volume) {
+    std::vector<float> s(std::size_t(seconds * kRate));
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = float(i) / kRate, u = t / seconds;
+        phase += 2.0f * std::numbers::pi_v<float> * (from + (to - from) * u) / kRate;
+        float env = std::sin(std::numbers::pi_v<float> * u);
+        s[i] = volume * env * (std::sin(phase) + 0.4f * std::sin(2.0f * phase) + 0.2f * std::sin(3.0f * phase));
+    }
+    return s;
+}
+
+}  // namespace
+
+AudioClipPtr footstep(int variant) {
+    static AudioClipPtr c[2] = {clip("Footstep1", burst(11, 0.12f, 40, 0.25f, 0.7f)),
+                                clip("Footstep2", burst(12, 0.12f, 45, 0.3f, 0.7f))};
+    return c[variant & 1];
+}
+
+AudioClipPtr waterStep(int variant) {
+    static AudioClipPtr c[2] = {clip("Waterstep1", burst(21, 0.3f, 12, 0.6f, 0.5f)),
+                                clip("Waterstep2", burst(22, 0.3f, 10, 0.7f, 0.5f))};
+    return c[variant & 1];
+}
+
+AudioClipPtr jump() {
+    static AudioClipPtr c = clip("Jump", glide(220, 300, 0.18f, 0.35f));
+    return c;
+}
+
+AudioClipPtr hurt(int variant) {
+    static AudioClipPtr c[2] = {clip("Hurt1", glide(330, 200, 0.3f, 0.4f)), clip("Hurt2", glide(280, 170, 0.35f, 0.4f))};
+    return c[variant & 1];
+}
+
 }  // namespace kestrel::content::sounds

@@ -15,4 +15,11 @@ engine::AudioClipPtr levelFail();
 /// A ticking chime for the revive offer.
 engine::AudioClipPtr revivePage();
 
+/// Footsteps on land (two variants) and splashes in water (two variants).
+engine::AudioClipPtr footstep(int variant);
+engine::AudioClipPtr waterStep(int variant);
+/// The player's jump grunt and hurt cries (two variants).
+engine::AudioClipPtr jump();
+engine::AudioClipPtr hurt(int variant);
+
 }  // namespace kestrel::content::sounds

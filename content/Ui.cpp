@@ -73,4 +73,18 @@ Button* button(GameObject* parent, const std::string& name, const std::string& l
     return b;
 }
 
+GameObject* joystick(GameObject* parent, const std::string& name, Vec2 anchor, float size, Vec2 centre) {
+    GameObject* background = child(parent, name);
+    RectTransform* r = layout(background, anchor, {size, size}, centre + Vec2(size / 2.0f, -size / 2.0f));
+    r->pivot = {1.0f, 0.0f};
+    background->addComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.18f};
+    GameObject* knob = child(background, name + "Knob");
+    RectTransform* k = layout(knob, {0.5f, 0.5f}, {size * 0.42f, size * 0.42f}, {0, 0});
+    k->pivot = {0.5f, 0.5f};
+    Image* knobImage = knob->addComponent<Image>();
+    knobImage->color = {1.0f, 1.0f, 1.0f, 0.6f};
+    knobImage->raycastTarget = false;
+    return background;
+}
+
 }  // namespace kestrel::content::ui

@@ -34,4 +34,9 @@ engine::Image* image(GameObject* parent, const std::string& name, Vec4 color, Ve
 engine::Button* button(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 size,
                        Vec2 position, std::function<void()> onClick, Vec4 color = {0.16f, 0.45f, 0.85f, 1.0f});
 
+/// A joystick: a round background (pivot at its bottom-right corner, as the stick's mapping
+/// expects) named with "Joystick" so look-drags ignore it, and its knob as the first child.
+/// `centre` is where the background's centre sits relative to the anchor.
+GameObject* joystick(GameObject* parent, const std::string& name, Vec2 anchor, float size, Vec2 centre);
+
 }  // namespace kestrel::content::ui

@@ -1,14 +1,21 @@
 #pragma once
 // The physics world of the running engine, on Bullet. Colliders, rigid bodies and character
 // controllers register here while they are active; the engine steps it once per physics step.
+// Game code uses it through the static facade Physics and the components themselves.
 #include "engine/math/Math.h"
+#include "engine/physics/RaycastHit.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kestrel::engine {
 
+class Collider;
+class Rigidbody;
+
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -22,8 +29,38 @@ public:
     /// they see objects placed earlier in the same frame).
     void syncTransforms();
 
-private:
+    /// World gravity, (0, -9.81, 0) unless set.
+    Vec3 gravity() const;
+    void setGravity(const Vec3& g);
+    /// Layer-collision matrix (symmetric, 32 x 32): ignored pairs of layers get no contacts and
+    /// no trigger events. Queries are not affected.
+    void setIgnoreLayerCollision(int a, int b, bool ignore);
+    bool ignoresLayerCollision(int a, int b) const;
+
+    // ---- Queries (Physics documents them) ------------------------------------------------------
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers, RaycastHit* hit);
+    std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       int layerMask, QueryTriggerInteraction triggers);
+    bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, int layerMask,
+                    QueryTriggerInteraction triggers, RaycastHit* hit);
+    std::vector<Collider*> overlapSphere(const Vec3& centre, float radius, int layerMask,
+                                         QueryTriggerInteraction triggers);
+
+    // ---- Used by the physics components --------------------------------------------------------
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    /// A collider's shape, trigger flag or centre changed: rebuilt at the next sync.
+    void colliderChanged(Collider& collider);
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+    /// A body's mass, kinematic flag or other settings changed.
+    void bodyChanged(Rigidbody& body);
+
     struct Impl;
+    Impl& impl() { return *impl_; }
+
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/OneInstance.h"
+#include "game/player/Virtualjoystick.h"
 
 #include <cstdint>
 #include <string>
@@ -56,7 +57,10 @@ public:
     engine::Ref<engine::GameObject> Runtimeanimatorcontorller;
 
     // HUD control groups and buttons.
-    engine::Ref<engine::GameObject> Playerflycontrols, Playerjumpbutton, FlyJoystickref, Playercontroset,
+    /// The gliding joystick and the on-foot one.
+    engine::Ref<Virtualjoystick> FlyJoystickref, Playercontroljoystickref;
+    engine::Ref<engine::Image> Crosshair;
+    engine::Ref<engine::GameObject> Playerflycontrols, Playerjumpbutton, Playercontroset,
         Playerswimcontrolset, Playervehiclecontrolset, Rccsetup, Getinbutton, Getoutbutton, Getvehiclebutton,
         Playerhealthsetup, Hiteffect;
     // Counters and the health display.

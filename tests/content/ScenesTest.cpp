@@ -1,4 +1,9 @@
 #include "content/Content.h"
+#include "content/world/Island.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "game/player/Playercontrol.h"
+#include "game/player/Playermovement.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -84,6 +89,46 @@ TEST_F(ScenesTest, HudButtonsRunTheirOperations) {
     buttonNamed("Nextbutton")->click();
     frames(5);
     EXPECT_EQ(SceneManager::activeScene().name(), "Menu");
+}
+
+TEST_F(ScenesTest, ThePlayerStandsOnTheIslandReadyToPlay) {
+    enter(content::kMainScene);
+    seconds(1.0f);
+    ASSERT_NE(Playercontrol::Obj, nullptr);
+    ASSERT_NE(Playermovement::Obj, nullptr);
+    Vec3 feet = Playercontrol::Obj->transform().position();
+    EXPECT_TRUE(Playermovement::Obj->controller->isGrounded());
+    EXPECT_NEAR(feet.y, content::island::terrainHeight(feet.x, feet.z), 0.15f);
+    EXPECT_TRUE(UIcontrol::Obj->Playercontroset->activeInHierarchy());
+    EXPECT_FALSE(UIcontrol::Obj->Playerflycontrols->activeInHierarchy());
+    EXPECT_GT(feet.y, content::island::kSeaLevel);
+}
+
+TEST_F(ScenesTest, TheIslandMeetsTheRaysTheGameCasts) {
+    enter(content::kMainScene);
+    struct Row {
+        const char* what;
+        Vec3 from;
+        int layer;
+        const char* tag;
+    };
+    Vec3 land = content::island::openGround();
+    const Row rows[] = {
+        {"terrain under the landing point", land + Vec3(0, 50, 0), content::island::kDefaultLayer, "Untagged"},
+        {"water out at sea", Vec3(-500.0f, 50.0f, 0.0f), content::island::kWaterLayer, "Untagged"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast(row.from, math::kDown, hit, 200.0f, ~(1 << 8)));  // past the player
+        EXPECT_EQ(hit.gameObject()->layer(), row.layer);
+        EXPECT_TRUE(hit.gameObject()->compareTag(row.tag));
+    }
+    // Walls tagged "Border" close the play area.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(land + Vec3(0, 20, 0), math::kRight, hit, 2000.0f, ~((1 << 4) | (1 << 8))));
+    EXPECT_GT(content::island::buildings().size(), 20u);
+    EXPECT_GT(content::island::props().size(), 100u);
 }
 
 }  // namespace

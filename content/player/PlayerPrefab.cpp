@@ -1,0 +1,178 @@
+#include "content/player/PlayerPrefab.h"
+
+#include "content/Sounds.h"
+#include "content/Weapons.h"
+#include "content/characters/Humanoid.h"
+#include "content/characters/PlayerPose.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/flight/Camfollow.h"
+#include "game/menus/Upgradepage.h"
+#include "game/player/Playercontrol.h"
+#include "game/player/Playermovement.h"
+#include "game/weapons/WeaponManger.h"
+
+#include <string>
+
+namespace kestrel::content {
+
+using namespace engine;
+
+namespace {
+
+constexpr int kPlayerLayer = 8;
+constexpr int kMinimapIconLayer = 13;
+// Every layer but the minimap icons; zoomed, the player's own body is hidden too.
+constexpr std::uint32_t kNormalMask = ~(1u << kMinimapIconLayer);
+constexpr std::uint32_t kZoomMask = ~((1u << kMinimapIconLayer) | (1u << kPlayerLayer));
+
+GameObject* child(Transform* parent, const std::string& name, Vec3 local = Vec3(0.0f)) {
+    GameObject* g = GameObject::create(name, parent);
+    g->transform().setLocalPosition(local);
+    return g;
+}
+
+// A gun model as a slot's first child: the model object and its meshes by level of detail.
+void gunModel(Transform* slot, const GunInfo& gun) {
+    GameObject* model = child(slot, gun.model);
+    child(&model->transform(), gun.keptMesh);
+}
+
+void buildPlayer(GameObject& root, int index) {
+    root.setLayer(kPlayerLayer);
+    root.setTag("Player");
+
+    characters::Humanoid rig = characters::buildHumanoid(root, characters::humanoidStyle(index));
+    Animator* anim = rig.animator;
+    anim->poseDriver = characters::makePlayerPose();
+    anim->setLayerIKPass(0, true);
+
+    // The capsule moves the player on foot; the flight body carries it until landing.
+    auto* feet = root.addComponent<CharacterController>();
+    feet->setRadius(0.4f);
+    feet->setHeight(1.8f);
+    feet->setCenter(Vec3(0.0f, 0.9f, 0.0f));
+    feet->setEnabled(false);
+    auto* flight = root.addComponent<Rigidbody>();
+    flight->setKinematic(true);
+    flight->setUseGravity(false);
+    flight->setMass(0.6f);
+    auto* flightShape = root.addComponent<CapsuleCollider>();
+    flightShape->setRadius(0.4f);
+    flightShape->setHeight(1.8f);
+    flightShape->setCenter(Vec3(0.0f, 0.9f, 0.0f));
+
+    auto* steps = root.addComponent<AudioSource>();
+    auto* voice = root.addComponent<AudioSource>();
+
+    // Camera rig: turns with the root; the pivot orbits the camera target.
+    GameObject* cameraTarget = child(&root.transform(), "Cameratarget", Vec3(0.7f, 3.75f, -1.0f));
+    GameObject* rigObject = child(&root.transform(), "Camerarig");
+    auto* follow = rigObject->addComponent<Camfollow>();
+    GameObject* pivot = child(&rigObject->transform(), "Cameraobj", Vec3(0.7f, 4.5f, -4.0f));
+    GameObject* cameraObject = child(&pivot->transform(), "Maincamera");
+    cameraObject->setTag("MainCamera");
+    auto* camera = cameraObject->addComponent<Camera>();
+    camera->farClipPlane = 3000.0f;
+    camera->cullingMask = kNormalMask;
+    auto* shake = cameraObject->addComponent<Animator>();
+    GameObject* aimTarget = child(&cameraObject->transform(), "Target", Vec3(0.0f, 0.0f, 30.0f));
+    follow->Mainplayerobj = &root;
+    follow->Targetobj = cameraTarget;
+    follow->Maincameraobj = pivot;
+    follow->_cameraobj = camera;
+    follow->Cameranimator = shake;
+
+    GameObject* map = child(&root.transform(), "Mapcamera", Vec3(0.0f, 100.0f, 0.0f));
+    map->transform().setLocalRotation(math::euler(90.0f, 0.0f, 0.0f));
+    auto* mapCamera = map->addComponent<Camera>();
+    mapCamera->orthographic = true;
+    mapCamera->orthographicSize = 25.0f;
+    mapCamera->depth = 1.0f;
+    mapCamera->cullingMask = 1u | (1u << 4) | (1u << kMinimapIconLayer);
+
+    auto* control = root.addComponent<Playercontrol>();
+    auto* movement = root.addComponent<Playermovement>();
+
+    // Guns: the logic objects, the models on the back and in the hands, the zoomed sights. Only
+    // the selected gun is active now, so it is the one that publishes itself as the current gun.
+    GameObject* guns = child(&root.transform(), "Allguns");
+    Transform* spine = rig.bone(HumanBone::Spine);
+    Transform* rightHand = rig.bone(HumanBone::RightHand);
+    for (int i = 0; i < kGunCount; ++i) {
+        const GunInfo& info = content::guns()[std::size_t(i)];
+        GameObject* gun = child(&guns->transform(), "Gun" + std::to_string(i));
+        auto* weapon = gun->addComponent<WeaponManger>();
+        weapon->MagazineSize = info.magazine;
+        weapon->Bulletsleft = info.magazine;
+        weapon->Fieldofviewvalue = info.zoomFieldOfView;
+        gun->setActive(i == Upgradepage::Gunindexvalue);
+        control->Allguns.emplace_back(gun);
+
+        GameObject* back = child(spine, "Gunatspine" + std::to_string(i), Vec3(0.0f, 0.15f, -0.18f));
+        back->transform().setLocalRotation(math::euler(0.0f, 0.0f, 45.0f));
+        gunModel(&back->transform(), info);
+        back->setActive(false);
+        control->Gunsatspine.emplace_back(back);
+
+        GameObject* hands = child(rightHand, "Guninhands" + std::to_string(i), Vec3(0.0f, -0.05f, 0.1f));
+        gunModel(&hands->transform(), info);
+        hands->setActive(false);
+        control->Gunsinhands.emplace_back(hands);
+
+        GameObject* sight = child(&cameraObject->transform(), "Gunzoom" + std::to_string(i), Vec3(0.0f, -0.2f, 0.5f));
+        gunModel(&sight->transform(), info);
+        sight->setActive(false);
+        control->Allassaultgunszoom.emplace_back(sight);
+    }
+
+    Transform* leftHand = rig.bone(HumanBone::LeftHand);
+    control->Mainpalyerobj = &root;
+    control->_Anim = anim;
+    control->Target = aimTarget;
+    control->Cameratarget = cameraTarget;
+    control->_Camfollowref = follow;
+    control->Granadepos = child(leftHand, "Granadepos", Vec3(0.0f, -0.08f, 0.05f));
+    control->Lefthandobj = child(rightHand, "Lefthandobj", Vec3(-0.05f, 0.0f, 0.45f));
+    control->Unequippedlefthandpos = child(&root.transform(), "Unequippedlefthandpos", Vec3(-0.35f, 0.05f, 0.9f));
+    control->Unequippedrighthandpos = child(&root.transform(), "Unequippedrighthandpos", Vec3(0.35f, 0.05f, 0.9f));
+    control->UnequippedCrouchlefthandpos =
+        child(&root.transform(), "UnequippedCrouchlefthandpos", Vec3(-0.25f, 0.55f, 0.35f));
+    control->UnequippedCrouchrighthandpos =
+        child(&root.transform(), "UnequippedCrouchrighthandpos", Vec3(0.25f, 0.55f, 0.35f));
+    control->_playermovementref = movement;
+    control->Headrotationyvalue = -10.0f;
+    control->offset = Vec3(0.0f, 40.0f, 0.0f);
+    control->Normalcammask = kNormalMask;
+    control->Zoomcameramask = kZoomMask;
+
+    movement->Playeranim = anim;
+    movement->_playercontrolref = control;
+    movement->controller = feet;
+    movement->mycamera = cameraObject;
+    movement->Mapcamera = map;
+    movement->myAudioSource = steps;
+    movement->Hurtsoundsource = voice;
+    movement->Normalfootsounds = {sounds::footstep(0), sounds::footstep(1)};
+    movement->Waterfootsounds = {sounds::waterStep(0), sounds::waterStep(1)};
+    movement->Jumpsounds = {sounds::jump()};
+    movement->Hurtsounds = {sounds::hurt(0), sounds::hurt(1)};
+    movement->jumpinterval = 0.6f;
+    movement->gravity = 20.0f;
+    movement->jumpHeight = 5.0f;
+}
+
+}  // namespace
+
+void registerPlayerPrefabs() {
+    for (int i = 0; i < kPlayerCharacters; ++i) {
+        Resources::registerPrefab("Players/MainPlayer" + std::to_string(i + 1),
+                                  [i](GameObject& root) { buildPlayer(root, i); });
+    }
+}
+
+}  // namespace kestrel::content

@@ -1,0 +1,45 @@
+#pragma once
+// The battle island: a 1 km height-field terrain with hills, a shore and the sea around it,
+// buildings and props, the water surface and the border walls. Its layout is fixed (a content
+// seed, not the match seed), so every match is played on the same island.
+#include "engine/math/Math.h"
+
+#include <vector>
+
+namespace kestrel::content::island {
+
+// Terrain grid: 257 x 257 points, 4 m apart, point (0, 0) at (kOriginX, ?, kOriginZ).
+inline constexpr int kPoints = 257;
+inline constexpr float kCell = 4.0f;
+inline constexpr float kOriginX = -512.0f;
+inline constexpr float kOriginZ = -12.0f;
+inline constexpr float kExtent = kCell * float(kPoints - 1);  // 1024 m
+/// The visible sea level, and the top of the solid water surface just under it.
+inline constexpr float kSeaLevel = 0.0f;
+inline constexpr float kWaterSurface = -0.3f;
+
+// Physics layers and tags that the game relies on.
+inline constexpr int kDefaultLayer = 0;
+inline constexpr int kWaterLayer = 4;
+
+/// Terrain height at a world point (the height function the grid samples).
+float terrainHeight(float x, float z);
+
+struct Box {
+    engine::Vec3 centre;  // world centre
+    engine::Vec3 size;
+    float yaw = 0.0f;     // degrees
+};
+
+/// Buildings and props, in placement order (fixed).
+const std::vector<Box>& buildings();
+const std::vector<Box>& props();
+
+/// A clear, level spot on land near the island's middle (nothing built within 30 m).
+engine::Vec3 openGround();
+
+/// Builds the island's objects in the scene being built: "Terrain", "Water", "Borders" (four
+/// walls tagged "Border"), "Buildings", "Props".
+void build();
+
+}  // namespace kestrel::content::island

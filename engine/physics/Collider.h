@@ -1,0 +1,68 @@
+#pragma once
+// Base of every collider: a shape on a game object that the physics world collides and queries
+// hit. A collider on an object with a Rigidbody (on itself or an ancestor) is part of that body;
+// otherwise it is static. Its physics layer is its object's layer, and it uses the world scale
+// of its transform. It takes part in the world while it is enabled and its object is active.
+//
+// Contacts are gathered during each physics step and dispatched after it, per pair of colliders,
+// to the components of both colliders' objects and, where different, of the object carrying each
+// collider's rigid body (so a car's root hears its child colliders, once per pair):
+// - OnTriggerEnter / Stay / Exit when one side is a trigger and one side is part of a rigid body
+//   (kinematic counts) or is a character controller;
+// - OnCollisionEnter when neither is a trigger and one side is part of a dynamic body.
+// Layers the collision matrix ignores for each other never get either. A collider that leaves
+// the world (deactivated, disabled, destroyed) ends its pairs without OnTriggerExit; when it comes
+// back they start again with OnTriggerEnter. Events of one step go out in an order fixed by the
+// order in which the colliders first joined the world.
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace kestrel::engine {
+
+class Rigidbody;
+namespace detail {
+struct ColliderBinding;
+struct ShapeBuild;
+struct PhysicsAccess;
+}  // namespace detail
+
+class Collider : public Component {
+  public:
+    ~Collider() override;
+
+    /// A trigger reports overlaps (OnTriggerEnter / Stay / Exit) and never pushes anything. It may
+    /// change at run time.
+    bool isTrigger() const { return trigger_; }
+    void setTrigger(bool trigger);
+    /// Offset of the shape from the object's origin, in the object's local space.
+    const Vec3& center() const { return center_; }
+    void setCenter(const Vec3& center);
+    /// The rigid body this collider is part of, or null when it is static.
+    Rigidbody* attachedRigidbody() const;
+    /// True while the collider takes part in the world (active, enabled and with a shape).
+    bool inWorld() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  protected:
+    Collider();
+    /// Subclasses call this when a shape parameter changes; the shape is rebuilt at the next sync.
+    void shapeChanged();
+
+  private:
+    friend struct detail::PhysicsAccess;
+    /// Builds the Bullet shape for the given world scale; false when there is nothing to build.
+    virtual bool buildShape(const Vec3& scale, detail::ShapeBuild& out) const = 0;
+
+    std::unique_ptr<detail::ColliderBinding> binding_;
+    Vec3 center_{0.0f};
+    bool trigger_ = false;
+    std::uint64_t serial_ = 0;      // stable id in the world: orders contact pairs
+    std::uint32_t generation_ = 0;  // registrations so far: a comeback starts fresh pairs
+};
+
+}  // namespace kestrel::engine

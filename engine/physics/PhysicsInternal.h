@@ -1,0 +1,232 @@
+#pragma once
+// Shared by the physics sources only: the Bullet side of colliders and bodies, and the world's
+// implementation. Nothing outside engine/physics includes it (it pulls in Bullet).
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kestrel::engine::detail {
+
+inline btVector3 toBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 toVec(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion toBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat toQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline std::uint32_t layerBit(int layer) {
+    return 1u << unsigned(layer & 31);
+}
+
+enum class TagKind { Collider, Body };
+
+/// What the pair filter needs to know about one Bullet object (or one child of a compound).
+struct FilterInfo {
+    std::uint32_t layerBits = 0;    // layers of the colliders it carries
+    std::uint32_t collideBits = 0;  // layers those layers collide with
+    bool trigger = false;
+    bool bodyOrController = false;  // part of a rigid body, or a character controller
+    bool dynamic = false;
+    const void* body = nullptr;  // the Rigidbody it belongs to: pairs within one body never count
+};
+
+/// Every Bullet object we add carries one of these as its user pointer.
+struct ObjectTag {
+    explicit ObjectTag(TagKind k) : kind(k) {}
+    TagKind kind;
+    FilterInfo filter;
+};
+
+/// Arrays a concave shape reads; they live as long as the shape.
+struct ShapeStorage {
+    virtual ~ShapeStorage() = default;
+};
+
+/// What a collider's buildShape produces.
+struct ShapeBuild {
+    std::unique_ptr<ShapeStorage> storage;  // declared before shape: the shape goes first
+    std::unique_ptr<btCollisionShape> shape;
+    /// Where the shape's origin sits from the collider's centre, in local units before scale.
+    Vec3 offset{0.0f};
+    bool concave = false;
+};
+
+struct BodyBinding;
+
+/// A registered collider's Bullet side.
+struct ColliderBinding : ObjectTag {
+    ColliderBinding() : ObjectTag(TagKind::Collider) {}
+
+    PhysicsWorld::Impl* world = nullptr;
+    Collider* collider = nullptr;
+    CharacterController* controller = nullptr;
+    // The collider's transform and object, kept at hand: every sync looks at all of them.
+    const Transform* transform = nullptr;
+    const GameObject* owner = nullptr;
+    std::size_t index = 0;        // in the world's collider list
+    BodyBinding* body = nullptr;  // the body it is part of; null when static
+    int childIndex = -1;          // in the body's compound shape, -1 otherwise
+
+    std::unique_ptr<ShapeStorage> storage;  // declared before shape: the shape goes first
+    std::unique_ptr<btCollisionShape> shape;
+    Vec3 offset{0.0f};
+    bool concave = false;
+    bool trigger = false;                       // as built
+    std::unique_ptr<btCollisionObject> object;  // own object: static, trigger, concave or controller
+    bool inWorld = false;
+
+    bool rebuild = true;  // shape or role out of date
+    bool resolve = true;  // body membership must be looked up again
+    bool moved = true;    // pose must be pushed
+    std::uint32_t seenVersion = 0;
+    int seenLayer = -1;
+    Vec3 seenScale{0.0f};
+    btTransform local = btTransform::getIdentity();  // pose in the body's frame, when a compound child
+
+    /// Has a Bullet object of its own rather than being part of its body's shape.
+    bool ownObject() const { return body == nullptr || trigger || concave || controller != nullptr; }
+    /// Takes part in the world now.
+    bool live() const;
+};
+
+/// A registered rigid body's Bullet side.
+struct BodyBinding : ObjectTag {
+    BodyBinding() : ObjectTag(TagKind::Body) {}
+
+    PhysicsWorld::Impl* world = nullptr;
+    Rigidbody* rb = nullptr;
+    const Transform* transform = nullptr;
+    std::size_t index = 0;
+    std::unique_ptr<btCollisionShape> placeholder;  // a body with no solid collider still needs a shape
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderBinding*> members;  // every collider attached to the body
+    std::vector<ColliderBinding*> solids;   // children of the compound, in child order
+    ColliderBinding* direct = nullptr;      // the one solid collider used as the body's shape
+    bool inWorld = false;
+    bool rebuild = true;
+    std::uint32_t seenVersion = 0;
+    btVector3 stepVelocity{0, 0, 0};  // before the last step, for relative velocities
+
+    bool dynamic() const;
+};
+
+/// Private state of the physics components, for the physics sources.
+struct PhysicsAccess {
+    static std::unique_ptr<ColliderBinding>& binding(Collider& c) { return c.binding_; }
+    static ColliderBinding* bindingOf(const Collider& c) { return c.binding_.get(); }
+    static std::unique_ptr<BodyBinding>& binding(Rigidbody& b) { return b.binding_; }
+    static BodyBinding* bindingOf(const Rigidbody& b) { return b.binding_.get(); }
+    static bool buildShape(const Collider& c, const Vec3& scale, ShapeBuild& out) {
+        return c.buildShape(scale, out);
+    }
+    static std::uint64_t& serial(Collider& c) { return c.serial_; }
+    static std::uint64_t serialOf(const Collider& c) { return c.serial_; }
+    static std::uint32_t& generation(Collider& c) { return c.generation_; }
+    static std::uint32_t generationOf(const Collider& c) { return c.generation_; }
+    static Vec3& storedVelocity(Rigidbody& b) { return b.velocity_; }
+    static Vec3& storedAngularVelocity(Rigidbody& b) { return b.angularVelocity_; }
+};
+
+/// Bullet's damping factor that makes a fixed step keep max(0, 1 - drag * dt) of the velocity.
+float dampingFor(float drag);
+
+}  // namespace kestrel::engine::detail
+
+namespace kestrel::engine {
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    struct PairFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+    /// One pair of colliders in contact during a step; lo has the smaller serial.
+    struct Pair {
+        std::uint64_t lo = 0, hi = 0;
+        bool trigger = false;
+        std::uint32_t loGeneration = 0, hiGeneration = 0;
+        Ref<Collider> a, b;  // lo, hi
+    };
+    struct Found {
+        Pair pair;
+        std::vector<ContactPoint> contacts;  // normals towards a
+        Vec3 velocityA{0.0f}, velocityB{0.0f};
+    };
+
+    // ---- Bullet ------------------------------------------------------------------------------
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    PairFilter filter;
+
+    // ---- Our state ---------------------------------------------------------------------------
+    std::array<std::uint32_t, 32> collideRows{};  // row n: layers that layer n collides with
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::vector<detail::ColliderBinding*> colliders;
+    std::vector<detail::BodyBinding*> bodies;
+    std::uint64_t nextSerial = 1;
+    bool filtersDirty = false;
+    bool bodiesDirty = false;                       // some body waits for a rebuild
+    std::vector<Pair> pairs;                        // in contact after the last step, sorted by key
+    std::vector<detail::ColliderBinding*> changed;  // scratch of sync
+
+    // ---- Registration ------------------------------------------------------------------------
+    void addCollider(Collider& c);
+    void removeCollider(detail::ColliderBinding& b);
+    void addBody(Rigidbody& rb);
+    void removeBody(detail::BodyBinding& bb);
+    void detachFromBody(detail::ColliderBinding& b);
+    void takeOutOfWorld(detail::BodyBinding& bb);
+    void removeOwnObject(detail::ColliderBinding& b);
+
+    // ---- Sync --------------------------------------------------------------------------------
+    void sync();
+    detail::BodyBinding* findBody(const Collider& c) const;
+    void rebuildCollider(detail::ColliderBinding& b);
+    void rebuildBody(detail::BodyBinding& bb);
+    void placeCollider(detail::ColliderBinding& b);
+    void placeBody(detail::BodyBinding& bb);
+    btTransform colliderPose(const detail::ColliderBinding& b) const;
+    void refreshFilters();
+    detail::FilterInfo layerFilter(int layer) const;
+    void wakeAround(const btCollisionObject& object);
+
+    // ---- Step --------------------------------------------------------------------------------
+    void step(float dt);
+    void writeBack();
+    std::vector<Found> gatherContacts();
+    void dispatchContacts(std::vector<Found> found);
+    Vec3 velocityOf(const detail::ColliderBinding& b) const;
+    bool eventAllowed(const detail::ColliderBinding& a, const detail::ColliderBinding& b) const;
+
+    // ---- Lookups -----------------------------------------------------------------------------
+    /// The collider behind a Bullet object and, for a compound body, the child index; null if none.
+    static detail::ColliderBinding* colliderAt(const btCollisionObject* object, int childIndex);
+    /// Whether a character controller's sweeps stop at this object.
+    bool blocksController(const detail::ColliderBinding& controller, const btCollisionObject* object) const;
+};
+
+}  // namespace kestrel::engine

@@ -1,0 +1,94 @@
+#pragma once
+// A rigid body: makes the colliders on its object and below it (down to the next Rigidbody) one
+// simulated body. Dynamic bodies move under forces and gravity and write their pose back to the
+// transform after each physics step; writing the transform from code teleports them. Kinematic
+// bodies follow their transforms and push dynamic ones; velocity writes to them are ignored.
+// No interpolation: the transform shows the pose of the last physics step.
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+#include <memory>
+
+namespace kestrel::engine {
+
+namespace detail {
+struct BodyBinding;
+struct PhysicsAccess;
+}  // namespace detail
+
+/// How addForce applies its vector.
+enum class ForceMode {
+    Force,           ///< newtons, over the next physics step
+    Acceleration,    ///< m/s², over the next physics step, whatever the mass
+    Impulse,         ///< N·s, at once
+    VelocityChange,  ///< m/s, at once, whatever the mass
+};
+
+class Rigidbody final : public Component {
+  public:
+    Rigidbody();
+    ~Rigidbody() override;
+
+    /// Kilograms (1 by default); values below 1e-4 are raised to it.
+    float mass() const { return mass_; }
+    void setMass(float mass);
+    /// Linear damping, per second: the velocity loses drag * dt of itself each step (0 by default).
+    float drag() const { return drag_; }
+    void setDrag(float drag);
+    /// Angular damping, as drag (0.05 by default).
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float drag);
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool on);
+    bool isKinematic() const { return kinematic_; }
+    void setKinematic(bool on);
+    /// Keeps the body from turning (forces and contacts change only its linear velocity).
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool on);
+
+    /// Linear velocity in m/s. A value written while the body is out of the world (inactive or
+    /// disabled) is kept and applies when it comes back.
+    Vec3 velocity() const;
+    void setVelocity(const Vec3& v);
+    /// Angular velocity in radians per second about world axes.
+    Vec3 angularVelocity() const;
+    void setAngularVelocity(const Vec3& w);
+
+    /// Pushes the body through its centre of mass (its object's origin). Ignored for kinematic
+    /// bodies and while the body is out of the world.
+    void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+    /// Turns the body, modes as addForce.
+    void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+    /// An impulse of force * (1 - d / radius) along the direction from centre to the body's
+    /// centre, d being their distance: full at the centre, nothing at or beyond the radius
+    /// (radius <= 0: full force at any distance).
+    void addExplosionForce(float force, const Vec3& centre, float radius);
+
+    /// The body's centre of mass in world space (its object's origin).
+    Vec3 worldCenterOfMass() const;
+    /// Moves a kinematic body (or teleports a dynamic one) to a pose; same as writing the transform.
+    void movePosition(const Vec3& position);
+    void moveRotation(const Quat& rotation);
+    bool isSleeping() const;
+    void wakeUp();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    friend struct detail::PhysicsAccess;
+    void changed();
+
+    std::unique_ptr<detail::BodyBinding> binding_;
+    float mass_ = 1.0f;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    bool useGravity_ = true;
+    bool kinematic_ = false;
+    bool freezeRotation_ = false;
+    // Kept while the body is out of the world.
+    Vec3 velocity_{0.0f};
+    Vec3 angularVelocity_{0.0f};
+};
+
+}  // namespace kestrel::engine

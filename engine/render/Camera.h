@@ -1,0 +1,28 @@
+#pragma once
+// A camera: what part of the world is seen and how. Drawing comes with the renderer; the values
+// are kept headless too, since game logic reads and eases them.
+#include "engine/core/Component.h"
+
+#include <cstdint>
+
+namespace kestrel::engine {
+
+class Camera final : public Component {
+public:
+    /// Vertical field of view in degrees.
+    float fieldOfView = 60.0f;
+    float nearClipPlane = 0.1f;
+    float farClipPlane = 1000.0f;
+    /// Layers drawn: bit n set draws layer n.
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+    /// Cameras draw in increasing depth; a higher one draws over a lower one.
+    float depth = 0.0f;
+    bool orthographic = false;
+    /// Half the view's height in world units, for orthographic cameras.
+    float orthographicSize = 5.0f;
+
+    /// The enabled camera tagged "MainCamera" with the lowest depth, or nullptr.
+    static Camera* main();
+};
+
+}  // namespace kestrel::engine

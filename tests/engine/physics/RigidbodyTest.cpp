@@ -1,0 +1,175 @@
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace kestrel::engine::physicstest {
+namespace {
+
+using RigidbodyTest = PhysicsFixture;
+
+GameObject* ball(const std::string& name, const Vec3& position) {
+    GameObject* o = GameObject::create(name);
+    o->transform().setPosition(position);
+    o->addComponent<SphereCollider>(0.5f);
+    o->addComponent<Rigidbody>();
+    return o;
+}
+
+TEST_F(RigidbodyTest, ADynamicBodyFallsUnderGravityAndItsTransformFollows) {
+    GameObject* b = ball("Ball", Vec3(1.0f, 50.0f, 2.0f));
+    frames(30);  // 25 steps of 0.02 s
+    // Bullet integrates velocity first, then position: after n steps the drop is g dt^2 n (n + 1) / 2.
+    const float dt = 0.02f, g = 9.81f;
+    const int n = 25;
+    float drop = g * dt * dt * float(n * (n + 1)) * 0.5f;
+    EXPECT_NEAR(b->transform().position().y, 50.0f - drop, 1e-3f);
+    EXPECT_NEAR(b->transform().position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b->getComponent<Rigidbody>()->velocity().y, -g * dt * float(n), 1e-3f);
+
+    // Without gravity it keeps its velocity; with the world's gravity off nothing falls.
+    b->getComponent<Rigidbody>()->setUseGravity(false);
+    float y = b->transform().position().y;
+    float vy = b->getComponent<Rigidbody>()->velocity().y;
+    frames(30);
+    EXPECT_NEAR(b->transform().position().y, y + vy * 0.5f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, WorldGravityCanBeChanged) {
+    EXPECT_TRUE(math::approxEqual(Physics::gravity(), Vec3(0.0f, -9.81f, 0.0f)));
+    GameObject* b = ball("Ball", Vec3(0.0f, 10.0f, 0.0f));
+    Physics::setGravity(Vec3(0.0f));
+    frames(30);
+    EXPECT_NEAR(b->transform().position().y, 10.0f, 1e-5f);
+    Physics::setGravity(Vec3(0.0f, 0.0f, 2.0f));
+    frames(30);
+    EXPECT_GT(b->transform().position().z, 0.2f);
+}
+
+TEST_F(RigidbodyTest, WritingTheTransformTeleportsADynamicBody) {
+    ground();
+    GameObject* b = ball("Ball", Vec3(0.0f, 5.0f, 0.0f));
+    seconds(2.0f);
+    EXPECT_NEAR(b->transform().position().y, 0.5f, 0.05f);
+    b->transform().setPosition(Vec3(20.0f, 3.0f, 0.0f));
+    frames(1);
+    EXPECT_NEAR(b->transform().position().x, 20.0f, 1e-3f);
+    EXPECT_GT(b->transform().position().y, 2.9f);
+    seconds(2.0f);
+    EXPECT_NEAR(b->transform().position().x, 20.0f, 1e-3f);
+    EXPECT_NEAR(b->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, AVelocityWrittenWhileInactiveAppliesOnReturn) {
+    GameObject* b = ball("Ball", Vec3(0.0f, 10.0f, 0.0f));
+    auto* body = b->getComponent<Rigidbody>();
+    body->setUseGravity(false);
+    b->setActive(false);
+    body->setVelocity(Vec3(2.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(math::approxEqual(body->velocity(), Vec3(2.0f, 0.0f, 0.0f)));
+    frames(30);
+    EXPECT_NEAR(b->transform().position().x, 0.0f, 1e-5f);  // out of the world: does not move
+    b->setActive(true);
+    frames(30);
+    EXPECT_NEAR(b->transform().position().x, 1.0f, 1e-3f);
+    EXPECT_TRUE(math::approxEqual(body->velocity(), Vec3(2.0f, 0.0f, 0.0f), 1e-4f));
+    // Its velocity survives going away and coming back.
+    b->setActive(false);
+    b->setActive(true);
+    EXPECT_TRUE(math::approxEqual(body->velocity(), Vec3(2.0f, 0.0f, 0.0f), 1e-4f));
+}
+
+TEST_F(RigidbodyTest, ForceModes) {
+    struct Case {
+        const char* name;
+        ForceMode mode;
+        float expectedVelocity;  // after one step, mass 2, vector (4, 0, 0)
+    };
+    const Case cases[] = {
+        {"force", ForceMode::Force, 4.0f / 2.0f * 0.02f},
+        {"acceleration", ForceMode::Acceleration, 4.0f * 0.02f},
+        {"impulse", ForceMode::Impulse, 4.0f / 2.0f},
+        {"velocity change", ForceMode::VelocityChange, 4.0f},
+    };
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* b = ball(c.name, Vec3(0.0f, 10.0f, z += 3.0f));
+        auto* body = b->getComponent<Rigidbody>();
+        body->setMass(2.0f);
+        body->setUseGravity(false);
+        frames(2);
+        body->addForce(Vec3(4.0f, 0.0f, 0.0f), c.mode);
+        frames(2);  // at least one step
+        EXPECT_NEAR(body->velocity().x, c.expectedVelocity, 1e-4f);
+        frames(30);  // a force lasts one step only
+        EXPECT_NEAR(body->velocity().x, c.expectedVelocity, 1e-4f);
+    }
+}
+
+TEST_F(RigidbodyTest, ExplosionForceFallsOffLinearlyToTheRadius) {
+    const float force = 10.0f, radius = 4.0f, mass = 2.0f;
+    const float distances[] = {0.5f, 1.0f, 2.0f, 3.0f, 3.99f, 4.0f, 4.01f, 6.0f};
+    std::vector<Rigidbody*> bodies;
+    for (float d : distances) {
+        GameObject* b = ball("Ball", Vec3(d, 100.0f, float(bodies.size()) * 2.0f));
+        auto* body = b->getComponent<Rigidbody>();
+        body->setMass(mass);
+        body->setUseGravity(false);
+        bodies.push_back(body);
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Vec3 centre(0.0f, 100.0f, float(i) * 2.0f);
+        bodies[i]->addExplosionForce(force, centre, radius);
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE("distance " + std::to_string(distances[i]));
+        float expected = distances[i] < radius ? force * (1.0f - distances[i] / radius) / mass : 0.0f;
+        Vec3 v = bodies[i]->velocity();
+        EXPECT_NEAR(v.x, expected, 1e-4f);  // straight away from the centre
+        EXPECT_NEAR(v.y, 0.0f, 1e-6f);
+        EXPECT_NEAR(v.z, 0.0f, 1e-6f);
+    }
+}
+
+TEST_F(RigidbodyTest, AKinematicBodyIgnoresVelocityAndGravity) {
+    GameObject* b = ball("Ball", Vec3(0.0f, 10.0f, 0.0f));
+    auto* body = b->getComponent<Rigidbody>();
+    body->setKinematic(true);
+    body->setVelocity(Vec3(5.0f, 0.0f, 0.0f));
+    body->addForce(Vec3(0.0f, 100.0f, 0.0f), ForceMode::VelocityChange);
+    frames(30);
+    EXPECT_TRUE(math::approxEqual(b->transform().position(), Vec3(0.0f, 10.0f, 0.0f), 1e-5f));
+    // Turned dynamic, it falls.
+    body->setKinematic(false);
+    frames(30);
+    EXPECT_LT(b->transform().position().y, 9.0f);
+}
+
+TEST_F(RigidbodyTest, AKinematicBodyPushesADynamicOne) {
+    ground();
+    GameObject* crate = box("Crate", Vec3(0.0f, 0.5f, 0.0f), Vec3(1.0f));
+    crate->addComponent<Rigidbody>();
+    GameObject* pusher = box("Pusher", Vec3(-2.0f, 0.5f, 0.0f), Vec3(1.0f, 1.0f, 3.0f));
+    pusher->addComponent<Rigidbody>()->setKinematic(true);
+    for (int i = 0; i < 60; ++i) {
+        pusher->transform().translate(Vec3(0.05f, 0.0f, 0.0f), Space::World);  // 3 m/s
+        frames(1);
+    }
+    EXPECT_GT(crate->transform().position().x, 1.0f);
+}
+
+TEST_F(RigidbodyTest, CollidersBelowABodyMoveWithIt) {
+    GameObject* root = object("Car", Vec3(0.0f, 20.0f, 0.0f));
+    root->addComponent<Rigidbody>();
+    GameObject* part = box("Part", Vec3(0.0f, 0.0f, 2.0f), Vec3(1.0f), 0, false, &root->transform());
+    frames(30);
+    float y = root->transform().position().y;
+    EXPECT_LT(y, 19.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(Vec3(0.0f, y, -5.0f), math::kForward, hit, 20.0f));
+    EXPECT_EQ(hit.gameObject(), part);
+    EXPECT_EQ(hit.transform(), &root->transform());  // the body's transform, as Unity reports it
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-2f);
+}
+
+}  // namespace
+}  // namespace kestrel::engine::physicstest

@@ -1,0 +1,174 @@
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace kestrel::engine::physicstest {
+namespace {
+
+using TriggerTest = PhysicsFixture;
+
+// A car: a kinematic body at the root (no collider of its own) and solid child colliders.
+struct Car {
+    GameObject* root;
+    ContactLog* rootLog;
+    std::vector<GameObject*> parts;
+};
+
+class TriggerEvents : public PhysicsFixture {
+  protected:
+    Car car(int parts, int layer = 0) {
+        Car c;
+        c.root = object("Car", Vec3(-10.0f, 0.0f, 0.0f), layer);
+        c.root->addComponent<Rigidbody>()->setKinematic(true);
+        c.rootLog = c.root->addComponent<ContactLog>();
+        for (int i = 0; i < parts; ++i) {
+            GameObject* p = box("Part" + std::to_string(i), Vec3(0.0f, 0.0f, float(i) * 0.6f), Vec3(0.5f),
+                                layer, false, &c.root->transform());
+            p->addComponent<ContactLog>();
+            c.parts.push_back(p);
+        }
+        return c;
+    }
+};
+
+TEST_F(TriggerEvents, TriggerEnterAndExitReachTheBodysObjectOncePerPair) {
+    GameObject* zone = box("Zone", Vec3(0.0f), Vec3(4.0f), 0, true);
+    auto* zoneLog = zone->addComponent<ContactLog>();
+    Car c = car(2);
+    frames(3);
+    EXPECT_TRUE(zoneLog->lines.empty());
+    EXPECT_TRUE(c.rootLog->lines.empty());
+
+    c.root->transform().setPosition(Vec3(0.0f));
+    frames(1);  // one physics step at most: the frame lasts 1/60 s
+    frames(2);
+    // The root hears each of its colliders' pairs once; each part hears its own; the zone hears both.
+    EXPECT_EQ(c.rootLog->lines, (std::vector<std::string>{"Enter Zone", "Enter Zone"}));
+    EXPECT_EQ(c.parts[0]->getComponent<ContactLog>()->lines, (std::vector<std::string>{"Enter Zone"}));
+    EXPECT_EQ(c.parts[1]->getComponent<ContactLog>()->lines, (std::vector<std::string>{"Enter Zone"}));
+    EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"Enter Part0", "Enter Part1"}));
+
+    int stepsBefore = zoneLog->stays;
+    frames(30);  // half a second: 25 steps, each with a stay per pair
+    EXPECT_EQ(zoneLog->stays - stepsBefore, 2 * 25);
+    EXPECT_EQ(zoneLog->count("Enter Part0"), 1u);
+
+    c.root->transform().setPosition(Vec3(10.0f, 0.0f, 0.0f));
+    frames(3);
+    EXPECT_EQ(c.rootLog->count("Exit Zone"), 2u);
+    EXPECT_EQ(zoneLog->count("Exit Part0"), 1u);
+    EXPECT_EQ(zoneLog->count("Exit Part1"), 1u);
+}
+
+TEST_F(TriggerEvents, APairNeedsABodyOrAController) {
+    // Static against static: nothing. The same trigger meets a kinematic body: events.
+    GameObject* zone = box("Zone", Vec3(0.0f), Vec3(4.0f), 0, true);
+    auto* zoneLog = zone->addComponent<ContactLog>();
+    box("Rock", Vec3(0.5f, 0.0f, 0.0f), Vec3(1.0f));
+    frames(5);
+    EXPECT_TRUE(zoneLog->lines.empty());
+    GameObject* crate = box("Crate", Vec3(-0.5f, 0.0f, 0.0f), Vec3(1.0f));
+    crate->addComponent<Rigidbody>()->setKinematic(true);
+    frames(5);
+    EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"Enter Crate"}));
+}
+
+TEST_F(TriggerEvents, IgnoringALayerPairSuppressesTheirTriggerEvents) {
+    struct Case {
+        int zoneLayer;
+        bool ignored;
+    };
+    Physics::ignoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics::getIgnoreLayerCollision(8, 9));
+    EXPECT_TRUE(Physics::getIgnoreLayerCollision(9, 8));
+    EXPECT_FALSE(Physics::getIgnoreLayerCollision(8, 10));
+    Car c = car(1, 8);
+    c.root->transform().setPosition(Vec3(0.0f));
+    for (Case k : {Case{9, true}, Case{10, false}, Case{8, false}}) {
+        SCOPED_TRACE("zone on layer " + std::to_string(k.zoneLayer));
+        GameObject* zone = box("Zone", Vec3(0.0f), Vec3(4.0f), k.zoneLayer, true);
+        auto* zoneLog = zone->addComponent<ContactLog>();
+        frames(3);
+        EXPECT_EQ(zoneLog->lines.size(), k.ignored ? 0u : 1u);
+        zone->setActive(false);
+    }
+    // Restoring the pair brings the events back.
+    Physics::ignoreLayerCollision(8, 9, false);
+    GameObject* zone = box("Zone", Vec3(0.0f), Vec3(4.0f), 9, true);
+    auto* zoneLog = zone->addComponent<ContactLog>();
+    frames(3);
+    EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"Enter Part0"}));
+}
+
+TEST_F(TriggerEvents, ATriggerFlagChangedAtRunTimeTakesEffect) {
+    GameObject* zone = box("Zone", Vec3(0.0f), Vec3(4.0f));
+    auto* zoneLog = zone->addComponent<ContactLog>();
+    Car c = car(1);
+    c.root->transform().setPosition(Vec3(0.0f));
+    frames(3);
+    EXPECT_TRUE(zoneLog->lines.empty());  // solid against kinematic: no collision, no trigger
+    zone->getComponent<Collider>()->setTrigger(true);
+    frames(3);
+    EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"Enter Part0"}));
+    zone->getComponent<Collider>()->setTrigger(false);
+    frames(3);
+    EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"Enter Part0", "Exit Part0"}));
+}
+
+TEST_F(TriggerEvents, AComebackEntersAgainWithoutAnExitOnLeaving) {
+    GameObject* zone = box("Zone", Vec3(0.0f), Vec3(4.0f), 0, true);
+    auto* zoneLog = zone->addComponent<ContactLog>();
+    Car c = car(1);
+    c.root->transform().setPosition(Vec3(0.0f));
+    frames(3);
+    c.parts[0]->setActive(false);
+    frames(3);
+    EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"Enter Part0"}));
+    c.parts[0]->setActive(true);
+    frames(3);
+    EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"Enter Part0", "Enter Part0"}));
+}
+
+TEST_F(TriggerTest, AFallingBodyReportsOneCollisionEnterWithTheGround) {
+    GameObject* floor = ground();
+    auto* groundLog = floor->addComponent<ContactLog>();
+    GameObject* ball = object("Ball", Vec3(0.0f, 2.0f, 0.0f));
+    ball->addComponent<SphereCollider>(0.5f);
+    auto* body = ball->addComponent<Rigidbody>();
+    auto* ballLog = ball->addComponent<ContactLog>();
+    seconds(2.0f);
+    EXPECT_EQ(groundLog->lines, (std::vector<std::string>{"Collision Ball"}));
+    EXPECT_EQ(ballLog->lines, (std::vector<std::string>{"Collision Ground"}));
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+
+    ASSERT_EQ(ballLog->collisions.size(), 1u);
+    const Collision& seenByBall = ballLog->collisions[0];
+    EXPECT_EQ(seenByBall.gameObject, floor);
+    EXPECT_EQ(seenByBall.collider, floor->getComponent<Collider>());
+    EXPECT_EQ(seenByBall.rigidbody, nullptr);
+    // Fell 1.5 m: about 5.4 m/s downwards, so the ground comes up at the ball.
+    EXPECT_NEAR(seenByBall.relativeVelocity.y, 5.4f, 0.3f);
+    ASSERT_FALSE(seenByBall.contacts.empty());
+    EXPECT_GT(seenByBall.contacts[0].normal.y, 0.99f);
+
+    const Collision& seenByGround = groundLog->collisions[0];
+    EXPECT_EQ(seenByGround.rigidbody, body);
+    EXPECT_NEAR(seenByGround.relativeVelocity.y, -5.4f, 0.3f);
+    EXPECT_LT(seenByGround.contacts[0].normal.y, -0.99f);
+}
+
+TEST_F(TriggerTest, CollisionsBetweenIgnoredLayersDoNotHappen) {
+    Physics::ignoreLayerCollision(0, 12);
+    ground();
+    GameObject* ghost = box("Ghost", Vec3(0.0f, 2.0f, 0.0f), Vec3(1.0f), 12);
+    ghost->addComponent<Rigidbody>();
+    auto* log = ghost->addComponent<ContactLog>();
+    GameObject* crate = box("Crate", Vec3(3.0f, 2.0f, 0.0f), Vec3(1.0f), 11);
+    crate->addComponent<Rigidbody>();
+    seconds(1.0f);
+    EXPECT_TRUE(log->lines.empty());
+    EXPECT_LT(ghost->transform().position().y, -1.0f);          // fell through
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);  // landed
+}
+
+}  // namespace
+}  // namespace kestrel::engine::physicstest
