@@ -2,6 +2,7 @@
 
 #include "content/Scenes.h"
 #include "content/player/PlayerPrefab.h"
+#include "content/world/Pool.h"
 #include "engine/core/Engine.h"
 
 namespace kestrel::content {
@@ -10,6 +11,7 @@ void registerContent(engine::Engine& engine) {
     engine.registerScene(kServicesScene, kServicesSceneIndex, buildServicesScene);
     engine.registerScene(kMenuScene, kMenuSceneIndex, buildMenuScene);
     engine.registerScene(kMainScene, kMainSceneIndex, buildMainScene);
+    registerPoolPrefabs();
     registerPlayerPrefabs();
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "content/world/Island.h"
+#include "content/world/Pool.h"
+#include "engine/physics/Physics.h"
 #include "game/flight/Startonfoot.h"
 #include "game/match/Createplayernow.h"
 #include "game/match/UIcontrol.h"
@@ -214,6 +216,10 @@ void buildMainScene(Scene& /*scene*/) {
     buildResultPage(canvas, c);
 
     island::build();
+    // Thrown things (grenades, shells, falling bodies, the transport) pass the player and each other.
+    Physics::ignoreLayerCollision(11, 8);
+    Physics::ignoreLayerCollision(11, 11);
+    buildPool();
     // The chosen character, placed on open ground; until the drop transport joins the scene the
     // match starts on foot there.
     GameObject* spawner = GameObject::create("Playerspawner");

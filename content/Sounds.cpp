@@ -131,6 +131,28 @@ AudioClipPtr waterStep(int variant) {
     return c[variant & 1];
 }
 
+AudioClipPtr gunshot(int gunClass) {
+    struct Shape {
+        float seconds, decay, smoothing, thump;
+    };
+    // Pistol, SMG, rifle, shotgun, sniper, launcher, special.
+    static const Shape shapes[] = {{0.25f, 22, 0.55f, 90},  {0.18f, 30, 0.6f, 110}, {0.3f, 18, 0.5f, 80},
+                                   {0.45f, 10, 0.35f, 60},  {0.6f, 8, 0.45f, 55},   {0.5f, 9, 0.25f, 45},
+                                   {0.3f, 16, 0.8f, 140}};
+    static AudioClipPtr clips[7];
+    int i = gunClass < 0 || gunClass > 6 ? 0 : gunClass;
+    if (!clips[i]) {
+        const Shape& sh = shapes[i];
+        std::vector<float> s = burst(100 + std::uint64_t(i), sh.seconds, sh.decay, sh.smoothing, 0.9f);
+        for (std::size_t n = 0; n < s.size(); ++n) {
+            float t = float(n) / kRate;
+            s[n] += 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * sh.thump * t) * std::exp(-t * sh.decay * 0.7f);
+        }
+        clips[i] = clip("Gunshot", std::move(s));
+    }
+    return clips[i];
+}
+
 AudioClipPtr jump() {
     static AudioClipPtr c = clip("Jump", glide(220, 300, 0.18f, 0.35f));
     return c;

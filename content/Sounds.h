@@ -18,6 +18,10 @@ engine::AudioClipPtr revivePage();
 /// Footsteps on land (two variants) and splashes in water (two variants).
 engine::AudioClipPtr footstep(int variant);
 engine::AudioClipPtr waterStep(int variant);
+/// A gunshot for each class of gun (see content/Weapons.h): a crack of noise over a low thump,
+/// longer and deeper for bigger guns.
+engine::AudioClipPtr gunshot(int gunClass);
+
 /// The player's jump grunt and hurt cries (two variants).
 engine::AudioClipPtr jump();
 engine::AudioClipPtr hurt(int variant);

@@ -6,6 +6,7 @@
 #include "content/characters/PlayerPose.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
@@ -15,6 +16,7 @@
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
 #include "game/weapons/WeaponManger.h"
+#include "game/world/Disableit.h"
 
 #include <string>
 
@@ -25,6 +27,8 @@ using namespace engine;
 namespace {
 
 constexpr int kPlayerLayer = 8;
+constexpr int kEffectsLayer = 11;
+constexpr const char* kShellPrefab = "Weapons/Shell";
 constexpr int kMinimapIconLayer = 13;
 // Every layer but the minimap icons; zoomed, the player's own body is hidden too.
 constexpr std::uint32_t kNormalMask = ~(1u << kMinimapIconLayer);
@@ -108,9 +112,13 @@ void buildPlayer(GameObject& root, int index) {
         GameObject* gun = child(&guns->transform(), "Gun" + std::to_string(i));
         auto* weapon = gun->addComponent<WeaponManger>();
         weapon->MagazineSize = info.magazine;
-        weapon->Bulletsleft = info.magazine;
+        weapon->sendRate = info.sendRate;
         weapon->Fieldofviewvalue = info.zoomFieldOfView;
-        gun->setActive(i == Upgradepage::Gunindexvalue);
+        weapon->Scopeindexvalue = i;
+        weapon->Camerobj = cameraObject;
+        weapon->fireSound = sounds::gunshot(int(info.gunClass));
+        weapon->fireAudioSource = gun->addComponent<AudioSource>();
+        weapon->shell = Resources::load(kShellPrefab);
         control->Allguns.emplace_back(gun);
 
         GameObject* back = child(spine, "Gunatspine" + std::to_string(i), Vec3(0.0f, 0.15f, -0.18f));
@@ -121,13 +129,18 @@ void buildPlayer(GameObject& root, int index) {
 
         GameObject* hands = child(rightHand, "Guninhands" + std::to_string(i), Vec3(0.0f, -0.05f, 0.1f));
         gunModel(&hands->transform(), info);
+        weapon->Muzzleflareobj = child(&hands->transform(), "Muzzleflash", Vec3(0.0f, 0.05f, 0.6f));
+        weapon->shellPos = child(&hands->transform(), "Shellpos", Vec3(0.05f, 0.06f, 0.15f));
         hands->setActive(false);
         control->Gunsinhands.emplace_back(hands);
 
         GameObject* sight = child(&cameraObject->transform(), "Gunzoom" + std::to_string(i), Vec3(0.0f, -0.2f, 0.5f));
         gunModel(&sight->transform(), info);
+        weapon->Muzzleflareobjwhenzoom = child(&sight->transform(), "Muzzleflashzoom", Vec3(0.0f, 0.05f, 0.6f));
         sight->setActive(false);
         control->Allassaultgunszoom.emplace_back(sight);
+        // Set last: the active gun publishes itself as the current one when it comes to life.
+        gun->setActive(i == Upgradepage::Gunindexvalue);
     }
 
     Transform* leftHand = rig.bone(HumanBone::LeftHand);
@@ -168,7 +181,21 @@ void buildPlayer(GameObject& root, int index) {
 
 }  // namespace
 
+namespace {
+
+void registerShellPrefab() {
+    Resources::registerPrefab(kShellPrefab, [](GameObject& root) {
+        root.setLayer(kEffectsLayer);
+        root.addComponent<BoxCollider>(Vec3(0.02f, 0.02f, 0.05f));
+        root.addComponent<Rigidbody>()->setMass(0.02f);
+        root.addComponent<Disableit>()->Timedelay = 2.0f;  // back to the gun's list
+    });
+}
+
+}  // namespace
+
 void registerPlayerPrefabs() {
+    registerShellPrefab();
     for (int i = 0; i < kPlayerCharacters; ++i) {
         Resources::registerPrefab("Players/MainPlayer" + std::to_string(i + 1),
                                   [i](GameObject& root) { buildPlayer(root, i); });

@@ -3,7 +3,10 @@
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/weapons/Grenade.h"
 #include "game/weapons/WeaponManger.h"
+#include "game/world/Poolmanager.h"
 #include "tests/support/PlayerFixture.h"
 
 namespace kestrel {
@@ -55,23 +58,24 @@ TEST_F(PlayercontrolTest, WeaponModeTakesOneAndAHalfSecondsAndLocksForTwo) {
     EXPECT_TRUE(p.Gunsatspine[0]->activeSelf());
 }
 
-TEST_F(PlayercontrolTest, FireDrawsTheGunThenShootsEveryFrame) {
+TEST_F(PlayercontrolTest, FireDrawsTheGunThenShootsWhileHeld) {
     Playercontrol& p = player();
     WeaponManger& gun = *WeaponManger::myScript;
     p.Firenow();
     EXPECT_TRUE(p.IsEquippedweapon);
     seconds(1.45f);
-    EXPECT_EQ(gun.Firerequests, 0);
+    EXPECT_EQ(gun.FiredBullets, 0);
     seconds(0.1f);
-    int first = gun.Firerequests;
-    EXPECT_GE(first, 1);
-    frames(10);
-    EXPECT_EQ(gun.Firerequests, first + 10);
+    int first = gun.FiredBullets;
+    EXPECT_EQ(first, 1);
+    seconds(1.0f);
+    EXPECT_NEAR(gun.FiredBullets - first, 10, 1);  // the gun's own rate: 0.1 s a shot
     EXPECT_TRUE(p.IsShooting);
     EXPECT_TRUE(p._Camfollowref->Cameranimator->getBool("IsFiring"));
     p.Stopfire();
-    frames(1);
-    EXPECT_EQ(gun.Firerequests, first + 10);
+    int stopped = gun.FiredBullets;
+    frames(10);
+    EXPECT_EQ(gun.FiredBullets, stopped);
     EXPECT_FALSE(p._Camfollowref->Cameranimator->getBool("IsFiring"));
 }
 
@@ -140,42 +144,61 @@ TEST_F(PlayercontrolTest, ReloadTakesTheZoomAwayAndGivesItBack) {
     seconds(0.1f);
     EXPECT_TRUE(p.IsZoom);
     EXPECT_FALSE(p.IsReloading);
-    EXPECT_EQ(WeaponManger::myScript->Bulletsleft, WeaponManger::myScript->MagazineSize);
+    EXPECT_EQ(WeaponManger::myScript->FiredBullets, 0);
 }
 
-TEST_F(PlayercontrolTest, ZoomShowsTheSightAfterAQuarterSecondUnlessUndone) {
+TEST_F(PlayercontrolTest, ZoomShowsTheScopeAfterAQuarterSecondUnlessUndone) {
     Playercontrol& p = player();
     Camera& camera = *p._Camfollowref->_cameraobj;
+    GameObject& scope = UIcontrol::Obj->Sniperscope->gameObject();
+    GameObject& crosshair = UIcontrol::Obj->Crosshair->gameObject();
     p.Zoombuttonclicked();  // gun on the back: nothing
     EXPECT_FALSE(p.IsZoom);
     drawGun();
+    ASSERT_TRUE(p.Issnipergun);  // every gun zooms through its scope picture
     p.Zoombuttonclicked();
-    seconds(0.3f);
-    EXPECT_TRUE(p.Allassaultgunszoom[0]->activeSelf());
+    EXPECT_FALSE(crosshair.activeSelf());
+    seconds(0.2f);
+    EXPECT_FALSE(scope.activeSelf());
+    seconds(0.1f);
+    EXPECT_TRUE(scope.activeSelf());
     EXPECT_EQ(camera.cullingMask, p.Zoomcameramask);
     p.Zoombuttonclicked();
-    EXPECT_FALSE(p.Allassaultgunszoom[0]->activeSelf());
+    EXPECT_FALSE(scope.activeSelf());
+    EXPECT_TRUE(crosshair.activeSelf());
     EXPECT_EQ(camera.cullingMask, p.Normalcammask);
-    // Zoomed and undone within 0.25 s: the sight stays away.
+    // Zoomed and undone within 0.25 s: the scope stays away.
     p.Zoombuttonclicked();
     frames(5);
     p.Zoombuttonclicked();
     seconds(0.5f);
-    EXPECT_FALSE(p.Allassaultgunszoom[0]->activeSelf());
+    EXPECT_FALSE(scope.activeSelf());
     EXPECT_EQ(camera.cullingMask, p.Normalcammask);
 }
 
 TEST_F(PlayercontrolTest, GrenadeTimingsStandingAndProne) {
-    // No pool in the scene: the throw comes to nothing, but its timing and release still hold.
     struct Row {
+        const char* what;
         bool prone;
+        bool pool;
         float throwAt;
         float suppressed;
     };
     drawGun();
-    for (Row row : {Row{false, 0.5f, 1.0f}, Row{true, 2.0f, 3.5f}}) {
-        SCOPED_TRACE(row.prone ? "prone" : "standing");
+    const Row rows[] = {
+        {"standing", false, true, 0.5f, 1.0f},
+        {"prone", true, true, 2.0f, 3.5f},
+        // Without a pool nothing leaves the hand, but the throw still ends, so the next can come.
+        {"standing, no pool", false, false, 0.5f, 1.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
         Playercontrol& p = player();
+        if (!row.pool && Poolmanager::Obj) {
+            GameObject::destroy(&Poolmanager::Obj->gameObject());
+            frames(1);
+        }
+        UIcontrol::Obj->Totalgrenadescollected = 3;
         row.prone ? p.Pronenow() : p.Idlenow();
         p.Throwgrenade();
         EXPECT_TRUE(p.Isthrowinggrenade);
@@ -185,12 +208,19 @@ TEST_F(PlayercontrolTest, GrenadeTimingsStandingAndProne) {
         p.Throwgrenade();  // a throw is running: ignored
         seconds(0.1f);
         EXPECT_FALSE(p.Isthrowinggrenade);
+        EXPECT_EQ(UIcontrol::Obj->Totalgrenadescollected, row.pool ? 2 : 3);
+        if (row.pool) EXPECT_EQ(UIcontrol::Obj->Avalialbegrenadestext->text, "2");
+        if (row.pool) {
+            ASSERT_TRUE(p.Grenadeobj);
+            EXPECT_TRUE(p.Grenadeobj->getComponent<Grenade>()->Thrownbyplayer);
+            Vec3 v = p.Grenadeobj->getComponent<Rigidbody>()->velocity();
+            EXPECT_NEAR(math::length(v), 15.0f, 1.5f);  // launched at 15 units a second (less what gravity took)
+        }
         EXPECT_TRUE(p.Isfiremoderestricted);
         seconds(row.suppressed - row.throwAt - 0.1f);
         EXPECT_TRUE(p.Isfiremoderestricted);
         seconds(0.15f);
         EXPECT_FALSE(p.Isfiremoderestricted);
-        EXPECT_EQ(UIcontrol::Obj->Totalgrenadescollected, 0);  // nothing left the hand
     }
 }
 

@@ -1,0 +1,187 @@
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/match/UIcontrol.h"
+#include "game/player/Playercontrol.h"
+#include "game/weapons/WeaponManger.h"
+#include "game/world/Poolmanager.h"
+#include "game/world/Tutorialscript.h"
+#include "tests/support/PlayerFixture.h"
+
+namespace kestrel {
+namespace {
+
+using namespace engine;
+
+class WeaponMangerTest : public testing::PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        Tutorialscript::Targetboardcount = 0;
+        drawGun();
+    }
+    WeaponManger& gun() { return *WeaponManger::myScript; }
+    /// A box straight down the line of fire, `distance` ahead of the aim.
+    GameObject* boxAhead(const std::string& name, float distance, const std::string& tag = "Untagged") {
+        Transform& aim = gun().Camerobj->transform();
+        GameObject* g = GameObject::create(name);
+        g->transform().setPositionAndRotation(aim.position() + aim.forward() * distance, aim.rotation());
+        g->addComponent<BoxCollider>(Vec3(2.0f, 2.0f, 0.5f));
+        g->setTag(tag);
+        return g;
+    }
+    int activeIn(int entry) {
+        int n = 0;
+        for (auto& o : Poolmanager::Obj->Allbulletobjects[std::size_t(entry)].Objectpool) n += o && o->activeSelf();
+        return n;
+    }
+    /// One shot through Call_Fire, with the rate of fire out of the way.
+    void shoot() {
+        gun().nextTime = 0.0f;
+        gun().Call_Fire();
+        frames(1);
+    }
+};
+
+TEST_F(WeaponMangerTest, AtMostOneShotPerCallAndNoCatchingUp) {
+    WeaponManger& g = gun();
+    int before = g.FiredBullets;
+    g.Call_Fire();
+    g.Call_Fire();  // the same frame
+    EXPECT_EQ(g.FiredBullets, before + 1);
+    seconds(1.0f);  // idle: the next frame still fires only once
+    g.Call_Fire();
+    frames(1);
+    g.Call_Fire();
+    EXPECT_EQ(g.FiredBullets, before + 2);
+
+    // Held down: about ten a second at 0.1 s.
+    int start = g.FiredBullets;
+    for (int i = 0; i < 60; ++i) {
+        g.Call_Fire();
+        frames(1);
+    }
+    EXPECT_NEAR(g.FiredBullets - start, 10, 1);
+}
+
+TEST_F(WeaponMangerTest, TheEmptyingShotStillSoundsAndThrowsItsShellThenReloadShotsDoNothing) {
+    WeaponManger& g = gun();
+    g.MagazineSize = 3;
+    shoot();
+    shoot();
+    seconds(0.6f);
+    std::size_t shells = g.Bulletshells.size();
+    shoot();  // empties the magazine
+    EXPECT_TRUE(g.Isreloading);
+    EXPECT_TRUE(player().IsReloading);
+    EXPECT_TRUE(g.fireAudioSource->isPlaying());
+    seconds(0.6f);
+    EXPECT_EQ(g.Bulletshells.size(), shells + 1);
+
+    seconds(1.0f);  // the gunshot is over
+    ASSERT_FALSE(g.fireAudioSource->isPlaying());
+    int marks = activeIn(4);
+    shoot();
+    shoot();
+    EXPECT_EQ(g.FiredBullets, 5);
+    EXPECT_FALSE(g.fireAudioSource->isPlaying());
+    EXPECT_EQ(activeIn(4), marks);
+    seconds(0.6f);
+    EXPECT_EQ(g.Bulletshells.size(), shells + 1);
+    seconds(1.0f);  // the reload ends 2.5 s after it began
+    EXPECT_FALSE(g.Isreloading);
+    EXPECT_EQ(g.FiredBullets, 0);
+}
+
+TEST_F(WeaponMangerTest, ShellsAreCappedAtTenAndReused) {
+    WeaponManger& g = gun();
+    for (int i = 0; i < 10; ++i) shoot();
+    seconds(0.6f);
+    ASSERT_EQ(g.Bulletshells.size(), 10u);
+    shoot();  // all ten still showing: no shell for this one
+    seconds(0.6f);
+    EXPECT_EQ(g.Bulletshells.size(), 10u);
+    seconds(2.0f);  // shells hide themselves
+    for (auto& s : g.Bulletshells) EXPECT_FALSE(s->activeSelf());
+    shoot();
+    seconds(0.6f);
+    EXPECT_EQ(g.Bulletshells.size(), 10u);
+    int shown = 0;
+    for (auto& s : g.Bulletshells) shown += s->activeSelf();
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(WeaponMangerTest, SurfaceEffectsByLayerAndTag) {
+    struct Row {
+        const char* what;
+        int layer;
+        const char* tag;
+        int entry;  // -1: no effect
+    };
+    const Row rows[] = {
+        {"untagged wall", 0, "Untagged", 1},
+        {"vehicle body", 10, "Playercar", 2},
+        {"tagged prop", 0, "Border", -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        GameObject* wall = boxAhead(row.what, 12.0f, row.tag);
+        wall->setLayer(row.layer);
+        int impacts1 = activeIn(1), impacts2 = activeIn(2), marks = activeIn(4);
+        shoot();
+        ASSERT_EQ(gun().hit.gameObject(), wall);
+        EXPECT_EQ(activeIn(1) - impacts1, row.entry == 1 ? 1 : 0);
+        EXPECT_EQ(activeIn(2) - impacts2, row.entry == 2 ? 1 : 0);
+        EXPECT_EQ(activeIn(4) - marks, row.entry >= 0 ? 1 : 0);
+        GameObject::destroy(wall);
+        seconds(4.5f);  // effects back in the pool
+    }
+}
+
+TEST_F(WeaponMangerTest, ImpactFacesTheSurface) {
+    GameObject* wall = boxAhead("Wall", 12.0f);
+    shoot();
+    GameObject* spark = nullptr;
+    for (auto& o : Poolmanager::Obj->Allbulletobjects[1].Objectpool)
+        if (o->activeSelf()) spark = o.get();
+    ASSERT_NE(spark, nullptr);
+    EXPECT_LT(math::distance(spark->transform().position(), gun().hit.point), 1e-3f);
+    EXPECT_LT(math::angle(spark->transform().up(), gun().hit.normal), 0.5f);
+    (void)wall;
+}
+
+TEST_F(WeaponMangerTest, HeadHitsCountOnTheNeckHeadBoxAndHeadTags) {
+    struct Row {
+        const char* name;
+        const char* tag;
+        int headshots;
+    };
+    const Row rows[] = {{"NeckHead", "HitBox", 1}, {"Spine", "HitBox", 0}, {"Skull", "Head", 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UIcontrol::Noofheadshots = 0;
+        GameObject* box = boxAhead(row.name, 8.0f, row.tag);
+        box->getComponent<BoxCollider>()->setTrigger(true);  // live hit boxes are kinematic triggers
+        auto* body = box->addComponent<Rigidbody>();
+        body->setKinematic(true);
+        int flesh = activeIn(0);
+        shoot();
+        EXPECT_EQ(UIcontrol::Noofheadshots, row.headshots);
+        EXPECT_EQ(activeIn(0) - flesh, 1);
+        GameObject::destroy(box);
+        seconds(1.0f);
+    }
+}
+
+TEST_F(WeaponMangerTest, ATargetBoardCountsOnceWhenKnockedOver) {
+    GameObject* board = boxAhead("Board", 10.0f, "Targetboard");
+    auto* body = board->addComponent<Rigidbody>();
+    body->setKinematic(true);
+    shoot();
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_EQ(Tutorialscript::Targetboardcount, 1);
+    shoot();  // already toppled (and maybe still in the line of fire)
+    EXPECT_EQ(Tutorialscript::Targetboardcount, 1);
+}
+
+}  // namespace
+}  // namespace kestrel
