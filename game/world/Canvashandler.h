@@ -1,6 +1,6 @@
 #pragma once
-// Keeps a page's canvas, ray caster and canvas scaler switched with its object, so a hidden page
-// neither draws nor takes presses even while a parent keeps it in the hierarchy's bookkeeping.
+// Switches a page's canvas, ray caster and canvas scaler with its object: a hidden page is off
+// throughout, and all three come back when it is shown again.
 #include "engine/core/Component.h"
 
 namespace kestrel {

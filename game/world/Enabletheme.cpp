@@ -26,15 +26,14 @@ void Enabletheme::Enableobjects() { showNext(kStepDelay); }
 
 void Enabletheme::Enableobjectsfast() { showNext(kTutorialDelay); }
 
-bool Enabletheme::showNext(float delay) {
+void Enabletheme::showNext(float delay) {
     if (itemcount >= int(Themeobjests.size())) {
         cancelInvoke();
-        return false;
+        return;
     }
     if (GameObject* g = Themeobjests[std::size_t(itemcount)].get()) g->setActive(true);
     ++itemcount;
     invoke(kStep, delay, [this] { Enableobjects(); });
-    return true;
 }
 
 }  // namespace kestrel

@@ -23,8 +23,8 @@ public:
     void Enableobjectsfast();
 
 private:
-    /// Shows the next entry and schedules Enableobjects after delay; false when none is left.
-    bool showNext(float delay);
+    /// Shows the next entry and schedules Enableobjects after delay; past the last one, stops.
+    void showNext(float delay);
 };
 
 }  // namespace kestrel
