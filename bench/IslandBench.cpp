@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/ProcessState.h"
+#include "game/player/Playercontrol.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,5 +60,19 @@ void BM_IslandFrame(benchmark::State& state) {
     for (auto _ : state) battle.engine.frame();
 }
 BENCHMARK(BM_IslandFrame)->Unit(benchmark::kMicrosecond);
+
+// The same with the player holding the trigger: shots, impacts from the pool, shells, reloads.
+void BM_IslandFrameFiring(benchmark::State& state) {
+    Battle battle;
+    Playercontrol* player = Playercontrol::Obj;
+    if (!player) {
+        state.SkipWithError("no player in the battle scene");
+        return;
+    }
+    player->Firenow();
+    battle.engine.runFrames(240);  // drawn, firing, pool and shells warmed up
+    for (auto _ : state) battle.engine.frame();
+}
+BENCHMARK(BM_IslandFrameFiring)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
