@@ -13,6 +13,8 @@
 #include "game/flight/Startonfoot.h"
 #include "game/match/Createplayernow.h"
 #include "game/match/UIcontrol.h"
+#include "engine/ui/Slider.h"
+#include "game/player/Checkslidervalue.h"
 #include "game/player/Virtualjoystick.h"
 
 namespace kestrel::content {
@@ -98,6 +100,18 @@ void buildPausePanel(GameObject* canvas, UIcontrol& c) {
     ui::button(page, "Homebutton", "MENU", ui::kCenter, {320, 90}, {0, -100}, [] {
         if (UIcontrol::Obj) UIcontrol::Obj->Gotohomenow();
     });
+    // Look sensitivity, 0 to 10 (the follow camera's table), saved as it changes.
+    ui::text(page, "Sensitivitylabel", "LOOK SENSITIVITY", ui::kCenter, {600, 50}, {0, -200}, 28);
+    Image* track = ui::image(page, "Sensitivityslider", {1, 1, 1, 0.25f}, ui::kCenter, {480, 36}, {0, -250});
+    auto* slider = track->gameObject().addComponent<Slider>();
+    slider->setMaxValue(10.0f);
+    slider->setWholeNumbers(true);
+    Image* fill = ui::image(&track->gameObject(), "Sensitivityfill", {1.0f, 0.78f, 0.2f, 1.0f}, ui::kLeft, {0, 36}, {0, 0});
+    fill->raycastTarget = false;
+    slider->fillRect = &fill->rect();
+    auto* sensitivity = track->gameObject().addComponent<Checkslidervalue>();
+    sensitivity->Slidervalue = slider;
+    slider->onValueChanged.push_back([sensitivity](float) { sensitivity->CheckSlidervaluefunc(); });
     page->setActive(false);
 }
 
