@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
@@ -93,6 +94,9 @@ void EventSystem::OnDestroy() {
 std::vector<RaycastResult> EventSystem::raycastAll(Vec2 screenPoint) const {
     std::vector<Canvas*> canvases;
     for (Canvas* c : GameObject::findObjectsOfType<Canvas>()) {
+        // A canvas whose ray caster is switched off still draws but takes no presses.
+        auto* caster = c->gameObject().getComponent<GraphicRaycaster>();
+        if (caster && !caster->enabled()) continue;
         if (c->isActiveAndEnabled() && isRootCanvas(*c)) canvases.push_back(c);
     }
     // Equal sort orders keep hierarchy order: the later canvas draws on top.
