@@ -145,7 +145,7 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     c.Helathfilltimerimage = refill;
     c.Healthbarfillanimator = refill->gameObject().addComponent<Animator>();
     c.Playercontroljoystickref =
-        ui::joystick(onFoot, "Playercontroljoystick", ui::kBottomLeft, 260, {190, 190})->addComponent<Virtualjoystick>();
+        ui::joystick(onFoot, "PlayercontrolJoystick", ui::kBottomLeft, 260, {190, 190})->addComponent<Virtualjoystick>();
     GameObject* hit = ui::panel(onFoot, "Hiteffect", {0.8f, 0.0f, 0.0f, 0.25f}, ui::kCenter, {0, 0}, {0, 0}, true);
     hit->getComponent<Image>()->raycastTarget = false;
     hit->setActive(false);

@@ -77,7 +77,11 @@ void buildPlayer(GameObject& root, int index) {
     GameObject* cameraTarget = child(&root.transform(), "Cameratarget", Vec3(0.7f, 3.75f, -1.0f));
     GameObject* rigObject = child(&root.transform(), "Camerarig");
     auto* follow = rigObject->addComponent<Camfollow>();
-    GameObject* pivot = child(&rigObject->transform(), "Cameraobj", Vec3(0.7f, 4.5f, -4.0f));
+    // The pivot starts where the on-foot orbit rests (radius 1, angle 1 rad: up cos 1, back
+    // sin 1), facing the target, so the first frames show no swing.
+    const Vec3 orbitRest = cameraTarget->transform().localPosition() + Vec3(0.0f, 0.5403f, -0.8415f);
+    GameObject* pivot = child(&rigObject->transform(), "Cameraobj", orbitRest);
+    pivot->transform().setLocalRotation(math::lookRotation(Vec3(0.0f, -0.5403f, 0.8415f)));
     GameObject* cameraObject = child(&pivot->transform(), "Maincamera");
     cameraObject->setTag("MainCamera");
     auto* camera = cameraObject->addComponent<Camera>();

@@ -1,23 +1,126 @@
 #pragma once
-// The battle camera's orbit rig. This first cut holds the references the player reads and
-// writes (camera, shake animator, target heading); the orbit itself builds on it.
+// The battle camera's orbit rig. It sits on an object that turns with the player: look drags
+// steer the player's heading and tilt the orbit, the pivot circles the camera target at the
+// radius the landing stage calls for and looks at it, and the camera slides forward when
+// something stands behind it. Touches lying on a joystick never count as look drags.
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerHandler.h"
 #include "game/OneInstance.h"
+
+#include <array>
 
 namespace kestrel {
 
+class Playercontrol;
+
+/// The pieces the orbit rigs (Camfollow, Flycamcontroller, Dummy) share.
+namespace orbitrig {
+
+/// Degrees of heading and (scaled by time) radians of tilt per pixel of drag.
+inline constexpr float kDragRate = 0.15f;
+/// What pushes the camera forward: every layer but 4 (water), 8 (the player) and 12.
+inline constexpr int kObstacleMask = ~((1 << 4) | (1 << 8) | (1 << 12));
+
+/// The event system whose widgets a rig tests touches against: the raycaster, else the rig's
+/// event system, else the scene's current one.
+const engine::EventSystem* raycaster(const engine::Ref<engine::EventSystem>& raycaster,
+                                     const engine::Ref<engine::EventSystem>& events);
+/// Any widget under the point belongs to a joystick: its object's name contains "Joystick".
+bool onJoystick(const engine::EventSystem& events, engine::Vec2 screenPoint);
+
+/// Walks this frame's touches by index. A live touch over a joystick becomes `ignore`; every
+/// other live touch goes to `look`. Any touch ending clears `ignore`, so a stick finger that
+/// slid off the stick stays excluded until then.
+template <typename Look>
+void lookTouches(const engine::EventSystem* events, engine::PointerEventData& pointer, int& ignore,
+                 Look&& look) {
+    using engine::TouchPhase;
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        engine::Touch touch = engine::Input::getTouch(i);
+        if (touch.phase == TouchPhase::Began || touch.phase == TouchPhase::Moved ||
+            touch.phase == TouchPhase::Stationary) {
+            pointer.pointerId = touch.fingerId;
+            pointer.position = touch.position;
+            pointer.delta = touch.deltaPosition;
+            if (events && onJoystick(*events, touch.position)) ignore = i;
+            if (i != ignore) look(touch);
+        }
+        if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) ignore = -1;
+    }
+}
+
+/// A look drag: tilts the orbit by its vertical movement (scaled by the step time) and turns the
+/// heading by its horizontal movement.
+inline void dragOrbit(const engine::Touch& touch, float rotateSpeed, float dt, float& angle, float& roty) {
+    angle += rotateSpeed * touch.deltaPosition.y * dt * kDragRate;
+    roty += touch.deltaPosition.x * kDragRate;
+}
+
+/// The camera's field of view, or 60 without a camera.
+float fieldOfView(const engine::Camera* camera);
+/// Turns the root towards the heading `roty`, keeping its own pitch and roll (stored in
+/// `currentangles`), by rotation interpolation with factor t.
+void turnHeading(engine::GameObject* root, float roty, engine::Vec3& currentangles, float t);
+/// The point on the orbit: `angle` radians from straight above the centre (pi/2 is level,
+/// behind it), in the frame of `carrier`.
+engine::Vec3 orbitPoint(const engine::Vec3& centre, float radius, float angle,
+                        const engine::Transform& carrier);
+/// Turns the pivot towards the target by rotation interpolation with factor t.
+void lookAtTarget(engine::GameObject& pivot, const engine::GameObject& target, float t);
+
+}  // namespace orbitrig
+
 class Camfollow : public OneInstance<Camfollow> {
 public:
-    engine::Ref<engine::GameObject> Mainplayerobj, Targetobj, Maincameraobj;
+    // ---- Scene references --------------------------------------------------------------------
+    /// The player's root: the rig steers its heading.
+    engine::Ref<engine::GameObject> Mainplayerobj;
+    /// The point the camera orbits and looks at.
+    engine::Ref<engine::GameObject> Targetobj;
+    /// The camera's pivot, placed on the orbit every step.
+    engine::Ref<engine::GameObject> Maincameraobj;
+    /// Child of the pivot; its field of view scales the turn rates.
     engine::Ref<engine::Camera> _cameraobj;
     /// Camera shake, with the booleans "IsFiring" and "Ismoving".
     engine::Ref<engine::Animator> Cameranimator;
+    /// Widgets are tested through these; the HUD's event system when there is one.
+    engine::Ref<engine::EventSystem> _Raycaster, _Eventsystemref;
+    engine::PointerEventData _pointereventdata;
+
+    // ---- Values ------------------------------------------------------------------------------
+    /// Look-turn multiplier of each settings index.
+    std::array<float, 11> sensitivityvalues = {0.3f,  0.5f,  0.6f,  0.7f, 0.8f, 1.0f,
+                                               1.15f, 1.25f, 1.35f, 1.5f, 2.0f};
+    float Assignsensitivityvalue = 1.0f;
+    float RotateSpeed = 1.0f;
+    float Radius = 1.0f;
+    int _layermask = orbitrig::kObstacleMask;
+
+    // ---- Working state -----------------------------------------------------------------------
+    /// Index of the touch lying on a joystick, or -1.
+    int Ignorevalue = -1;
+    engine::Ref<Playercontrol> _playercontrolref;
     /// Target heading of the player, degrees.
     float roty = 0.0f;
+    engine::Vec3 _centre{0.0f};
+    /// Orbit angle in radians: 0 above the target, pi/2 level behind it.
+    float _angle = 1.5f;
+    engine::Vec3 Targetpos{0.0f};
+    engine::Vec3 currentangles{0.0f};
 
+    // ---- Tuning ------------------------------------------------------------------------------
+    static constexpr float kMaxAngle = 2.15f;
+    static constexpr float kObstacleReach = 1.5f;   // metres the pivot looks ahead for a wall
+    static constexpr float kObstacleMargin = 0.5f;  // the camera stops this far past the hit
+
+    // ---- Engine hooks ------------------------------------------------------------------------
     void Awake() override { publish(); }
+    void Start() override;
+    void FixedUpdate() override;
 };
 
 }  // namespace kestrel

@@ -206,16 +206,24 @@ TEST_F(PlayercontrolTest, GrenadeTimingsStandingAndProne) {
         seconds(row.throwAt - 0.05f);
         EXPECT_TRUE(p.Isthrowinggrenade);
         p.Throwgrenade();  // a throw is running: ignored
-        seconds(0.1f);
+        int waited = 0;
+        while (p.Isthrowinggrenade && waited < 12) {
+            frames(1);
+            ++waited;
+        }
         EXPECT_FALSE(p.Isthrowinggrenade);
+        EXPECT_LE(waited, 6);  // within 0.1 s of the due time
         EXPECT_EQ(UIcontrol::Obj->Totalgrenadescollected, row.pool ? 2 : 3);
-        if (row.pool) EXPECT_EQ(UIcontrol::Obj->Avalialbegrenadestext->text, "2");
         if (row.pool) {
+            EXPECT_EQ(UIcontrol::Obj->Avalialbegrenadestext->text, "2");
             ASSERT_TRUE(p.Grenadeobj);
             EXPECT_TRUE(p.Grenadeobj->getComponent<Grenade>()->Thrownbyplayer);
             Vec3 v = p.Grenadeobj->getComponent<Rigidbody>()->velocity();
-            EXPECT_NEAR(math::length(v), 15.0f, 1.5f);  // launched at 15 units a second (less what gravity took)
+            EXPECT_NEAR(math::length(v), 15.0f, 0.5f);  // launched at 15 units a second
+            Vec3 aim = p._Camfollowref->_cameraobj->transform().forward();
+            EXPECT_LT(math::angle(v, aim), 2.0f);
         }
+        seconds(0.1f - float(waited) / 60.0f);
         EXPECT_TRUE(p.Isfiremoderestricted);
         seconds(row.suppressed - row.throwAt - 0.1f);
         EXPECT_TRUE(p.Isfiremoderestricted);

@@ -20,7 +20,8 @@ protected:
         drawGun();
     }
     WeaponManger& gun() { return *WeaponManger::myScript; }
-    /// A box straight down the line of fire, `distance` ahead of the aim.
+    /// A box straight down the line of fire, `distance` ahead of the aim (the camera looks down at
+    /// the player, so the floor is met about 8 m out).
     GameObject* boxAhead(const std::string& name, float distance, const std::string& tag = "Untagged") {
         Transform& aim = gun().Camerobj->transform();
         GameObject* g = GameObject::create(name);
@@ -124,11 +125,11 @@ TEST_F(WeaponMangerTest, SurfaceEffectsByLayerAndTag) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        GameObject* wall = boxAhead(row.what, 12.0f, row.tag);
+        GameObject* wall = boxAhead(row.what, 5.0f, row.tag);
         wall->setLayer(row.layer);
         int impacts1 = activeIn(1), impacts2 = activeIn(2), marks = activeIn(4);
         shoot();
-        ASSERT_EQ(gun().hit.gameObject(), wall);
+        ASSERT_EQ(gun().hit.gameObject(), wall) << gun().hit.gameObject()->name() << " at " << gun().hit.distance;
         EXPECT_EQ(activeIn(1) - impacts1, row.entry == 1 ? 1 : 0);
         EXPECT_EQ(activeIn(2) - impacts2, row.entry == 2 ? 1 : 0);
         EXPECT_EQ(activeIn(4) - marks, row.entry >= 0 ? 1 : 0);
@@ -138,7 +139,7 @@ TEST_F(WeaponMangerTest, SurfaceEffectsByLayerAndTag) {
 }
 
 TEST_F(WeaponMangerTest, ImpactFacesTheSurface) {
-    GameObject* wall = boxAhead("Wall", 12.0f);
+    GameObject* wall = boxAhead("Wall", 5.0f);
     shoot();
     GameObject* spark = nullptr;
     for (auto& o : Poolmanager::Obj->Allbulletobjects[1].Objectpool)
@@ -159,7 +160,7 @@ TEST_F(WeaponMangerTest, HeadHitsCountOnTheNeckHeadBoxAndHeadTags) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         UIcontrol::Noofheadshots = 0;
-        GameObject* box = boxAhead(row.name, 8.0f, row.tag);
+        GameObject* box = boxAhead(row.name, 5.0f, row.tag);
         box->getComponent<BoxCollider>()->setTrigger(true);  // live hit boxes are kinematic triggers
         auto* body = box->addComponent<Rigidbody>();
         body->setKinematic(true);
@@ -173,7 +174,7 @@ TEST_F(WeaponMangerTest, HeadHitsCountOnTheNeckHeadBoxAndHeadTags) {
 }
 
 TEST_F(WeaponMangerTest, ATargetBoardCountsOnceWhenKnockedOver) {
-    GameObject* board = boxAhead("Board", 10.0f, "Targetboard");
+    GameObject* board = boxAhead("Board", 5.0f, "Targetboard");
     auto* body = board->addComponent<Rigidbody>();
     body->setKinematic(true);
     shoot();

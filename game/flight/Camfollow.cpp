@@ -1,0 +1,145 @@
+#include "game/flight/Camfollow.h"
+
+#include "engine/core/Time.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Prefs.h"
+#include "game/match/UIcontrol.h"
+#include "game/menus/Upgradepage.h"
+#include "game/player/Checkslidervalue.h"
+#include "game/player/Playercontrol.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
+namespace kestrel {
+
+using namespace engine;
+
+// ---------------------------------------------------------------------------------------------
+// Shared orbit pieces
+
+namespace orbitrig {
+
+const EventSystem* raycaster(const Ref<EventSystem>& raycaster, const Ref<EventSystem>& events) {
+    if (const EventSystem* e = raycaster.get()) return e;
+    if (const EventSystem* e = events.get()) return e;
+    return EventSystem::current;
+}
+
+namespace {
+
+// Content names every joystick widget (background, knob, touch pad) with "Joystick" in it.
+bool namesJoystick(std::string_view name) { return name.find("Joystick") != std::string_view::npos; }
+
+}  // namespace
+
+bool onJoystick(const EventSystem& events, Vec2 screenPoint) {
+    for (const RaycastResult& hit : events.raycastAll(screenPoint)) {
+        if (hit.gameObject && namesJoystick(hit.gameObject->name())) return true;
+    }
+    return false;
+}
+
+float fieldOfView(const Camera* camera) {
+    return camera ? camera->fieldOfView : 60.0f;
+}
+
+void turnHeading(GameObject* root, float roty, Vec3& currentangles, float t) {
+    if (!root) return;
+    Transform& body = root->transform();
+    Vec3 now = body.eulerAngles();
+    currentangles = Vec3(now.x, roty, now.z);
+    body.setRotation(math::slerp(body.rotation(), math::euler(currentangles), t));
+}
+
+Vec3 orbitPoint(const Vec3& centre, float radius, float angle, const Transform& carrier) {
+    return centre + radius * (std::cos(angle) * carrier.up() - std::sin(angle) * carrier.forward());
+}
+
+void lookAtTarget(GameObject& pivot, const GameObject& target, float t) {
+    Transform& p = pivot.transform();
+    Vec3 direction = math::normalized(target.transform().position() - p.position());
+    if (direction == math::kZero) return;  // sitting on the target: no way to look
+    p.setRotation(math::slerp(p.rotation(), math::lookRotation(direction, math::kUp), t));
+}
+
+}  // namespace orbitrig
+
+// ---------------------------------------------------------------------------------------------
+// Camfollow
+
+void Camfollow::Start() {
+    if (GameObject* target = Targetobj.get()) _centre = target->transform().position();
+    Input::setMultiTouchEnabled(true);
+    _Eventsystemref = EventSystem::current;
+    _Raycaster = _Eventsystemref;
+    _layermask = orbitrig::kObstacleMask;
+    _playercontrolref = Playercontrol::Obj;
+    // The tutorial begins with the player turned to -90 degrees.
+    if (Prefs::getString(Upgradepage::Tutorialshown) == "false") roty = -90.0f;
+    if (Playercontrol* player = _playercontrolref.get(); player && !player->IsIntrofinished) {
+        // Still aboard or gliding: look down from high up, and far.
+        _angle = 0.5f;
+        if (Camera* camera = _cameraobj.get()) camera->farClipPlane = 3000.0f;
+    }
+    if (UIcontrol* hud = UIcontrol::Obj; hud && hud->eventSystem) {
+        _Eventsystemref = hud->eventSystem;
+        _Raycaster = hud->eventSystem;
+    }
+    int index = math::clamp(Checkslidervalue::Sensitivityvalue, 0, int(sensitivityvalues.size()) - 1);
+    Assignsensitivityvalue = sensitivityvalues[std::size_t(index)];
+}
+
+void Camfollow::FixedUpdate() {
+    Playercontrol* player = _playercontrolref.get();
+    if (player && player->Isplayerinvehicle) return;  // the car's camera has the view
+    const float dt = Time::deltaTime();
+    const float fov = orbitrig::fieldOfView(_cameraobj.get());
+    GameObject* target = Targetobj.get();
+    if (target) _centre = target->transform().position();
+
+    // Touch data changes once a frame while this runs per step: a frame with two steps turns
+    // twice as far, as intended.
+    orbitrig::lookTouches(
+        orbitrig::raycaster(_Raycaster, _Eventsystemref), _pointereventdata, Ignorevalue,
+        [&](const Touch& touch) { orbitrig::dragOrbit(touch, RotateSpeed, dt, _angle, roty); });
+
+    orbitrig::turnHeading(Mainplayerobj.get(), roty, currentangles, dt * (fov / 60.0f * 20.0f));
+
+    // On foot the camera sits close behind; before landing it backs off, far on the transport.
+    float lowest = 1.0f;
+    if (player) {
+        if (player->IsIntrofinished) {
+            Radius = math::lerp(Radius, 1.0f, 2.0f * dt);
+        } else {
+            Radius = math::lerp(Radius, player->IsStartintro ? 3.0f : 20.0f, 2.0f * dt);
+            lowest = 0.25f;
+        }
+    }
+    _angle = math::clamp(_angle, lowest, kMaxAngle);
+
+    GameObject* pivot = Maincameraobj.get();
+    if (!pivot) return;
+    Targetpos = orbitrig::orbitPoint(_centre, Radius, _angle, transform());
+    pivot->transform().setPosition(Targetpos);
+    if (target) {
+        orbitrig::lookAtTarget(*pivot, *target, dt * (fov / 60.0f * Assignsensitivityvalue * 25.0f));
+    }
+
+    // Something between the pivot and the player: slide the camera in past it.
+    Camera* camera = _cameraobj.get();
+    if (!camera) return;
+    const Transform& p = pivot->transform();
+    Vec3 wanted = p.position();
+    RaycastHit hit;
+    if (Physics::raycast(p.position(), p.forward(), hit, kObstacleReach, _layermask)) {
+        wanted = p.position() + p.forward() * (hit.distance + kObstacleMargin);
+    }
+    Transform& view = camera->transform();
+    view.setPosition(math::lerp(view.position(), wanted, 10.0f * dt));
+}
+
+}  // namespace kestrel

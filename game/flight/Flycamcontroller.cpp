@@ -1,0 +1,38 @@
+#include "game/flight/Flycamcontroller.h"
+
+#include "engine/core/Time.h"
+#include "engine/math/Math.h"
+
+namespace kestrel {
+
+using namespace engine;
+
+void Flycamcontroller::Awake() {
+    publish();
+    if (GameObject* target = Targetobj.get()) _centre = target->transform().position();
+    Input::setMultiTouchEnabled(true);
+    if (!_Eventsystemref) _Eventsystemref = EventSystem::current;
+    _pointereventdata = PointerEventData{};
+    _angle = 0.5f;  // starts looking down on the glider
+}
+
+void Flycamcontroller::FixedUpdate() {
+    const float dt = Time::deltaTime();
+    const float fov = orbitrig::fieldOfView(_cameraobj.get());
+    GameObject* target = Targetobj.get();
+    if (target) _centre = target->transform().position();
+
+    orbitrig::lookTouches(
+        orbitrig::raycaster(_Raycaster, _Eventsystemref), _pointereventdata, Ignorevalue,
+        [&](const Touch& touch) { orbitrig::dragOrbit(touch, RotateSpeed, dt, _angle, roty); });
+    orbitrig::turnHeading(Mainplayerobj.get(), roty, currentangles, dt * fov / 60.0f * 20.0f);
+    _angle = math::clamp(_angle, kMinAngle, kMaxAngle);
+
+    GameObject* pivot = Maincameraobj.get();
+    if (!pivot) return;
+    Targetpos = orbitrig::orbitPoint(_centre, Radius, _angle, transform());
+    pivot->transform().setPosition(Targetpos);
+    if (target) orbitrig::lookAtTarget(*pivot, *target, dt * 25.0f);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,258 @@
+#include "game/flight/Camfollow.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "game/match/UIcontrol.h"
+#include "game/menus/Upgradepage.h"
+#include "game/player/Checkslidervalue.h"
+#include "game/player/Playercontrol.h"
+#include "game/player/Virtualjoystick.h"
+#include "tests/game/flight/OrbitRig.h"
+#include "tests/support/PlayerFixture.h"
+
+namespace kestrel {
+namespace {
+
+using namespace engine;
+
+class CamfollowTest : public testing::PlayerTest {
+protected:
+    Camfollow& follow() { return *player()._Camfollowref; }
+    Rect stickRect() { return screenRect(UIcontrol::Obj->Playercontroljoystickref->Bgimage->rect()); }
+
+    /// Moves a finger by `step` every frame for `count` frames; gives the number of physics steps
+    /// that saw the movement (touch data changes once a frame, steps run 0 or 1 times in one).
+    int drag(int finger, Vec2& at, Vec2 step, int count) {
+        int steps = 0;
+        for (int i = 0; i < count; ++i) {
+            at += step;
+            engine().input().touchMove(finger, at);
+            frames(1);
+            steps += engine().physicsStepsLastFrame();
+        }
+        return steps;
+    }
+
+    /// A rig of its own next to the player, started under the player's current flags.
+    testing::OrbitRig<Camfollow> freshRig() {
+        auto r = testing::buildRig<Camfollow>(start + Vec3(30.0f, 0.0f, 0.0f));
+        frames(1);  // its Start
+        return r;
+    }
+};
+
+TEST_F(CamfollowTest, OnlyDragsAwayFromTheJoystickTurnTheView) {
+    struct Row {
+        const char* where;
+        Vec2 start;
+        bool turns;
+    };
+    const Row rows[] = {
+        {"on the on-foot joystick", stickRect().center(), false},
+        {"on open screen", Vec2(900.0f, 420.0f), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.where);
+        const float roty = follow().roty;
+        const float angle = follow()._angle;
+        Vec2 at = row.start;
+        engine().input().touchDown(1, at);
+        frames(1);
+        const int steps = drag(1, at, Vec2(5.0f, 2.0f), 12);
+        ASSERT_GT(steps, 0);
+        // Per step: heading 0.15 degrees a pixel across; tilt pixels up x step time x 0.15.
+        const float turn = row.turns ? 5.0f * 0.15f * float(steps) : 0.0f;
+        const float tilt = row.turns ? 2.0f * 0.02f * 0.15f * float(steps) : 0.0f;
+        EXPECT_NEAR(follow().roty - roty, turn, 1e-3f);
+        EXPECT_NEAR(follow()._angle - angle, tilt, 1e-4f);
+        engine().input().touchUp(1, at);
+        frames(2);
+    }
+}
+
+TEST_F(CamfollowTest, AFingerThatSlidesOffTheJoystickStaysExcludedUntilATouchEnds) {
+    const float roty = follow().roty;
+    Vec2 at = stickRect().center();
+    engine().input().touchDown(1, at);
+    frames(1);
+    drag(1, at, Vec2(40.0f, 0.0f), 10);  // 400 px to the right: well off the stick
+    ASSERT_FALSE(orbitrig::onJoystick(*UIcontrol::Obj->eventSystem, at));
+    EXPECT_EQ(follow().Ignorevalue, 0);
+    EXPECT_EQ(follow().roty, roty);
+
+    // A tap elsewhere ends a touch, which frees the first finger; the up frame runs a step.
+    testing::alignToSteps(engine());
+    engine().input().touchDown(2, Vec2(1000.0f, 500.0f));
+    frames(1);
+    engine().input().touchUp(2, Vec2(1000.0f, 500.0f));
+    frames(1);
+    EXPECT_EQ(follow().Ignorevalue, -1);
+    EXPECT_EQ(follow().roty, roty);
+    const int steps = drag(1, at, Vec2(10.0f, 0.0f), 10);
+    ASSERT_GT(steps, 0);
+    EXPECT_NEAR(follow().roty - roty, 10.0f * 0.15f * float(steps), 1e-3f);
+}
+
+TEST_F(CamfollowTest, RadiusAndLowestAngleFollowTheLandingStage) {
+    struct Row {
+        const char* stage;
+        bool landed;
+        bool flying;
+        float radius;
+        float lowest;
+    };
+    const Row rows[] = {
+        {"landed", true, true, 1.0f, 1.0f},
+        {"gliding", false, true, 3.0f, 0.25f},
+        {"on the transport", false, false, 20.0f, 0.25f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stage);
+        player().IsIntrofinished = row.landed;
+        player().IsStartintro = row.flying;
+        auto r = freshRig();
+        // Before landing it starts looking down from high up, and sees far.
+        EXPECT_EQ(r.rig->_angle, row.landed ? 1.5f : 0.5f);
+        EXPECT_EQ(r.camera->farClipPlane, row.landed ? 1000.0f : 3000.0f);
+        r.rig->Radius = 5.0f;
+        r.rig->_angle = 0.0f;
+        seconds(4.0f);
+        EXPECT_NEAR(r.rig->Radius, row.radius, 0.01f);
+        EXPECT_EQ(r.rig->_angle, row.lowest);
+        EXPECT_NEAR(math::distance(r.pivot->transform().position(), r.target->transform().position()),
+                    r.rig->Radius, 1e-3f);
+        testing::alignToSteps(engine());
+        r.rig->_angle = 3.0f;
+        frames(1);
+        EXPECT_EQ(r.rig->_angle, Camfollow::kMaxAngle);
+        GameObject::destroy(r.root);
+        frames(1);
+    }
+    player().IsIntrofinished = true;
+    player().IsStartintro = true;
+}
+
+TEST_F(CamfollowTest, AWallInFrontPushesTheCameraHalfAMetrePastIt) {
+    seconds(4.0f);  // the camera target finishes easing into its on-foot place
+    struct Row {
+        const char* wall;
+        float distance;  // from the pivot along its forward; 0 for none
+        float camera;    // where the camera ends along that forward
+    };
+    const Row rows[] = {
+        {"none", 0.0f, 0.0f},
+        {"half a metre ahead", 0.5f, 1.0f},
+        {"past the target", 1.2f, 1.7f},
+        {"beyond the ray", 2.0f, 0.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.wall);
+        const Transform& pivot = follow().Maincameraobj->transform();
+        const Vec3 origin = pivot.position();
+        const Vec3 forward = pivot.forward();
+        GameObject* wall = nullptr;
+        if (row.distance > 0.0f) {
+            wall = GameObject::create("Testwall");
+            wall->setLayer(0);
+            wall->transform().setPositionAndRotation(origin + forward * (row.distance + 0.025f),
+                                                     pivot.rotation());
+            wall->addComponent<BoxCollider>(Vec3(2.0f, 2.0f, 0.05f));
+        }
+        seconds(1.0f);
+        EXPECT_TRUE(math::approxEqual(pivot.position(), origin, 1e-3f));
+        const Vec3 camera = follow()._cameraobj->transform().position();
+        EXPECT_TRUE(math::approxEqual(camera, origin + forward * row.camera, 2e-3f))
+            << "camera " << math::dot(camera - origin, forward) << " along the forward";
+        if (wall) GameObject::destroy(wall);
+        seconds(1.0f);
+    }
+}
+
+TEST_F(CamfollowTest, SensitivitySetsHowFastThePivotCatchesUpWithItsTarget) {
+    struct Row {
+        int index;
+        float value;
+    };
+    const Row rows[] = {{0, 0.3f}, {5, 1.0f}, {10, 2.0f}, {14, 2.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.index);
+        Checkslidervalue::Sensitivityvalue = row.index;
+        auto r = freshRig();
+        EXPECT_EQ(r.rig->Assignsensitivityvalue, row.value);
+        seconds(1.0f);
+        // Knock the pivot 30 degrees off its target: one step takes back the share
+        // step time x sensitivity x 25 (fov 60) of it.
+        Transform& pivot = r.pivot->transform();
+        const Quat look = math::lookRotation(r.target->transform().position() - pivot.position());
+        testing::alignToSteps(engine());
+        pivot.setRotation(look * math::angleAxis(30.0f, math::kUp));
+        frames(1);
+        const float share = std::min(1.0f, 0.02f * row.value * 25.0f);
+        EXPECT_NEAR(math::angle(pivot.rotation(), look), 30.0f * (1.0f - share), 0.1f);
+        GameObject::destroy(r.root);
+        frames(1);
+    }
+}
+
+TEST_F(CamfollowTest, TheHeadingTurnsTheRootAtTwentyTimesTheStepTime) {
+    auto r = freshRig();
+    testing::alignToSteps(engine());
+    r.rig->roty = 90.0f;
+    frames(1);
+    EXPECT_NEAR(r.root->transform().eulerAngles().y, 90.0f * 0.4f, 0.05f);
+    seconds(1.0f);
+    EXPECT_NEAR(r.root->transform().eulerAngles().y, 90.0f, 0.05f);
+    EXPECT_EQ(r.rig->currentangles.y, 90.0f);
+}
+
+TEST_F(CamfollowTest, NoOrbitWhileThePlayerIsInAVehicle) {
+    seconds(1.0f);
+    Camfollow& rig = follow();
+    player().Isplayerinvehicle = true;
+    rig._angle = 2.0f;
+    rig.roty = 45.0f;
+    seconds(0.5f);
+    EXPECT_EQ(rig._angle, 2.0f);
+    EXPECT_NEAR(player().transform().eulerAngles().y, 0.0f, 0.05f);
+    player().Isplayerinvehicle = false;
+}
+
+class CamfollowSceneTest : public testing::GameTest {};
+
+TEST_F(CamfollowSceneTest, TheTutorialStartsFacingMinusNinety) {
+    struct Row {
+        const char* saved;
+        float roty;
+    };
+    const Row rows[] = {{"false", -90.0f}, {"true", 0.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.saved);
+        Prefs::setString(Upgradepage::Tutorialshown, row.saved);
+        enter("Mainscene");
+        ASSERT_NE(Camfollow::Obj, nullptr);
+        EXPECT_EQ(Camfollow::Obj->roty, row.roty);
+        seconds(1.0f);
+        EXPECT_NEAR(math::deltaAngle(Playercontrol::Obj->transform().eulerAngles().y, row.roty), 0.0f, 0.05f);
+    }
+}
+
+TEST_F(CamfollowSceneTest, TheBattleRigUsesTheHudAndTheSavedSensitivity) {
+    Prefs::setInt(Upgradepage::Sensitivityvalue, 8);
+    Checkslidervalue::Sensitivityvalue = 8;
+    enter("Mainscene");
+    Camfollow* rig = Camfollow::Obj;
+    ASSERT_NE(rig, nullptr);
+    ASSERT_NE(UIcontrol::Obj, nullptr);
+    EXPECT_EQ(rig->_Raycaster.get(), UIcontrol::Obj->eventSystem.get());
+    EXPECT_EQ(rig->_playercontrolref.get(), Playercontrol::Obj);
+    EXPECT_EQ(rig->Assignsensitivityvalue, 1.35f);
+    EXPECT_TRUE(Input::multiTouchEnabled());
+    EXPECT_EQ(rig->Targetobj->name(), "Cameratarget");
+    EXPECT_EQ(rig->Maincameraobj->name(), "Cameraobj");
+    EXPECT_EQ(rig->_cameraobj->gameObject().name(), "Maincamera");
+}
+
+}  // namespace
+}  // namespace kestrel
