@@ -10,6 +10,7 @@
 #include "content/world/Island.h"
 #include "content/world/Pool.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderSettings.h"
 #include "game/flight/Startonfoot.h"
 #include "game/match/Createplayernow.h"
 #include "game/match/UIcontrol.h"
@@ -229,6 +230,12 @@ void buildMainScene(Scene& /*scene*/) {
     buildRevivePage(canvas, c);
     buildResultPage(canvas, c);
 
+    // Fog on; the glide opens it to 1100 and landing closes it to 300 again.
+    FogSettings& fog = RenderSettings::fog();
+    fog.enabled = true;
+    fog.color = {0.72f, 0.80f, 0.88f, 1.0f};
+    fog.startDistance = 50.0f;
+    fog.endDistance = 300.0f;
     island::build();
     // Thrown things (grenades, shells, falling bodies, the transport) pass the player and each other.
     Physics::ignoreLayerCollision(11, 8);

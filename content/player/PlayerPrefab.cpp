@@ -40,10 +40,17 @@ GameObject* child(Transform* parent, const std::string& name, Vec3 local = Vec3(
     return g;
 }
 
-// A gun model as a slot's first child: the model object and its meshes by level of detail.
+// A gun model as a slot's first child: the model object and its meshes by level of detail, one
+// of which the weapon-model tool keeps (the others are what it strips away).
 void gunModel(Transform* slot, const GunInfo& gun) {
     GameObject* model = child(slot, gun.model);
-    child(&model->transform(), gun.keptMesh);
+    std::string kept = gun.keptMesh;
+    std::string base = kept.substr(0, kept.find("_LOD"));
+    for (int lod = 0; lod < 3; ++lod) {
+        std::string mesh = base + "_LOD" + std::to_string(lod) + "(Clone)";
+        if (mesh != kept) child(&model->transform(), mesh);
+    }
+    child(&model->transform(), kept);
 }
 
 void buildPlayer(GameObject& root, int index) {

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/render/RenderSettings.h"
 
 #include <algorithm>
 #include <cassert>
@@ -112,6 +113,7 @@ void Engine::frame(std::int64_t realDeltaUs) {
         if (c && c->live_ && c->started_) c->LateUpdate();
     }
 
+    visibility_.update(input_.screenHeight() > 0 ? float(input_.screenWidth()) / float(input_.screenHeight()) : 1.0f);
     processDestroys();
     processSceneLoads();
     compactComponents();
@@ -690,6 +692,7 @@ void Engine::switchScene(SceneDef def) {  // a copy: its builder may register sc
     current_ = this;
     Log::info("Loading scene '{}' (build index {})", def.name, def.buildIndex);
     unloadScene(*activeScene_);
+    RenderSettings::reset();
     activeScene_ = std::make_unique<Scene>(def.name, def.buildIndex);
     beginBuild();
     def.builder(*activeScene_);

@@ -5,7 +5,8 @@
 // One frame, in order:
 //   input sampled -> pending Starts -> physics steps (0..n at 0.02 s of game time: FixedUpdate,
 //   simulation, contacts) -> due timed calls -> pending Starts -> Update -> routines resumed ->
-//   animation and IK -> LateUpdate -> render (windowed) -> deferred destroys -> scene switch.
+//   animation and IK -> LateUpdate -> visibility -> render (windowed) -> deferred destroys ->
+//   scene switch.
 // Components run in creation (Awake) order within each phase.
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Visibility.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -74,6 +76,7 @@ public:
     KeyValueStore& store() { return *store_; }
     PhysicsWorld& physics() { return *physics_; }
     AnimationSystem& animation() { return animation_; }
+    VisibilitySystem& visibility() { return visibility_; }
     Scene& activeScene() { return *activeScene_; }
     Scene& persistentScene() { return *persistent_; }
 
@@ -166,6 +169,7 @@ private:
     InputState input_;
     AudioSystem audio_;
     AnimationSystem animation_;
+    VisibilitySystem visibility_;
     RandomGenerator random_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives the scenes: colliders leave it as they go

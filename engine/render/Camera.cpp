@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace kestrel::engine {
@@ -12,5 +13,8 @@ Camera* Camera::main() {
     }
     return best;
 }
+
+void Camera::OnEnable() { Engine::current().visibility().add(*this); }
+void Camera::OnDisable() { Engine::current().visibility().remove(*this); }
 
 }  // namespace kestrel::engine

@@ -23,6 +23,9 @@ public:
 
     /// The enabled camera tagged "MainCamera" with the lowest depth, or nullptr.
     static Camera* main();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace kestrel::engine

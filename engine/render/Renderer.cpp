@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Engine.h"
+
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -27,5 +29,8 @@ Bounds Renderer::worldBounds() const {
     }
     return {(wlo + whi) * 0.5f, whi - wlo};
 }
+
+void Renderer::OnEnable() { Engine::current().visibility().add(*this); }
+void Renderer::OnDisable() { Engine::current().visibility().remove(*this); }
 
 }  // namespace kestrel::engine

@@ -32,6 +32,15 @@ public:
     Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }
     /// The world-space box around localBounds under the object's current pose (scale included).
     Bounds worldBounds() const;
+    /// Some enabled camera whose culling mask has this layer saw it at the end of the last frame.
+    bool isVisible() const { return visible_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class VisibilitySystem;
+    bool visible_ = false;
 };
 
 }  // namespace kestrel::engine
