@@ -6,3 +6,8 @@ find_package(SQLite3 REQUIRED)
 # Bullet in single precision from its .pc (Debian's BulletConfig.cmake is broken; the .pc also
 # keeps us off the double-precision build that sits beside it).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Window, OpenGL (loaded by epoxy, so no OpenGL::GL) and stb (Debian's libstb already holds the
+# implementations: never define STB_*_IMPLEMENTATION).
+find_package(SDL2 CONFIG REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -1,0 +1,235 @@
+#include "engine/platform/Window.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace kestrel::engine {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unordered_map<SDL_JoystickID, SDL_GameController*> pads;
+    ~Impl() {
+        for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    }
+};
+
+namespace {
+
+KeyCode keyFor(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return KeyCode(int(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        default: return KeyCode::None;
+    }
+}
+
+GamepadButton buttonFor(Uint8 b, bool& known) {
+    known = true;
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::South;
+        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::East;
+        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::North;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DPadRight;
+        default: known = false; return GamepadButton::South;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->impl_ = std::make_unique<Impl>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        config.width, config.height, flags);
+    if (!w->impl_->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->impl_->context = SDL_GL_CreateContext(w->impl_->window);
+    if (!w->impl_->context) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+    w->fullscreen_ = config.fullscreen;
+    Log::info("Window {}x{}, OpenGL {} on {}", w->width(), w->height(),
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return w;
+}
+
+Window::~Window() = default;
+
+int Window::width() const {
+    int wi = 0, he = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &wi, &he);
+    return wi;
+}
+
+int Window::height() const {
+    int wi = 0, he = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &wi, &he);
+    return he;
+}
+
+void Window::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+bool Window::pumpEvents(InputState& input) {
+    int w = width(), h = height();
+    input.setScreenSize(w, h);
+    // SDL measures from the top-left in window points; the engine from the bottom-left in pixels.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    float sx = ww > 0 ? float(w) / float(ww) : 1.0f, sy = wh > 0 ? float(h) / float(wh) : 1.0f;
+    auto toScreen = [&](float x, float y) { return Vec2(x * sx, float(h) - y * sy); };
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) setFullscreen(!fullscreen_);
+                KeyCode k = keyFor(e.key.keysym.sym);
+                if (k == KeyCode::None) break;
+                e.type == SDL_KEYDOWN ? input.pressKey(k) : input.releaseKey(k);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) input.mouseMove(toScreen(float(e.motion.x), float(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // real touches arrive as finger events
+                int index = e.button.button == SDL_BUTTON_LEFT ? 0 : (e.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
+                input.mouseMove(toScreen(float(e.button.x), float(e.button.y)));
+                input.mouseButton(index, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vec2 p(e.tfinger.x * float(w), float(h) - e.tfinger.y * float(h));
+                int id = int(e.tfinger.fingerId & 0x7fffffff);
+                if (e.type == SDL_FINGERDOWN) input.touchDown(id, p);
+                if (e.type == SDL_FINGERMOTION) input.touchMove(id, p);
+                if (e.type == SDL_FINGERUP) input.touchUp(id, p);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    impl_->pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                    Log::info("Gamepad connected: {}", SDL_GameControllerName(pad));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = impl_->pads.find(e.cdevice.which); it != impl_->pads.end()) {
+                    SDL_GameControllerClose(it->second);
+                    impl_->pads.erase(it);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                float v = float(e.caxis.value) / 32767.0f;
+                if (std::fabs(v) < 0.15f) v = 0.0f;  // stick dead zone
+                switch (e.caxis.axis) {
+                    case SDL_CONTROLLER_AXIS_LEFTX: input.setGamepadAxis(GamepadAxis::LeftX, v); break;
+                    case SDL_CONTROLLER_AXIS_LEFTY: input.setGamepadAxis(GamepadAxis::LeftY, -v); break;
+                    case SDL_CONTROLLER_AXIS_RIGHTX: input.setGamepadAxis(GamepadAxis::RightX, v); break;
+                    case SDL_CONTROLLER_AXIS_RIGHTY: input.setGamepadAxis(GamepadAxis::RightY, -v); break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.setGamepadAxis(GamepadAxis::LeftTrigger, v); break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.setGamepadAxis(GamepadAxis::RightTrigger, v); break;
+                    default: break;
+                }
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                bool known = false;
+                GamepadButton b = buttonFor(e.cbutton.button, known);
+                if (known) input.setGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
+            default: break;
+        }
+    }
+    return open;
+}
+
+void Window::present() { SDL_GL_SwapWindow(impl_->window); }
+
+std::vector<std::uint8_t> Window::readPixels() const {
+    int w = width(), h = height();
+    std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom to top.
+    std::vector<std::uint8_t> flipped(pixels.size());
+    std::size_t row = std::size_t(w) * 4;
+    for (int y = 0; y < h; ++y) std::copy_n(&pixels[std::size_t(h - 1 - y) * row], row, &flipped[std::size_t(y) * row]);
+    return flipped;
+}
+
+bool Window::saveScreenshot(const std::string& path) const {
+    std::vector<std::uint8_t> pixels = readPixels();
+    if (stbi_write_png(path.c_str(), width(), height(), 4, pixels.data(), width() * 4) == 0) {
+        Log::error("Cannot write the screenshot '{}'", path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kestrel::engine
