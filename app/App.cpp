@@ -5,6 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Window.h"
+#include "engine/core/Time.h"
+#include "app/Presenter.h"
+
+#include <SDL.h>
+
+#include <iostream>
 #include "game/match/Loadinganim.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
@@ -52,39 +59,97 @@ void describeMatch(std::ostream& out, const Engine& engine) {
 
 }  // namespace
 
-std::string windowUnavailableReason() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x || !*x) && (!wayland || !*wayland)) return "no display found (DISPLAY is not set)";
-    return "the game window is not built yet";
-}
+namespace {
 
-int runHeadless(const Options& options, std::ostream& out) {
+EngineConfig engineConfig(const Options& options) {
     EngineConfig config;
     config.seed = options.seed;
     config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-    Engine engine(config);
-    content::registerContent(engine);
+    return config;
+}
 
+void boot(Engine& engine, const Options& options) {
+    content::registerContent(engine);
     UIcontrol::Levelselected = options.mission;
     UIcontrol::Devshortcuts = options.dev;
-
     engine.loadSceneNow(content::kServicesSceneIndex);
+}
+
+// The menu's pages lead to the battle through the loading screen; until they exist, go straight there.
+void leaveMenuForBattle(bool& entered) {
+    if (entered || SceneManager::activeScene().name() != content::kMenuScene) return;
+    entered = true;
+    Loadinganim::Levelname = content::kMainScene;
+    SceneManager::loadSceneAsync(Loadinganim::Levelname);
+}
+
+}  // namespace
+
+int runHeadless(const Options& options, std::ostream& out) {
+    Engine engine(engineConfig(options));
+    boot(engine, options);
     bool enteredBattle = false;
     for (int i = 0; i < options.frames; ++i) {
         engine.frame();
-        // The menu's pages lead to the battle through the loading screen; headless, go straight there.
-        if (!enteredBattle && SceneManager::activeScene().name() == content::kMenuScene) {
-            enteredBattle = true;
-            Loadinganim::Levelname = content::kMainScene;
-            SceneManager::loadSceneAsync(Loadinganim::Levelname);
-        }
+        leaveMenuForBattle(enteredBattle);
     }
     out << fmt::format("Kestrel headless run: mission {}, seed {}, {} frames\n", options.mission, options.seed,
                        options.frames);
     out << fmt::format("saved progress: {}\n",
                        engine.store().persistent() ? engine.store().path().string() : std::string("in memory only"));
     describeMatch(out, engine);
+    return 0;
+}
+
+int runWindowed(const Options& options, std::ostream& out) {
+    WindowConfig windowConfig;
+    windowConfig.vsync = options.screenshot.empty();
+    std::string error;
+    std::unique_ptr<Window> window = Window::open(windowConfig, error);
+    if (!window) {
+        std::cerr << "kestrel: " << error << "; playing a headless match instead.\n";
+        return runHeadless(options, out);
+    }
+    Engine engine(engineConfig(options));
+    Presenter presenter;
+    if (!presenter.init(error)) {
+        std::cerr << "kestrel: cannot draw: " << error << "\n";
+        return 1;
+    }
+    boot(engine, options);
+    bool enteredBattle = false;
+    int frames = 0;
+    const int screenshotFrame = options.framesGiven ? options.frames : 120;
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    const double ticks = double(SDL_GetPerformanceFrequency());
+    bool wasFocused = true;
+    while (window->pumpEvents(engine.input())) {
+        std::uint64_t now = SDL_GetPerformanceCounter();
+        // A screenshot run steps at a steady 60 frames a second so its picture does not depend on
+        // how fast this machine draws.
+        std::int64_t dtUs = options.screenshot.empty() ? std::int64_t(double(now - last) / ticks * 1e6) : 16667;
+        last = now;
+        if (wasFocused && !window->focused() && UIcontrol::Obj && !UIcontrol::IsgamePaused) {
+            UIcontrol::Obj->Showpauseset();  // away from the window: the match waits
+        }
+        wasFocused = window->focused();
+        engine.frame(dtUs);
+        leaveMenuForBattle(enteredBattle);
+        presenter.draw(window->width(), window->height());
+        ++frames;
+        if (!options.screenshot.empty() && frames >= screenshotFrame) {
+            bool saved = window->saveScreenshot(options.screenshot);
+            out << (saved ? "screenshot saved: " : "screenshot failed: ") << options.screenshot << "\n";
+            return saved ? 0 : 1;
+        }
+        window->present();
+        int fps = Time::targetFrameRate();
+        if (fps > 0 && !windowConfig.vsync) {
+            double spent = double(SDL_GetPerformanceCounter() - now) / ticks;
+            double wait = 1.0 / fps - spent;
+            if (wait > 0) SDL_Delay(Uint32(wait * 1000.0));
+        }
+    }
     return 0;
 }
 

@@ -10,7 +10,8 @@ namespace kestrel::app {
 /// frames and writes the match controller's state to out. Returns the process exit status.
 int runHeadless(const Options& options, std::ostream& out);
 
-/// Why no window can be opened now, or empty when one can.
-std::string windowUnavailableReason();
+/// Plays in a window until it is closed (or, with --screenshot, until the frame is saved). When
+/// no window can be opened it says why and plays the headless run instead.
+int runWindowed(const Options& options, std::ostream& out);
 
 }  // namespace kestrel::app

@@ -31,6 +31,7 @@ std::string usage() {
            "  --seed N          seed of the random generator (default 1): same seed, same match\n"
            "  --data-dir DIR    where saved progress lives (default $XDG_DATA_HOME/kestrel)\n"
            "  --dev             developer shortcuts (left Control wins the match)\n"
+           "  --screenshot FILE in the window, save a PNG of frame N (--frames, default 120) and exit\n"
            "  --help            show this text\n";
 }
 
@@ -60,6 +61,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || !parseNumber<int>(*v, o.frames, 1, 100000000))
                 return {std::nullopt, "--frames needs a whole number of 1 or more"};
+            o.framesGiven = true;
+        } else if (arg == "--screenshot") {
+            const std::string* v = value();
+            if (!v || v->empty()) return {std::nullopt, "--screenshot needs a file name"};
+            o.screenshot = *v;
         } else {
             return {std::nullopt, "unknown option '" + arg + "'"};
         }

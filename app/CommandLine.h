@@ -16,6 +16,8 @@ struct Options {
     int mission = 2;
     int frames = 1200;               // headless run length (20 s at 60 frames a second)
     bool dev = false;
+    std::string screenshot;          // windowed: save the frame after --frames frames and exit
+    bool framesGiven = false;
 };
 
 struct ParseResult {

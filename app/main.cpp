@@ -19,8 +19,6 @@ int main(int argc, char** argv) {
         std::cout << usage();
         return 0;
     }
-    if (!options.headless) {
-        std::cerr << "kestrel: " << windowUnavailableReason() << "; playing a headless match instead.\n";
-    }
+    if (!options.headless) return runWindowed(options, std::cout);
     return runHeadless(options, std::cout);
 }

@@ -8,6 +8,7 @@
 #include <stb_image_write.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace kestrel::engine {
@@ -74,6 +75,16 @@ GamepadButton buttonFor(Uint8 b, bool& known) {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
+    // SDL would otherwise fall back to an off-screen driver and open a window nobody can see or
+    // close. An explicit SDL_VIDEODRIVER (offscreen for tests and screenshots) is respected.
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        error = "no display found (DISPLAY is not set)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;

@@ -20,6 +20,12 @@ TEST(CommandLine, AcceptsEveryFlag) {
     EXPECT_EQ(r.options->mission, 3);
     EXPECT_EQ(r.options->frames, 90);
     EXPECT_TRUE(r.options->dev);
+    EXPECT_TRUE(r.options->framesGiven);
+
+    ParseResult shot = parseCommandLine({"--screenshot", "/tmp/shot.png"});
+    ASSERT_TRUE(shot.options);
+    EXPECT_EQ(shot.options->screenshot, "/tmp/shot.png");
+    EXPECT_FALSE(shot.options->framesGiven);
 
     ParseResult defaults = parseCommandLine({});
     ASSERT_TRUE(defaults.options);
@@ -30,7 +36,7 @@ TEST(CommandLine, AcceptsEveryFlag) {
 TEST(CommandLine, RefusesBadInputWithAReason) {
     const std::vector<std::vector<std::string>> rows = {
         {"--mission", "4"}, {"--mission", "0"}, {"--mission", "two"}, {"--mission"},   {"--seed", "-3"},
-        {"--seed", "7x"},   {"--frames", "0"},  {"--data-dir", ""},   {"--fullscreen"}, {"headless"},
+        {"--seed", "7x"},   {"--frames", "0"},  {"--data-dir", ""},   {"--fullscreen"}, {"headless"}, {"--screenshot"},
     };
     for (const auto& args : rows) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
