@@ -111,6 +111,7 @@ int runWindowed(const Options& options, std::ostream& out) {
         return runHeadless(options, out);
     }
     Engine engine(engineConfig(options));
+    engine.audio().openDevice();
     Presenter presenter;
     if (!presenter.init(error)) {
         std::cerr << "kestrel: cannot draw: " << error << "\n";

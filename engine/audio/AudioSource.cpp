@@ -28,14 +28,16 @@ void AudioSource::play() {
 }
 
 void AudioSource::stop() {
+    if (playing_ && Engine::exists()) Engine::current().audio().stopped(*this);
     playing_ = false;
     oneShotEndUs_ = 0;
 }
 
-void AudioSource::playOneShot(const AudioClipPtr& oneShot, float /*volumeScale*/) {
+void AudioSource::playOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     if (!oneShot) return;
     std::int64_t now = Time::unscaledTimeUs();
     oneShotEndUs_ = std::max(oneShotEndUs_, now + durationUs(*oneShot, pitch));
+    Engine::current().audio().oneShot(*this, oneShot, volumeScale);
 }
 
 bool AudioSource::isPlaying() const {
