@@ -1,14 +1,21 @@
 #pragma once
 // Draws a finished engine frame into the window: the world through its cameras, then the UI.
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/UiRenderer.h"
+
 #include <string>
 
 namespace kestrel::app {
 
 class Presenter {
 public:
-    /// Needs the window's GL context to be current.
+    /// Needs the window's GL context to be current; destroy the presenter before the window.
     bool init(std::string& error);
     void draw(int width, int height);
+
+private:
+    engine::SceneRenderer scene_;
+    engine::UiRenderer ui_;
 };
 
 }  // namespace kestrel::app

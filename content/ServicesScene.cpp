@@ -12,11 +12,13 @@ using namespace engine;
 void buildServicesScene(Scene& /*scene*/) {
     GameObject* root = GameObject::create("Services");
     root->keepAlive();
-    root->addComponent<Startupscene>();
+    auto* opener = root->addComponent<Startupscene>();
 
     GameObject* canvas = ui::canvas("Servicescanvas", 100);
     canvas->keepAlive();
-    ui::panel(canvas, "Loading", {0.05f, 0.07f, 0.1f, 1.0f}, ui::kCenter, {0, 0}, {0, 0}, true);
+    GameObject* splash = ui::panel(canvas, "Loading", {0.05f, 0.07f, 0.1f, 1.0f}, ui::kCenter, {0, 0}, {0, 0}, true);
+    ui::text(splash, "Splashtitle", "KESTREL", ui::kCenter, {800, 140}, {0, 0}, 110, {1.0f, 0.78f, 0.2f, 1.0f});
+    opener->Loading = splash;
 }
 
 }  // namespace kestrel::content

@@ -2,6 +2,7 @@
 
 #include "content/Sounds.h"
 #include "content/Weapons.h"
+#include "content/characters/CharacterLook.h"
 #include "content/characters/Humanoid.h"
 #include "content/characters/PlayerPose.h"
 #include "engine/audio/AudioSource.h"
@@ -41,8 +42,8 @@ GameObject* child(Transform* parent, const std::string& name, Vec3 local = Vec3(
 }
 
 // A gun model as a slot's first child: the model object and its meshes by level of detail, one
-// of which the weapon-model tool keeps (the others are what it strips away).
-void gunModel(Transform* slot, const GunInfo& gun) {
+// of which the weapon-model tool keeps (the others are what it strips away). Returns the kept one.
+GameObject* gunModel(Transform* slot, const GunInfo& gun) {
     GameObject* model = child(slot, gun.model);
     std::string kept = gun.keptMesh;
     std::string base = kept.substr(0, kept.find("_LOD"));
@@ -50,7 +51,7 @@ void gunModel(Transform* slot, const GunInfo& gun) {
         std::string mesh = base + "_LOD" + std::to_string(lod) + "(Clone)";
         if (mesh != kept) child(&model->transform(), mesh);
     }
-    child(&model->transform(), kept);
+    return child(&model->transform(), kept);
 }
 
 void buildPlayer(GameObject& root, int index) {
@@ -58,6 +59,7 @@ void buildPlayer(GameObject& root, int index) {
     root.setTag("Player");
 
     characters::Humanoid rig = characters::buildHumanoid(root, characters::humanoidStyle(index));
+    characters::addCharacterLook(rig, kPlayerLayer);
     Animator* anim = rig.animator;
     anim->poseDriver = characters::makePlayerPose();
     anim->setLayerIKPass(0, true);
@@ -134,12 +136,12 @@ void buildPlayer(GameObject& root, int index) {
 
         GameObject* back = child(spine, "Gunatspine" + std::to_string(i), Vec3(0.0f, 0.15f, -0.18f));
         back->transform().setLocalRotation(math::euler(0.0f, 0.0f, 45.0f));
-        gunModel(&back->transform(), info);
+        characters::addGunLook(*gunModel(&back->transform(), info), info, kPlayerLayer);
         back->setActive(false);
         control->Gunsatspine.emplace_back(back);
 
         GameObject* hands = child(rightHand, "Guninhands" + std::to_string(i), Vec3(0.0f, -0.05f, 0.1f));
-        gunModel(&hands->transform(), info);
+        characters::addGunLook(*gunModel(&hands->transform(), info), info, kPlayerLayer);
         weapon->Muzzleflareobj = child(&hands->transform(), "Muzzleflash", Vec3(0.0f, 0.05f, 0.6f));
         weapon->shellPos = child(&hands->transform(), "Shellpos", Vec3(0.05f, 0.06f, 0.15f));
         hands->setActive(false);

@@ -1,5 +1,6 @@
 #include "content/world/Island.h"
 
+#include "content/world/IslandLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -167,7 +168,7 @@ void build() {
     GameObject* terrain = GameObject::create("Terrain");
     terrain->setLayer(kDefaultLayer);
     terrain->transform().setPosition(Vec3(kOriginX, 0.0f, kOriginZ));
-    terrain->addComponent<TerrainCollider>(kPoints, kPoints, kCell, heights);
+    auto* field = terrain->addComponent<TerrainCollider>(kPoints, kPoints, kCell, heights);
 
     // The water is solid just under the visible plane: downward probes and the car's trigger meet
     // it, and the player stands on it to swim.
@@ -195,6 +196,7 @@ void build() {
     GameObject* propsRoot = GameObject::create("Props");
     n = 0;
     for (const Box& b : props()) staticBox("Prop" + std::to_string(++n), &propsRoot->transform(), b);
+    buildLook(*field);
 }
 
 }  // namespace kestrel::content::island

@@ -23,12 +23,25 @@ public:
     void pointerDown();
     void pointerUp();
 
-    void OnPointerDown(const PointerEventData&) override { pointerDown(); }
-    void OnPointerUp(const PointerEventData&) override { pointerUp(); }
+    /// Held by a pointer right now (the UI renderer draws it darker).
+    bool pressed() const { return pressed_; }
+
+    void OnPointerDown(const PointerEventData&) override {
+        pressed_ = true;
+        pointerDown();
+    }
+    void OnPointerUp(const PointerEventData&) override {
+        pressed_ = false;
+        pointerUp();
+    }
     void OnPointerClick(const PointerEventData&) override { click(); }
+    // A hidden button gets no pointer up: it must not come back looking held.
+    void OnDisable() override { pressed_ = false; }
 
 private:
     void run(const std::vector<Action>& actions);
+
+    bool pressed_ = false;
 };
 
 }  // namespace kestrel::engine

@@ -4,6 +4,9 @@
 
 namespace kestrel {
 
-void Startupscene::Start() { engine::SceneManager::loadScene(Menusceneindex); }
+void Startupscene::Start() {
+    engine::SceneManager::loadScene(Menusceneindex);
+    if (Loading) Loading->setActive(false);
+}
 
 }  // namespace kestrel

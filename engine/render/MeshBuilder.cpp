@@ -1,0 +1,203 @@
+#include "engine/render/MeshBuilder.h"
+
+#include "engine/physics/TerrainCollider.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace kestrel::engine {
+
+namespace {
+
+Vec3 apply(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.0f)); }
+
+Vec3 faceNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
+    Vec3 n = glm::cross(b - a, c - a);
+    float len = glm::length(n);
+    // A degenerate triangle draws nothing; any unit normal keeps the data well formed.
+    return len > 1e-12f ? n / len : math::kUp;
+}
+
+}  // namespace
+
+std::uint32_t MeshBuilder::vertex(const Vec3& p, const Vec3& n, const Vec4& c) {
+    mesh_->positions.push_back(p);
+    mesh_->normals.push_back(n);
+    mesh_->colors.push_back(c);
+    return std::uint32_t(mesh_->positions.size() - 1);
+}
+
+void MeshBuilder::addTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& color) {
+    Vec3 n = faceNormal(a, b, c);
+    std::uint32_t i = vertex(a, n, color);
+    vertex(b, n, color);
+    vertex(c, n, color);
+    mesh_->indices.insert(mesh_->indices.end(), {i, i + 1, i + 2});
+}
+
+void MeshBuilder::addQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color) {
+    Vec3 n = faceNormal(a, b, c);
+    std::uint32_t i = vertex(a, n, color);
+    vertex(b, n, color);
+    vertex(c, n, color);
+    vertex(d, n, color);
+    mesh_->indices.insert(mesh_->indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+}
+
+void MeshBuilder::addBox(const Vec3& size, const Vec4& color, const Mat4& transform) {
+    const Vec3 h = size * 0.5f;
+    // Per face: outward normal n and tangents u, v with v x u = n, so the quad winds outwards.
+    struct Face {
+        Vec3 n, u, v;
+    };
+    const Face faces[] = {
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+    };
+    for (const Face& f : faces) {
+        Vec3 c = f.n * h, u = f.u * h, v = f.v * h;
+        addQuad(apply(transform, c - u - v), apply(transform, c - u + v), apply(transform, c + u + v),
+                apply(transform, c + u - v), color);
+    }
+}
+
+void MeshBuilder::addLathe(const std::vector<Vec2>& profile, const std::vector<Vec2>& profileNormals,
+                           const Vec4& color, const Mat4& transform, int segments) {
+    segments = std::max(segments, 3);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    const std::uint32_t first = std::uint32_t(mesh_->positions.size());
+    const std::uint32_t ring = std::uint32_t(segments + 1);  // the seam is doubled
+    for (std::size_t k = 0; k < profile.size(); ++k) {
+        for (int j = 0; j <= segments; ++j) {
+            float a = 2.0f * 3.14159265f * float(j) / float(segments);
+            float ca = std::cos(a), sa = std::sin(a);
+            Vec3 p(profile[k].x * ca, profile[k].y, profile[k].x * sa);
+            Vec3 n(profileNormals[k].x * ca, profileNormals[k].y, profileNormals[k].x * sa);
+            vertex(apply(transform, p), glm::normalize(normalMatrix * n), color);
+        }
+    }
+    for (std::uint32_t k = 0; k + 1 < profile.size(); ++k) {
+        for (std::uint32_t j = 0; j < std::uint32_t(segments); ++j) {
+            std::uint32_t a = first + k * ring + j, b = a + 1, d = a + ring, c = d + 1;
+            mesh_->indices.insert(mesh_->indices.end(), {a, d, c, a, c, b});
+        }
+    }
+}
+
+void MeshBuilder::addSphere(float radius, const Vec4& color, const Mat4& transform, int segments, int rings) {
+    addCapsule(radius, 2.0f * radius, color, transform, segments, rings);
+}
+
+void MeshBuilder::addCapsule(float radius, float height, const Vec4& color, const Mat4& transform, int segments,
+                             int rings) {
+    rings = std::max(rings, 2);
+    const float half = std::max(0.0f, 0.5f * height - radius);
+    const int halfRings = (rings + 1) / 2;
+    std::vector<Vec2> profile, normals;
+    // South pole to equator around the lower centre, then equator to north pole around the upper.
+    for (int side = 0; side < 2; ++side) {
+        float cy = side == 0 ? -half : half;
+        for (int i = 0; i <= halfRings; ++i) {
+            if (side == 1 && i == 0 && half == 0.0f) continue;  // a sphere shares its equator
+            float t = float(i) / float(halfRings) - (side == 0 ? 1.0f : 0.0f);  // -1..0 below, 0..1 above
+            float phi = 0.5f * 3.14159265f * t;
+            Vec2 n(std::cos(phi), std::sin(phi));
+            normals.push_back(n);
+            profile.push_back(Vec2(radius * n.x, cy + radius * n.y));
+        }
+    }
+    addLathe(profile, normals, color, transform, segments);
+}
+
+void MeshBuilder::addCylinder(float radius, float height, const Vec4& color, const Mat4& transform, int segments) {
+    const float h = 0.5f * height;
+    const std::vector<Vec2> profile{{0, -h}, {radius, -h}, {radius, -h}, {radius, h}, {radius, h}, {0, h}};
+    const std::vector<Vec2> normals{{0, -1}, {0, -1}, {1, 0}, {1, 0}, {0, 1}, {0, 1}};
+    addLathe(profile, normals, color, transform, segments);
+}
+
+void MeshBuilder::addPlane(const Vec2& size, const Vec4& color, const Mat4& transform) {
+    const float x = 0.5f * size.x, z = 0.5f * size.y;
+    addQuad(apply(transform, Vec3(-x, 0, -z)), apply(transform, Vec3(-x, 0, z)), apply(transform, Vec3(x, 0, z)),
+            apply(transform, Vec3(x, 0, -z)), color);
+}
+
+void MeshBuilder::addTerrain(const std::vector<float>& heights, int rows, int cols, float cellSize, int row0,
+                             int col0, int cellRows, int cellCols, const TerrainColor& colorOf) {
+    const int r1 = std::min(row0 + cellRows, rows - 1), c1 = std::min(col0 + cellCols, cols - 1);
+    if (heights.size() != std::size_t(rows) * std::size_t(cols)) return;
+    auto point = [&](int c, int r) {
+        return Vec3(float(c) * cellSize, heights[std::size_t(r) * std::size_t(cols) + std::size_t(c)],
+                    float(r) * cellSize);
+    };
+    mesh_->positions.reserve(mesh_->positions.size() + std::size_t(std::max(0, (r1 - row0) * (c1 - col0))) * 6);
+    for (int r = std::max(row0, 0); r < r1; ++r) {
+        for (int c = std::max(col0, 0); c < c1; ++c) {
+            // The collider's split: along the diagonal from (c, r + 1) to (c + 1, r).
+            const Vec3 p00 = point(c, r), p01 = point(c, r + 1), p10 = point(c + 1, r), p11 = point(c + 1, r + 1);
+            for (const auto& [a, b, d] : {std::array<Vec3, 3>{p00, p01, p10}, std::array<Vec3, 3>{p10, p01, p11}}) {
+                Vec3 n = faceNormal(a, b, d);
+                addTriangle(a, b, d, colorOf ? colorOf((a + b + d) / 3.0f, n) : Vec4(1.0f));
+            }
+        }
+    }
+}
+
+void MeshBuilder::addMesh(const Mesh& mesh, const Mat4& transform, const Vec4& tint) {
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    const std::uint32_t first = std::uint32_t(mesh_->positions.size());
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        Vec3 n = i < mesh.normals.size() ? normalMatrix * mesh.normals[i] : math::kUp;
+        Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
+        vertex(apply(transform, mesh.positions[i]), glm::length(n) > 0.0f ? glm::normalize(n) : math::kUp, c * tint);
+    }
+    for (std::uint32_t i : mesh.indices) mesh_->indices.push_back(first + i);
+}
+
+MeshPtr MeshBuilder::build() {
+    MeshPtr out = std::move(mesh_);
+    mesh_ = std::make_shared<Mesh>();
+    return out;
+}
+
+MeshPtr MeshBuilder::box(const Vec3& size, const Vec4& color) {
+    MeshBuilder b;
+    b.addBox(size, color);
+    return b.build();
+}
+
+MeshPtr MeshBuilder::sphere(float radius, const Vec4& color, int segments, int rings) {
+    MeshBuilder b;
+    b.addSphere(radius, color, Mat4(1.0f), segments, rings);
+    return b.build();
+}
+
+MeshPtr MeshBuilder::capsule(float radius, float height, const Vec4& color, int segments, int rings) {
+    MeshBuilder b;
+    b.addCapsule(radius, height, color, Mat4(1.0f), segments, rings);
+    return b.build();
+}
+
+MeshPtr MeshBuilder::cylinder(float radius, float height, const Vec4& color, int segments) {
+    MeshBuilder b;
+    b.addCylinder(radius, height, color, Mat4(1.0f), segments);
+    return b.build();
+}
+
+MeshPtr MeshBuilder::plane(const Vec2& size, const Vec4& color) {
+    MeshBuilder b;
+    b.addPlane(size, color);
+    return b.build();
+}
+
+MeshPtr MeshBuilder::terrainChunk(const TerrainCollider& terrain, int row0, int col0, int cellRows, int cellCols,
+                                  const TerrainColor& colorOf) {
+    MeshBuilder b;
+    b.addTerrain(terrain.heights(), terrain.rows(), terrain.cols(), terrain.cellSize(), row0, col0, cellRows,
+                 cellCols, colorOf);
+    return b.build();
+}
+
+}  // namespace kestrel::engine

@@ -1,0 +1,52 @@
+#pragma once
+// Draws the loaded scenes' mesh renderers through every enabled camera, lowest depth first, with
+// one directional light, ambient light and the scene's linear fog. Windowed runs only: it needs
+// the window's GL context to be current, and must be destroyed before that context is.
+#include "engine/math/Math.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace kestrel::engine {
+
+class Camera;
+class Shader;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    std::size_t triangles = 0;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Builds the shaders; false with the reason in `error`.
+    bool init(std::string& error);
+    /// Draws a frame into the current framebuffer of width x height pixels.
+    void render(int width, int height);
+    /// What the last render drew.
+    const RenderStats& lastFrame() const { return stats_; }
+
+    /// Cleared to when fog is off (with fog on the sky takes the fog colour, so far things fade into it).
+    Vec4 skyColor{0.58f, 0.74f, 0.90f, 1.0f};
+    /// The direction the sunlight travels (towards the ground).
+    Vec3 sunDirection{-0.35f, -0.85f, 0.40f};
+    Vec3 sunColor{0.80f, 0.78f, 0.72f};
+    /// Light from above and from below; normals in between get a blend.
+    Vec3 skyAmbient{0.42f, 0.45f, 0.50f};
+    Vec3 groundAmbient{0.28f, 0.26f, 0.22f};
+
+private:
+    void drawCamera(const Camera& camera, int width, int height);
+    std::unique_ptr<Shader> shader_;
+    bool ready_ = false;
+    RenderStats stats_;
+};
+
+}  // namespace kestrel::engine

@@ -1,0 +1,455 @@
+#include "engine/ui/UiRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <unordered_map>
+
+namespace kestrel::engine {
+
+namespace {
+
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// How much of its colour a held button keeps.
+constexpr float kPressedShade = 0.7f;
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Mode 0: plain colour; 1: tinted picture; 2: glyph coverage. Both textures are sampled every
+// time so that sampling stays in uniform control flow.
+constexpr const char* kFragmentShader = R"(#version 330 core
+uniform sampler2D uImage;
+uniform sampler2D uGlyphs;
+in vec2 vUv;
+in vec4 vColor;
+flat in float vMode;
+out vec4 fragColor;
+void main() {
+    vec4 picture = texture(uImage, vUv);
+    float coverage = texture(uGlyphs, vUv).r;
+    vec4 c = vColor;
+    if (vMode > 1.5) c.a *= coverage;
+    else if (vMode > 0.5) c *= picture;
+    fragColor = c;
+}
+)";
+
+struct Vertex {
+    float x, y, u, v;
+    float r, g, b, a;
+    float mode;
+};
+
+enum Mode { kColour = 0, kPicture = 1, kGlyphs = 2 };
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("UI shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool hasLayout(const GameObject& g) { return g.getComponent<RectTransform>() || g.getComponent<Canvas>(); }
+
+/// A canvas with no layout above it; one nested in another canvas's tree draws as part of it.
+bool isRootCanvas(const Canvas& canvas) {
+    for (const Transform* t = canvas.transform().parent(); t; t = t->parent()) {
+        if (hasLayout(t->gameObject())) return false;
+    }
+    return true;
+}
+
+/// The point on the rect's edge seen from its centre at `angle` (radians clockwise from 12 o'clock),
+/// taken in the rect's own square space so that the corners sit at the eighths of a turn.
+Vec2 edgePoint(const Rect& r, float angle) {
+    Vec2 d(std::sin(angle), std::cos(angle));
+    float m = std::max(std::abs(d.x), std::abs(d.y));
+    return r.center() + d / m * (r.size() * 0.5f);
+}
+
+}  // namespace
+
+std::vector<Vec2> radialFillTriangles(const Rect& rect, float amount) {
+    std::vector<Vec2> out;
+    amount = std::clamp(amount, 0.0f, 1.0f);
+    if (amount <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return out;
+    constexpr float kEighth = std::numbers::pi_v<float> / 4.0f;
+    float end = amount * 2.0f * std::numbers::pi_v<float>;
+    Vec2 c = rect.center();
+    // Each eighth runs along one straight stretch of edge, so one triangle covers it exactly.
+    for (int i = 0; i < 8; ++i) {
+        float a0 = float(i) * kEighth;
+        if (a0 >= end) break;
+        float a1 = std::min(float(i + 1) * kEighth, end);
+        out.push_back(c);
+        out.push_back(edgePoint(rect, a0));
+        out.push_back(edgePoint(rect, a1));
+    }
+    return out;
+}
+
+struct UiRenderer::Impl {
+    struct Batch {
+        GLint first = 0;
+        GLsizei count = 0;
+        GLuint picture = 0;  // 0: not needed yet
+        GLuint glyphs = 0;
+    };
+    struct SpriteTexture {
+        std::weak_ptr<const Sprite> sprite;  // the address may be reused once the sprite is gone
+        GLuint texture = 0;
+    };
+
+    bool ready = false;
+    GLuint program = 0, vao = 0, vbo = 0, white = 0;
+    GLint screenUniform = -1;
+    std::size_t bufferCapacity = 0;
+    std::unique_ptr<Font> regular, bold;
+    std::unordered_map<const Sprite*, SpriteTexture> sprites;
+    std::unordered_map<const FontAtlas*, GLuint> atlases;
+    std::vector<Vertex> vertices;
+    std::vector<Batch> batches;
+    std::vector<GlyphQuad> glyphScratch;
+    int drawCalls = 0;
+
+    ~Impl() {
+        if (!ready) return;
+        for (auto& [key, s] : sprites) glDeleteTextures(1, &s.texture);
+        for (auto& [key, t] : atlases) glDeleteTextures(1, &t);
+        glDeleteTextures(1, &white);
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteProgram(program);
+    }
+
+    static GLuint makeTexture(int w, int h, GLenum internal, GLenum format, const void* pixels) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return t;
+    }
+
+    /// The picture's texture, uploaded on first use; 0 when the sprite carries no pixels.
+    GLuint spriteTexture(const SpritePtr& sprite) {
+        if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
+            sprite->rgba.size() != std::size_t(sprite->width) * std::size_t(sprite->height) * 4) {
+            return 0;
+        }
+        auto it = sprites.find(sprite.get());
+        if (it != sprites.end() && it->second.sprite.lock() == sprite) return it->second.texture;
+        if (it != sprites.end()) glDeleteTextures(1, &it->second.texture);
+        GLuint t = makeTexture(sprite->width, sprite->height, GL_RGBA8, GL_RGBA, sprite->rgba.data());
+        sprites[sprite.get()] = {sprite, t};
+        return t;
+    }
+
+    GLuint atlasTexture(const FontAtlas& atlas) {
+        GLuint& t = atlases[&atlas];
+        if (!t) t = makeTexture(atlas.width, atlas.height, GL_R8, GL_RED, atlas.coverage.data());
+        return t;
+    }
+
+    /// The run the next triangles go into: the current one unless it needs another texture.
+    Batch& batchFor(GLuint picture, GLuint glyphs) {
+        if (!batches.empty()) {
+            Batch& b = batches.back();
+            bool pictureFits = !picture || !b.picture || b.picture == picture;
+            bool glyphsFit = !glyphs || !b.glyphs || b.glyphs == glyphs;
+            if (pictureFits && glyphsFit) {
+                if (picture) b.picture = picture;
+                if (glyphs) b.glyphs = glyphs;
+                return b;
+            }
+        }
+        Batch b;
+        b.first = GLint(vertices.size());
+        b.picture = picture;
+        b.glyphs = glyphs;
+        batches.push_back(b);
+        return batches.back();
+    }
+
+    void vertex(Batch& b, Vec2 p, Vec2 uv, const Vec4& c, Mode mode) {
+        vertices.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, float(mode)});
+        ++b.count;
+    }
+
+    /// A screen-space quad; `uv0` at its top-left, `uv1` at its bottom-right.
+    void quad(const Rect& r, Vec2 uv0, Vec2 uv1, const Vec4& c, Mode mode, GLuint picture, GLuint glyphs) {
+        Batch& b = batchFor(picture, glyphs);
+        Vec2 p0 = r.min(), p1 = r.max();
+        vertex(b, {p0.x, p0.y}, {uv0.x, uv1.y}, c, mode);
+        vertex(b, {p1.x, p0.y}, {uv1.x, uv1.y}, c, mode);
+        vertex(b, {p1.x, p1.y}, {uv1.x, uv0.y}, c, mode);
+        vertex(b, {p0.x, p0.y}, {uv0.x, uv1.y}, c, mode);
+        vertex(b, {p1.x, p1.y}, {uv1.x, uv0.y}, c, mode);
+        vertex(b, {p0.x, p1.y}, {uv0.x, uv0.y}, c, mode);
+    }
+
+    void drawImage(const Image& image, const Rect& r, Vec4 color) {
+        GLuint picture = spriteTexture(image.sprite);
+        Mode mode = picture ? kPicture : kColour;
+        float fill = image.fillAmount();
+        // Picture rows run top to bottom: v = 0 is the rect's top edge.
+        auto uvAt = [&](Vec2 p) { return Vec2((p.x - r.x) / r.width, 1.0f - (p.y - r.y) / r.height); };
+        switch (image.fillMethod) {
+            case Image::FillMethod::None: quad(r, {0, 0}, {1, 1}, color, mode, picture, 0); break;
+            case Image::FillMethod::Horizontal:
+                if (fill > 0) quad({r.x, r.y, r.width * fill, r.height}, {0, 0}, {fill, 1}, color, mode, picture, 0);
+                break;
+            case Image::FillMethod::Vertical:
+                if (fill > 0) quad({r.x, r.y, r.width, r.height * fill}, {0, 1 - fill}, {1, 1}, color, mode, picture, 0);
+                break;
+            case Image::FillMethod::Radial360: {
+                std::vector<Vec2> fan = radialFillTriangles(r, fill);
+                if (fan.empty()) break;
+                Batch& b = batchFor(picture, 0);
+                for (Vec2 p : fan) vertex(b, p, uvAt(p), color, mode);
+                break;
+            }
+        }
+    }
+
+    void drawText(const Text& text, const RectFrame& frame, const Rect& r, const Vec4& color) {
+        if (text.text.empty()) return;
+        Font* font = text.bold && bold ? bold.get() : regular.get();
+        // The element's own scale counts, so scaled-up labels stay sharp.
+        float pixelSize = text.fontSize * std::abs(frame.unit.y);
+        if (pixelSize < 1.0f) return;
+        glyphScratch.clear();
+        const FontAtlas& atlas = font->layout(text.text, pixelSize, r, text.alignment, glyphScratch);
+        if (glyphScratch.empty()) return;
+        GLuint glyphs = atlasTexture(atlas);
+        // A drop shadow under the whole line first, so it never covers a neighbouring glyph.
+        float offset = std::clamp(std::round(pixelSize / 24.0f), 1.0f, 2.0f);
+        Vec4 shadow(0.0f, 0.0f, 0.0f, color.a * 0.75f);
+        for (const GlyphQuad& q : glyphScratch) {
+            Rect s = q.screen;
+            s.x += offset;
+            s.y -= offset;
+            quad(s, q.uv0, q.uv1, shadow, kGlyphs, 0, glyphs);
+        }
+        for (const GlyphQuad& q : glyphScratch) quad(q.screen, q.uv0, q.uv1, color, kGlyphs, 0, glyphs);
+    }
+
+    void drawGraphics(GameObject& g, const Rect& r, const RectFrame& frame) {
+        if (r.width <= 0.0f || r.height <= 0.0f) return;
+        auto* button = g.getComponent<Button>();
+        bool held = button && button->pressed() && button->interactable && button->isActiveAndEnabled();
+        for (Graphic* graphic : g.getComponents<Graphic>()) {
+            if (!graphic->isActiveAndEnabled()) continue;
+            Vec4 color = graphic->color;
+            if (color.a <= 0.0f) continue;
+            if (held) color = Vec4(Vec3(color) * kPressedShade, color.a);
+            if (auto* image = dynamic_cast<Image*>(graphic)) {
+                drawImage(*image, r, color);
+            } else if (auto* text = dynamic_cast<Text*>(graphic)) {
+                drawText(*text, frame, r, color);
+            }
+        }
+    }
+
+    /// Walks a canvas tree in drawing order, placing each element from its parent's frame as
+    /// the event system does, so what is drawn on top is what takes the press.
+    void collect(GameObject& g, const RectFrame& parentFrame, bool root) {
+        if (!g.activeInHierarchy() || g.destroyPending()) return;
+        RectFrame frame = parentFrame;
+        if (hasLayout(g)) {
+            const RectTransform* rt = g.getComponent<RectTransform>();
+            frame = root || !rt ? RectFrame::cover(parentFrame, rt ? rt->pivot : Vec2(0.5f))
+                                : RectFrame::place(parentFrame, *rt);
+            drawGraphics(g, frame.screen(), frame);
+        }
+        for (Transform* child : g.transform().children()) collect(child->gameObject(), frame, false);
+    }
+
+    /// Pictures whose sprite is gone give their texture back.
+    void dropDeadSprites() {
+        std::erase_if(sprites, [](auto& entry) {
+            if (!entry.second.sprite.expired()) return false;
+            glDeleteTextures(1, &entry.second.texture);
+            return true;
+        });
+    }
+
+    void draw(int width, int height) {
+        drawCalls = 0;
+        if (vertices.empty()) return;
+        GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE);
+        GLboolean blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+        glUseProgram(program);
+        glUniform2f(screenUniform, float(width), float(height));
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        std::size_t bytes = vertices.size() * sizeof(Vertex);
+        bufferCapacity = std::max(bytes, bytes > bufferCapacity ? bufferCapacity * 2 : bufferCapacity);
+        // Orphaned each frame so the driver need not wait for last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bufferCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+
+        GLuint boundPicture = 0, boundGlyphs = 0;
+        for (const Batch& b : batches) {
+            if (!b.count) continue;
+            GLuint picture = b.picture ? b.picture : white, glyphs = b.glyphs ? b.glyphs : white;
+            if (picture != boundPicture) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, picture);
+                boundPicture = picture;
+            }
+            if (glyphs != boundGlyphs) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, glyphs);
+                boundGlyphs = glyphs;
+            }
+            glDrawArrays(GL_TRIANGLES, b.first, b.count);
+            ++drawCalls;
+        }
+
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glActiveTexture(GL_TEXTURE0);
+        // The 3D pass finds the state it left.
+        if (depth) glEnable(GL_DEPTH_TEST);
+        if (cull) glEnable(GL_CULL_FACE);
+        if (!blend) glDisable(GL_BLEND);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+    }
+};
+
+UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {}
+UiRenderer::~UiRenderer() = default;
+
+int UiRenderer::drawCalls() const { return impl_->drawCalls; }
+
+bool UiRenderer::init(std::string& error) {
+    Impl& im = *impl_;
+    if (im.ready) return true;
+    im.regular = Font::load(kRegularFont, error);
+    if (!im.regular) return false;
+    std::string boldError;
+    im.bold = Font::load(kBoldFont, boldError);
+    if (!im.bold) Log::warning("UI: {}; bold text uses the regular face", boldError);
+
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vs) return false;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    im.program = glCreateProgram();
+    glAttachShader(im.program, vs);
+    glAttachShader(im.program, fs);
+    glLinkProgram(im.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(im.program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(im.program, sizeof log, nullptr, log);
+        error = std::string("UI shader link: ") + log;
+        glDeleteProgram(im.program);
+        im.program = 0;
+        return false;
+    }
+    im.screenUniform = glGetUniformLocation(im.program, "uScreen");
+    glUseProgram(im.program);
+    glUniform1i(glGetUniformLocation(im.program, "uImage"), 0);
+    glUniform1i(glGetUniformLocation(im.program, "uGlyphs"), 1);
+    glUseProgram(0);
+
+    glGenVertexArrays(1, &im.vao);
+    glGenBuffers(1, &im.vbo);
+    glBindVertexArray(im.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, im.vbo);
+    auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(Vertex, x));
+    attribute(1, 2, offsetof(Vertex, u));
+    attribute(2, 4, offsetof(Vertex, r));
+    attribute(3, 1, offsetof(Vertex, mode));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    im.white = Impl::makeTexture(1, 1, GL_RGBA8, GL_RGBA, white);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    im.ready = true;
+    return true;
+}
+
+void UiRenderer::render(int width, int height) {
+    Impl& im = *impl_;
+    im.drawCalls = 0;
+    if (!im.ready || width <= 0 || height <= 0 || !Engine::exists()) return;
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : GameObject::findObjectsOfType<Canvas>()) {
+        if (c->isActiveAndEnabled() && isRootCanvas(*c)) canvases.push_back(c);
+    }
+    // Equal sort orders keep hierarchy order: the later canvas draws on top.
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    im.vertices.clear();
+    im.batches.clear();
+    RectFrame screen = RectFrame::screenFrame(width, height);
+    for (Canvas* c : canvases) im.collect(c->gameObject(), screen, true);
+    im.draw(width, height);
+    im.dropDeadSprites();
+}
+
+}  // namespace kestrel::engine

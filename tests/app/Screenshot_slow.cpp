@@ -1,0 +1,87 @@
+// The game in a window: screenshots of the battle scene checked for what must be on screen.
+// Runs on Xvfb when DISPLAY is set, else on SDL's off-screen driver (software OpenGL either way).
+#include "app/App.h"
+#include "game/ProcessState.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace kestrel::app {
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    // Mean colour of a region given in fractions of the picture (0,0 top-left).
+    std::array<float, 3> mean(float x0, float y0, float x1, float y1) const {
+        double r = 0, g = 0, b = 0;
+        int n = 0;
+        for (int y = int(y0 * height); y < int(y1 * height); ++y) {
+            for (int x = int(x0 * width); x < int(x1 * width); ++x) {
+                const unsigned char* p = &rgba[(std::size_t(y) * width + x) * 4];
+                r += p[0];
+                g += p[1];
+                b += p[2];
+                ++n;
+            }
+        }
+        return {float(r / n), float(g / n), float(b / n)};
+    }
+};
+
+Picture shoot(const std::filesystem::path& file, int frames) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Options o;
+    o.screenshot = file.string();
+    o.frames = frames;
+    o.framesGiven = true;
+    o.dataDir = file.parent_path() / "data";
+    std::ostringstream out;
+    EXPECT_EQ(runWindowed(o, out), 0) << out.str();
+    resetProcessState();
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 4);
+    if (data) {
+        p.rgba.assign(data, data + std::size_t(p.width) * p.height * 4);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+TEST(Screenshot, TheBattleSceneShowsTheIslandAndTheHud) {
+    auto dir = std::filesystem::temp_directory_path() / "kestrel-screenshot-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Picture p = shoot(dir / "battle.png", 90);
+    ASSERT_EQ(p.width, 1280);
+    ASSERT_EQ(p.height, 720);
+    // The landed camera looks down over the player's shoulder onto grass.
+    auto ground = p.mean(0.55f, 0.45f, 0.75f, 0.6f);
+    EXPECT_GT(ground[1], ground[0]);
+    EXPECT_GT(ground[1], ground[2]);
+    // HUD at its anchors: the health bar top left (green), the pause button top right (blue).
+    auto health = p.mean(0.04f, 0.045f, 0.27f, 0.065f);
+    EXPECT_GT(health[1], 150.0f);
+    EXPECT_GT(health[1], health[0] + 60.0f);
+    auto pause = p.mean(0.925f, 0.03f, 0.935f, 0.05f);
+    EXPECT_GT(pause[2], pause[0] + 80.0f);
+    // Text is drawn: the pause button's label has near-white pixels.
+    int white = 0;
+    for (int y = 40; y < 80; ++y) {
+        for (int x = 1200; x < 1240; ++x) {
+            const unsigned char* px = &p.rgba[(std::size_t(y) * p.width + x) * 4];
+            white += px[0] > 200 && px[1] > 200 && px[2] > 200;
+        }
+    }
+    EXPECT_GT(white, 20);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kestrel::app

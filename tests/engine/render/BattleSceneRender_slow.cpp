@@ -1,0 +1,55 @@
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SceneRenderer.h"
+#include "tests/support/GameFixture.h"
+
+#include <chrono>
+#include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <memory>
+
+namespace kestrel::engine {
+namespace {
+
+// The battle scene drawn through the main camera at the game's resolution: the draw-call and
+// triangle budget software rendering can carry.
+class BattleSceneRender : public testing::GameTest {};
+
+TEST_F(BattleSceneRender, StaysWithinTheDrawBudget) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    std::unique_ptr<Window> window;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver keeps a few allocations for the life of the process: not ours to report.
+        __lsan::ScopedDisabler driverAllocations;
+#endif
+        window = Window::open(WindowConfig{"battle", 1280, 720, false, false}, error);
+    }
+    if (!window) GTEST_SKIP() << "no GL context: " << error;
+    auto renderer = std::make_unique<SceneRenderer>();
+    ASSERT_TRUE(renderer->init(error)) << error;
+    enter("Mainscene");
+    frames(30);
+    ASSERT_NE(Camera::main(), nullptr);
+    renderer->render(window->width(), window->height());  // uploads
+    auto t0 = std::chrono::steady_clock::now();
+    renderer->render(window->width(), window->height());
+    window->readPixels();  // waits for the frame
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const RenderStats& s = renderer->lastFrame();
+    RecordProperty("drawCalls", s.drawCalls);
+    RecordProperty("triangles", int(s.triangles));
+    std::printf("battle scene: %d cameras, %d draw calls, %zu triangles, %.1f ms\n", s.cameras, s.drawCalls,
+                s.triangles, ms);
+    if (const char* shot = std::getenv("KESTREL_BATTLE_SHOT")) window->saveScreenshot(shot);
+    EXPECT_GT(s.drawCalls, 10);
+    EXPECT_LE(s.drawCalls, 200);
+    EXPECT_LT(s.triangles, 134000u);
+    renderer.reset();
+}
+
+}  // namespace
+}  // namespace kestrel::engine

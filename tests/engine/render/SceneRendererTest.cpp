@@ -1,0 +1,119 @@
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SceneRenderer.h"
+#include "tests/support/EngineFixture.h"
+
+#include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <memory>
+
+namespace kestrel::engine {
+namespace {
+
+// Draws through a real GL context on the offscreen video driver (no X server needed); skips
+// where no context can be had.
+class SceneRendererTest : public testing::EngineTest {
+protected:
+    static constexpr int kWidth = 320, kHeight = 180;
+    void SetUp() override {
+        EngineTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        {
+#if defined(__SANITIZE_ADDRESS__)
+            // The GL driver keeps a few allocations for the life of the process: not ours to report.
+            __lsan::ScopedDisabler driverAllocations;
+#endif
+            window = Window::open(WindowConfig{"test", kWidth, kHeight, false, false}, error);
+        }
+        if (!window) GTEST_SKIP() << "no GL context: " << error;
+        renderer_ = std::make_unique<SceneRenderer>();
+        ASSERT_TRUE(renderer_->init(error)) << error;
+    }
+    void TearDown() override {
+        renderer_.reset();  // before the context goes
+        window.reset();
+        EngineTest::TearDown();
+    }
+    // RGBA of pixel (x, y) counted from the top-left.
+    Vec4 pixel(int x, int y) {
+        std::vector<std::uint8_t> p = window->readPixels();
+        std::size_t i = (std::size_t(y) * std::size_t(window->width()) + std::size_t(x)) * 4;
+        return Vec4(p[i], p[i + 1], p[i + 2], p[i + 3]) / 255.0f;
+    }
+    MeshRenderer* object(const char* name, const Vec3& at, MeshPtr mesh, const Vec4& color) {
+        GameObject* g = GameObject::create(name);
+        g->transform().setPosition(at);
+        auto* r = g->addComponent<MeshRenderer>();
+        r->setMesh(std::move(mesh));
+        r->setColor(color);
+        return r;
+    }
+    std::unique_ptr<Window> window;
+    std::unique_ptr<SceneRenderer> renderer_;
+    SceneRenderer& renderer() { return *renderer_; }
+};
+
+TEST_F(SceneRendererTest, DrawsABoxAheadOverTheSky) {
+    GameObject::create("Eye")->addComponent<Camera>();
+    object("Box", Vec3(0.0f, 0.0f, 5.0f), MeshBuilder::box(Vec3(1.0f)), Vec4(1, 0, 0, 1));
+    frames(1);
+    renderer().render(window->width(), window->height());
+    EXPECT_EQ(renderer().lastFrame().cameras, 1);
+    EXPECT_EQ(renderer().lastFrame().drawCalls, 1);
+    EXPECT_EQ(renderer().lastFrame().triangles, 12u);
+
+    Vec4 centre = pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 0.4f);
+    EXPECT_LT(centre.g, 0.1f);
+    EXPECT_LT(centre.b, 0.1f);
+    Vec4 corner = pixel(2, 2), sky = renderer().skyColor;
+    EXPECT_NEAR(corner.r, sky.r, 0.02f);
+    EXPECT_NEAR(corner.g, sky.g, 0.02f);
+    EXPECT_NEAR(corner.b, sky.b, 0.02f);
+}
+
+TEST_F(SceneRendererTest, CullsBackFacesMasksLayersAndFogs) {
+    auto* eye = GameObject::create("Eye")->addComponent<Camera>();
+    eye->transform().setPosition(Vec3(0.0f, 5.0f, 0.0f));
+    eye->transform().setRotation(math::euler(90.0f, 0.0f, 0.0f));  // looking straight down
+    MeshRenderer* floor = object("Floor", Vec3(0.0f), MeshBuilder::plane(Vec2(20.0f)), Vec4(0, 1, 0, 1));
+    frames(1);
+    renderer().render(window->width(), window->height());
+    EXPECT_GT(pixel(kWidth / 2, kHeight / 2).g, 0.4f);  // its upper side faces the camera
+
+    // From below only its back shows: culled, so the sky is seen.
+    eye->transform().setPosition(Vec3(0.0f, -5.0f, 0.0f));
+    eye->transform().setRotation(math::euler(-90.0f, 0.0f, 0.0f));
+    renderer().render(window->width(), window->height());
+    EXPECT_NEAR(pixel(kWidth / 2, kHeight / 2).g, renderer().skyColor.g, 0.02f);
+
+    eye->transform().setPosition(Vec3(0.0f, 5.0f, 0.0f));
+    eye->transform().setRotation(math::euler(90.0f, 0.0f, 0.0f));
+    floor->gameObject().setLayer(9);
+    eye->cullingMask = ~(1u << 9);
+    renderer().render(window->width(), window->height());
+    EXPECT_EQ(renderer().lastFrame().drawCalls, 0);
+
+    // Full fog: the floor takes the fog colour, and so does the sky.
+    eye->cullingMask = ~0u;
+    FogSettings& fog = RenderSettings::fog();
+    fog.enabled = true;
+    fog.color = Vec4(1.0f, 0.0f, 1.0f, 1.0f);
+    fog.startDistance = 0.0f;
+    fog.endDistance = 1.0f;
+    renderer().render(window->width(), window->height());
+    Vec4 c = pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(c.r, 0.95f);
+    EXPECT_LT(c.g, 0.05f);
+    EXPECT_EQ(renderer().lastFrame().drawCalls, 0);  // wholly past the fog's end: not even drawn
+    RenderSettings::reset();
+}
+
+}  // namespace
+}  // namespace kestrel::engine

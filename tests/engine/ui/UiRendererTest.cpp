@@ -1,0 +1,185 @@
+#include "engine/ui/UiRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/support/EngineFixture.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace kestrel::engine {
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::unique_ptr<Font> loadFont() {
+    std::string error;
+    return Font::load(kFontPath, error);
+}
+
+TEST(FontTest, WidthGrowsWithFontSize) {
+    auto font = loadFont();
+    if (!font) GTEST_SKIP() << "no DejaVu Sans here";
+    float small = font->measure("YOU WON", 20), medium = font->measure("YOU WON", 40), large = font->measure("YOU WON", 90);
+    EXPECT_GT(small, 0.0f);
+    EXPECT_LT(small, medium);
+    EXPECT_LT(medium, large);
+    // Scaled from the nearest baked size, the width stays close to proportional.
+    EXPECT_NEAR(medium / small, 2.0f, 0.2f);
+    EXPECT_EQ(Font::nearestBakedSize(30), 32);
+    EXPECT_EQ(Font::nearestBakedSize(200), 96);
+    EXPECT_EQ(Font::nearestBakedSize(3), 12);
+}
+
+TEST(FontTest, LayoutCentresAndClipsToTheRect) {
+    auto font = loadFont();
+    if (!font) GTEST_SKIP() << "no DejaVu Sans here";
+    std::vector<GlyphQuad> quads;
+    Rect wide{0, 0, 1000, 100};
+    font->layout("YOU WON", 48, wide, Text::Align::Center, quads);
+    ASSERT_EQ(quads.size(), 6u);  // the space draws nothing
+    float lo = quads.front().screen.x, hi = quads.back().screen.max().x;
+    EXPECT_NEAR((lo + hi) * 0.5f, 500.0f, 4.0f);
+    float bottom = 1e9f, top = -1e9f;
+    for (const GlyphQuad& q : quads) {
+        bottom = std::min(bottom, q.screen.y);
+        top = std::max(top, q.screen.max().y);
+    }
+    EXPECT_NEAR((bottom + top) * 0.5f, 50.0f, 8.0f);
+
+    // Too wide for its rect: cut at the sides, never wrapped onto another line.
+    quads.clear();
+    Rect narrow{100, 0, 60, 100};
+    font->layout("YOU WON", 48, narrow, Text::Align::Left, quads);
+    ASSERT_FALSE(quads.empty());
+    EXPECT_LT(quads.size(), 6u);
+    for (const GlyphQuad& q : quads) {
+        EXPECT_GE(q.screen.x, 100.0f);
+        EXPECT_LE(q.screen.max().x, 160.0f);
+        EXPECT_NEAR(q.screen.center().y, quads.front().screen.center().y, 12.0f);
+    }
+}
+
+float coveredAngle(const std::vector<Vec2>& tris) {
+    float sum = 0;
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        Vec2 a = tris[i + 1] - tris[i], b = tris[i + 2] - tris[i];
+        sum += std::acos(glm::dot(a, b) / (glm::length(a) * glm::length(b)));
+    }
+    return sum;
+}
+
+TEST(RadialFillTest, FanFromTwelveOClockClockwise) {
+    Rect r{0, 0, 100, 100};
+    constexpr float kPi = std::numbers::pi_v<float>;
+    EXPECT_TRUE(radialFillTriangles(r, 0.0f).empty());
+
+    std::vector<Vec2> quarter = radialFillTriangles(r, 0.25f);
+    ASSERT_EQ(quarter.size(), 2u * 3u);
+    EXPECT_NEAR(coveredAngle(quarter), kPi / 2, 1e-4f);
+    EXPECT_NEAR(quarter[1].x, 50.0f, 1e-3f);  // starts straight up
+    EXPECT_NEAR(quarter[1].y, 100.0f, 1e-3f);
+    EXPECT_NEAR(quarter.back().x, 100.0f, 1e-3f);  // ends at 3 o'clock
+    EXPECT_NEAR(quarter.back().y, 50.0f, 1e-3f);
+
+    std::vector<Vec2> full = radialFillTriangles(r, 1.0f);
+    ASSERT_EQ(full.size(), 8u * 3u);
+    EXPECT_NEAR(coveredAngle(full), 2 * kPi, 1e-3f);
+    float area = 0;
+    for (std::size_t i = 0; i < full.size(); i += 3) {
+        Vec2 a = full[i + 1] - full[i], b = full[i + 2] - full[i];
+        area += std::abs(a.x * b.y - a.y * b.x) * 0.5f;
+    }
+    EXPECT_NEAR(area, 100.0f * 100.0f, 1.0f);
+}
+
+class UiRendererGlTest : public testing::EngineTest {};
+
+TEST_F(UiRendererGlTest, DrawsPanelTextAndHeldButton) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowConfig config;
+    config.width = 320;
+    config.height = 180;
+    config.vsync = false;
+    std::string error;
+    std::unique_ptr<Window> window;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver keeps a few allocations for the life of the process: not ours to report.
+        __lsan::ScopedDisabler driverAllocations;
+#endif
+        window = Window::open(config, error);
+    }
+    if (!window) GTEST_SKIP() << error;
+    int w = window->width(), h = window->height();
+    engine().input().setScreenSize(w, h);
+    frames(1);
+
+    GameObject* canvas = GameObject::create("Canvas");
+    canvas->addComponent<Canvas>();
+    canvas->addComponent<RectTransform>()->stretch();
+    GameObject* panel = GameObject::create("Panel", &canvas->transform());
+    panel->addComponent<RectTransform>()->stretch();
+    panel->addComponent<Image>()->color = {1, 0, 0, 1};
+    GameObject* label = GameObject::create("Label", &canvas->transform());
+    label->addComponent<RectTransform>()->place({0.5f, 0.5f}, {1000, 200});
+    auto* text = label->addComponent<Text>();
+    text->text = "YOU WON";
+    text->fontSize = 120;
+    GameObject* held = GameObject::create("Held", &canvas->transform());
+    held->addComponent<RectTransform>()->place({0, 0}, {160, 160}, {0, 0}, {0, 0});
+    held->addComponent<Image>()->color = {0, 1, 0, 1};
+    held->addComponent<Button>()->OnPointerDown({});
+
+    UiRenderer renderer;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The driver also keeps what it builds for its first draw.
+        __lsan::ScopedDisabler driverAllocations;
+#endif
+        ASSERT_TRUE(renderer.init(error)) << error;
+        renderer.render(w, h);
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.render(w, h);
+    EXPECT_EQ(renderer.drawCalls(), 1);  // colour quads share the glyph run
+    std::vector<std::uint8_t> px = window->readPixels();  // rows top to bottom
+    auto at = [&](int x, int y) { return &px[(std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)) * 4]; };
+
+    const std::uint8_t* red = at(w - 10, h - 10);
+    EXPECT_GT(red[0], 240);
+    EXPECT_LT(red[1], 15);
+    EXPECT_LT(red[2], 15);
+
+    const std::uint8_t* green = at(10, 10);  // the held button's colour, darkened
+    EXPECT_LT(green[0], 15);
+    EXPECT_NEAR(green[1], 178, 6);
+
+    Rect r = screenRect(*label->getComponent<RectTransform>());
+    int whiteish = 0;
+    for (int y = int(r.y); y < int(r.max().y); ++y) {
+        for (int x = int(r.x); x < int(r.max().x); ++x) {
+            const std::uint8_t* p = at(x, y);
+            if (p[0] > 220 && p[1] > 220 && p[2] > 220) ++whiteish;
+        }
+    }
+    EXPECT_GT(whiteish, 50);
+}
+
+}  // namespace
+}  // namespace kestrel::engine
