@@ -1,6 +1,15 @@
 // The game in a window: screenshots of the battle scene checked for what must be on screen.
 // Runs on Xvfb when DISPLAY is set, else on SDL's off-screen driver (software OpenGL either way).
 #include "app/App.h"
+#include "app/Presenter.h"
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "game/match/UIcontrol.h"
+#include "game/player/Playercontrol.h"
+#include "game/player/Virtualjoystick.h"
 #include "game/ProcessState.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +90,64 @@ TEST(Screenshot, TheBattleSceneShowsTheIslandAndTheHud) {
     }
     EXPECT_GT(white, 20);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kestrel::app
+
+namespace kestrel::app {
+namespace {
+
+// A scripted session in the window: the same input a player gives (a drag on the on-foot stick,
+// then a held key) moves the player between two pictures.
+TEST(Screenshot, ScriptedInputMovesThePlayerBetweenTwoPictures) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto window = engine::Window::open(engine::WindowConfig{}, error);
+    if (!window) GTEST_SKIP() << error;
+    engine::Engine engine;
+    Presenter presenter;
+    ASSERT_TRUE(presenter.init(error)) << error;
+    content::registerContent(engine);
+    engine.loadSceneNow(content::kMainScene);
+    auto step = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            window->pumpEvents(engine.input());
+            engine.frame();
+            presenter.draw(window->width(), window->height());
+            window->present();
+        }
+    };
+    step(30);
+    ASSERT_NE(Playercontrol::Obj, nullptr);
+    engine::Vec3 before = Playercontrol::Obj->transform().position();
+    std::vector<std::uint8_t> first = window->readPixels();
+
+    // Press the stick's centre and drag towards its top edge: walk forward.
+    engine::Rect stick = engine::screenRect(UIcontrol::Obj->Playercontroljoystickref->Bgimage->rect());
+    engine.input().touchDown(1, stick.center());
+    step(2);
+    engine.input().touchMove(1, engine::Vec2(stick.center().x, stick.max().y - 2.0f));
+    step(60);
+    engine.input().touchUp(1, engine::Vec2(stick.center().x, stick.max().y - 2.0f));
+    step(2);
+    engine::Vec3 walked = Playercontrol::Obj->transform().position();
+    EXPECT_GT(engine::math::horizontalDistance(before, walked), 4.0f);
+
+    // Then a held key: strafe right.
+    engine.input().pressKey(engine::KeyCode::D);
+    step(30);
+    engine.input().releaseKey(engine::KeyCode::D);
+    step(2);
+    EXPECT_GT(engine::math::horizontalDistance(walked, Playercontrol::Obj->transform().position()), 2.0f);
+
+    std::vector<std::uint8_t> second = window->readPixels();
+    ASSERT_EQ(first.size(), second.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.size(); i += 4) differing += first[i] != second[i] || first[i + 1] != second[i + 1];
+    EXPECT_GT(differing, first.size() / 4 / 20) << "the view moved with the player";
+    resetProcessState();
 }
 
 }  // namespace
