@@ -124,13 +124,15 @@ TEST(Screenshot, ScriptedInputMovesThePlayerBetweenTwoPictures) {
     engine::Vec3 before = Playercontrol::Obj->transform().position();
     std::vector<std::uint8_t> first = window->readPixels();
 
-    // Press the stick's centre and drag towards its top edge: walk forward.
+    // Press the stick's centre with the mouse and drag towards its top edge: walk forward.
     engine::Rect stick = engine::screenRect(UIcontrol::Obj->Playercontroljoystickref->Bgimage->rect());
-    engine.input().touchDown(1, stick.center());
+    engine::Vec2 top(stick.center().x, stick.max().y - 2.0f);
+    engine.input().mouseMove(stick.center());
+    engine.input().mouseButton(0, true);
     step(2);
-    engine.input().touchMove(1, engine::Vec2(stick.center().x, stick.max().y - 2.0f));
+    engine.input().mouseMove(top);
     step(60);
-    engine.input().touchUp(1, engine::Vec2(stick.center().x, stick.max().y - 2.0f));
+    engine.input().mouseButton(0, false);
     step(2);
     engine::Vec3 walked = Playercontrol::Obj->transform().position();
     EXPECT_GT(engine::math::horizontalDistance(before, walked), 4.0f);
