@@ -10,6 +10,10 @@
 #include "app/Presenter.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <iostream>
 #include "game/match/Loadinganim.h"
@@ -124,6 +128,7 @@ int runWindowed(const Options& options, std::ostream& out) {
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double ticks = double(SDL_GetPerformanceFrequency());
     bool wasFocused = true;
+    std::vector<double> frameMs;
     while (window->pumpEvents(engine.input())) {
         std::uint64_t now = SDL_GetPerformanceCounter();
         // A screenshot run steps at a steady 60 frames a second so its picture does not depend on
@@ -139,9 +144,19 @@ int runWindowed(const Options& options, std::ostream& out) {
         presenter.draw(window->width(), window->height());
         ++frames;
         if (!options.screenshot.empty() && frames >= screenshotFrame) {
+            glFinish();
             bool saved = window->saveScreenshot(options.screenshot);
             out << (saved ? "screenshot saved: " : "screenshot failed: ") << options.screenshot << "\n";
+            if (frameMs.size() > 10) {
+                std::sort(frameMs.begin(), frameMs.end());
+                out << fmt::format("frames: {}, median frame (update and draw) {:.1f} ms\n", frames,
+                                   frameMs[frameMs.size() / 2]);
+            }
             return saved ? 0 : 1;
+        }
+        if (!options.screenshot.empty()) {
+            glFinish();  // count the drawing, not just its queueing
+            frameMs.push_back(double(SDL_GetPerformanceCounter() - now) / ticks * 1e3);
         }
         window->present();
         int fps = Time::targetFrameRate();
