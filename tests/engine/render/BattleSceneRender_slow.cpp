@@ -28,17 +28,29 @@ TEST_F(BattleSceneRender, StaysWithinTheDrawBudget) {
 #endif
         window = Window::open(WindowConfig{"battle", 1280, 720, false, false}, error);
     }
-    if (!window) GTEST_SKIP() << "no GL context: " << error;
     auto renderer = std::make_unique<SceneRenderer>();
-    ASSERT_TRUE(renderer->init(error)) << error;
+    if (!window) GTEST_SKIP() << "no GL context: " << error;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // Shader compiles and draw-time variants stay cached in the driver too.
+        __lsan::ScopedDisabler driverAllocations;
+#endif
+        ASSERT_TRUE(renderer->init(error)) << error;
+    }
     enter("Mainscene");
     frames(30);
     ASSERT_NE(Camera::main(), nullptr);
-    renderer->render(window->width(), window->height());  // uploads
-    auto t0 = std::chrono::steady_clock::now();
-    renderer->render(window->width(), window->height());
-    window->readPixels();  // waits for the frame
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    double ms = 0.0;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler driverAllocations;
+#endif
+        renderer->render(window->width(), window->height());  // uploads
+        auto t0 = std::chrono::steady_clock::now();
+        renderer->render(window->width(), window->height());
+        window->readPixels();  // waits for the frame
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
     const RenderStats& s = renderer->lastFrame();
     RecordProperty("drawCalls", s.drawCalls);
     RecordProperty("triangles", int(s.triangles));
