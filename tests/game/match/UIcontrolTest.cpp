@@ -302,10 +302,14 @@ TEST_F(UIcontrolTest, InterfaceSoundsReplaceEachOther) {
 
 TEST_F(UIcontrolTest, RefillMeterChargesOverTenMinutesThenPulses) {
     UIcontrol& c = battle();
-    seconds(150.0f);
+    // Ten minutes in quarter-second frames: the meter sums frame times, whatever their length.
+    auto play = [this](float s) {
+        for (int i = 0; i < int(s * 4.0f); ++i) engine().frame(250000);
+    };
+    play(150.0f - 1.0f / 60.0f);
     EXPECT_NEAR(c.Helathfilltimerimage->fillAmount(), 0.25f, 0.001f);
     EXPECT_FALSE(c.Isanimating);
-    seconds(451.0f);
+    play(451.0f);
     EXPECT_FLOAT_EQ(c.Helathfilltimerimage->fillAmount(), 1.0f);
     EXPECT_TRUE(c.Isanimating);
     EXPECT_TRUE(c.Healthbarfillanimator->enabled());
