@@ -10,6 +10,7 @@
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Virtualjoystick.h"
+#include "tests/support/DriverAllocations.h"
 #include "game/ProcessState.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ struct Picture {
 };
 
 Picture shoot(const std::filesystem::path& file, int frames) {
+    testing::DriverAllocations driver;  // the whole windowed run opens, compiles and draws
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Options o;
@@ -101,6 +103,7 @@ namespace {
 // A scripted session in the window: the same input a player gives (a drag on the on-foot stick,
 // then a held key) moves the player between two pictures.
 TEST(Screenshot, ScriptedInputMovesThePlayerBetweenTwoPictures) {
+    testing::DriverAllocations driver;
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;

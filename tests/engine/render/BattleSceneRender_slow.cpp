@@ -1,13 +1,11 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
+#include "tests/support/DriverAllocations.h"
 #include "tests/support/GameFixture.h"
 
 #include <chrono>
 #include <cstdlib>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <memory>
 
 namespace kestrel::engine {
@@ -22,19 +20,15 @@ TEST_F(BattleSceneRender, StaysWithinTheDrawBudget) {
     std::string error;
     std::unique_ptr<Window> window;
     {
-#if defined(__SANITIZE_ADDRESS__)
         // The GL driver keeps a few allocations for the life of the process: not ours to report.
-        __lsan::ScopedDisabler driverAllocations;
-#endif
+        testing::DriverAllocations driverAllocations;
         window = Window::open(WindowConfig{"battle", 1280, 720, false, false}, error);
     }
     auto renderer = std::make_unique<SceneRenderer>();
     if (!window) GTEST_SKIP() << "no GL context: " << error;
     {
-#if defined(__SANITIZE_ADDRESS__)
         // Shader compiles and draw-time variants stay cached in the driver too.
-        __lsan::ScopedDisabler driverAllocations;
-#endif
+        testing::DriverAllocations driverAllocations;
         ASSERT_TRUE(renderer->init(error)) << error;
     }
     enter("Mainscene");
@@ -42,9 +36,7 @@ TEST_F(BattleSceneRender, StaysWithinTheDrawBudget) {
     ASSERT_NE(Camera::main(), nullptr);
     double ms = 0.0;
     {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan::ScopedDisabler driverAllocations;
-#endif
+        testing::DriverAllocations driverAllocations;
         renderer->render(window->width(), window->height());  // uploads
         auto t0 = std::chrono::steady_clock::now();
         renderer->render(window->width(), window->height());

@@ -4,12 +4,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneRenderer.h"
+#include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
 
 #include <cstdlib>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <memory>
 
 namespace kestrel::engine {
@@ -26,10 +24,8 @@ protected:
         std::string error;
         bool ready = false;
         {
-#if defined(__SANITIZE_ADDRESS__)
             // The GL driver keeps a few allocations for the life of the process: not ours to report.
-            __lsan::ScopedDisabler driverAllocations;
-#endif
+            testing::DriverAllocations driverAllocations;
             window = Window::open(WindowConfig{"test", kWidth, kHeight, false, false}, error);
             renderer_ = std::make_unique<SceneRenderer>();
             if (window) ready = renderer_->init(error);  // shader compiles allocate in the driver too
@@ -59,10 +55,8 @@ protected:
     std::unique_ptr<Window> window;
     std::unique_ptr<SceneRenderer> renderer_;
     void draw() {
-#if defined(__SANITIZE_ADDRESS__)
         // llvmpipe compiles shader variants at draw time and caches them for the process.
-        __lsan::ScopedDisabler driverAllocations;
-#endif
+        testing::DriverAllocations driverAllocations;
         renderer_->render(window->width(), window->height());
     }
     SceneRenderer& renderer() { return *renderer_; }

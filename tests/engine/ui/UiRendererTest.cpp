@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
 
 #include <epoxy/gl.h>
@@ -17,9 +18,6 @@
 #include <cstdlib>
 #include <numbers>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace kestrel::engine {
 namespace {
@@ -118,10 +116,8 @@ TEST_F(UiRendererGlTest, DrawsPanelTextAndHeldButton) {
     std::string error;
     std::unique_ptr<Window> window;
     {
-#if defined(__SANITIZE_ADDRESS__)
         // The GL driver keeps a few allocations for the life of the process: not ours to report.
-        __lsan::ScopedDisabler driverAllocations;
-#endif
+        testing::DriverAllocations driverAllocations;
         window = Window::open(config, error);
     }
     if (!window) GTEST_SKIP() << error;
@@ -147,10 +143,8 @@ TEST_F(UiRendererGlTest, DrawsPanelTextAndHeldButton) {
 
     UiRenderer renderer;
     {
-#if defined(__SANITIZE_ADDRESS__)
         // The driver also keeps what it builds for its first draw.
-        __lsan::ScopedDisabler driverAllocations;
-#endif
+        testing::DriverAllocations driverAllocations;
         ASSERT_TRUE(renderer.init(error)) << error;
         renderer.render(w, h);
     }
