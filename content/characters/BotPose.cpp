@@ -12,6 +12,12 @@ namespace math = engine::math;
 
 namespace {
 
+using poses::approach;
+using poses::kAirRate;
+using poses::kBreathsPerSecond;
+using poses::kCrouchRate;
+using poses::kStrokesPerSecond;
+using poses::kSwimRate;
 using Id = Animator::ParamId;
 
 // Resolved once for every bot driver.
@@ -35,12 +41,6 @@ const Params& params() {
 constexpr float kShotsPerSecond = 8.0f;
 constexpr float kReloadSeconds = 1.6f;
 constexpr float kThrowSeconds = 0.9f;
-constexpr float kBreathsPerSecond = 0.25f;
-constexpr float kStrokesPerSecond = 0.7f;
-// Blend rates, in full blends per second.
-constexpr float kCrouchRate = 4.0f;
-constexpr float kSwimRate = 3.0f;
-constexpr float kAirRate = 6.0f;
 
 struct BotPoseState {
     std::uint32_t rebindCount = 0;
@@ -54,10 +54,6 @@ struct BotPoseState {
     float reload = 0.0f;     // magazine changes since RifleReload was set
     float throwing = -1.0f;  // seconds into a throw; < 0 none
 };
-
-float approach(float current, bool on, float rate, float dt) {
-    return math::moveTowards(current, on ? 1.0f : 0.0f, rate * dt);
-}
 
 void evaluate(BotPoseState& s, Animator& a, float dt) {
     if (a.rebindCount() != s.rebindCount) {

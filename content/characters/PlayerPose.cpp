@@ -13,6 +13,12 @@ namespace math = engine::math;
 
 namespace {
 
+using poses::approach;
+using poses::kAirRate;
+using poses::kBreathsPerSecond;
+using poses::kCrouchRate;
+using poses::kStrokesPerSecond;
+using poses::kSwimRate;
 using Id = Animator::ParamId;
 
 // Resolved once for every player driver.
@@ -49,15 +55,10 @@ enum class Stance { Standing, Crouched, Prone };
 enum OneShot { kRecoil, kReload, kEquip, kUnequip, kThrow, kBackflip, kOneShotCount };
 constexpr std::array<float, kOneShotCount> kOneShotSeconds = {0.15f, 1.2f, 0.6f, 0.6f, 0.9f, 1.0f};
 constexpr float kJumpSeconds = 0.6f;
-constexpr float kBreathsPerSecond = 0.25f;
-constexpr float kStrokesPerSecond = 0.7f;
 
-// Blend rates, in full blends per second.
-constexpr float kCrouchRate = 4.0f;
+// The player's own blend rates, in full blends per second.
 constexpr float kProneRate = 2.5f;
-constexpr float kSwimRate = 3.0f;
 constexpr float kEquipRate = 4.0f;
-constexpr float kAirRate = 6.0f;
 constexpr float kLandRate = 8.0f;
 
 struct PlayerPoseState {
@@ -76,10 +77,6 @@ struct PlayerPoseState {
     float jumpLeft = 0.0f;              // seconds of the "jump" state we set
     std::array<float, kOneShotCount> oneShot = {-1, -1, -1, -1, -1, -1};  // seconds in; < 0 idle
 };
-
-float approach(float current, bool on, float rate, float dt) {
-    return math::moveTowards(current, on ? 1.0f : 0.0f, rate * dt);
-}
 
 void readTriggers(PlayerPoseState& s, Animator& a) {
     const Params& p = params();

@@ -3,11 +3,24 @@
 // swimming, in the air, landing, holding a rifle, and the short overlay motions (recoil, reload,
 // drawing a weapon, a grenade throw, a backflip). Angles are degrees; phases are cycles (0..1).
 #include "content/characters/BodyPose.h"
+#include "engine/math/Math.h"
 
 namespace kestrel::content::characters::poses {
 
 /// Hips lowered this far (metres, for a 1.8 m rig) when fully crouched.
 inline constexpr float kCrouchDrop = 0.45f;
+
+// Rhythms and blend rates (full blends per second) every character shares.
+inline constexpr float kBreathsPerSecond = 0.25f;
+inline constexpr float kStrokesPerSecond = 0.7f;
+inline constexpr float kCrouchRate = 4.0f;
+inline constexpr float kSwimRate = 3.0f;
+inline constexpr float kAirRate = 6.0f;
+
+/// A blend moved towards 1 (on) or 0 (off) at rate full blends per second.
+inline float approach(float current, bool on, float rate, float dt) {
+    return engine::math::moveTowards(current, on ? 1.0f : 0.0f, rate * dt);
+}
 /// Hips height above the ground when prone (metres, 1.8 m rig).
 inline constexpr float kProneHipsHeight = 0.14f;
 

@@ -66,6 +66,23 @@ void lookAtTarget(GameObject& pivot, const GameObject& target, float t) {
     p.setRotation(math::slerp(p.rotation(), math::lookRotation(direction, math::kUp), t));
 }
 
+void Rig::steer(float dt, float headingT) {
+    if (GameObject* target = Targetobj.get()) _centre = target->transform().position();
+    lookTouches(raycaster(_Raycaster, _Eventsystemref), _pointereventdata, Ignorevalue,
+                [&](const Touch& touch) { dragOrbit(touch, RotateSpeed, dt, _angle, roty); });
+    turnHeading(Mainplayerobj.get(), roty, currentangles, headingT);
+}
+
+GameObject* Rig::orbit(const Transform& carrier, float lowest, float highest, float lookT) {
+    _angle = math::clamp(_angle, lowest, highest);
+    GameObject* pivot = Maincameraobj.get();
+    if (!pivot) return nullptr;
+    Targetpos = orbitPoint(_centre, Radius, _angle, carrier);
+    pivot->transform().setPosition(Targetpos);
+    if (GameObject* target = Targetobj.get()) lookAtTarget(*pivot, *target, lookT);
+    return pivot;
+}
+
 }  // namespace orbitrig
 
 // ---------------------------------------------------------------------------------------------
@@ -98,16 +115,7 @@ void Camfollow::FixedUpdate() {
     if (player && player->Isplayerinvehicle) return;  // the car's camera has the view
     const float dt = Time::deltaTime();
     const float fov = orbitrig::fieldOfView(_cameraobj.get());
-    GameObject* target = Targetobj.get();
-    if (target) _centre = target->transform().position();
-
-    // Touch data changes once a frame while this runs per step: a frame with two steps turns
-    // twice as far, as intended.
-    orbitrig::lookTouches(
-        orbitrig::raycaster(_Raycaster, _Eventsystemref), _pointereventdata, Ignorevalue,
-        [&](const Touch& touch) { orbitrig::dragOrbit(touch, RotateSpeed, dt, _angle, roty); });
-
-    orbitrig::turnHeading(Mainplayerobj.get(), roty, currentangles, dt * (fov / 60.0f * 20.0f));
+    steer(dt, dt * (fov / 60.0f * 20.0f));
 
     // On foot the camera sits close behind; before landing it backs off, far on the transport.
     float lowest = 1.0f;
@@ -119,15 +127,8 @@ void Camfollow::FixedUpdate() {
             lowest = 0.25f;
         }
     }
-    _angle = math::clamp(_angle, lowest, kMaxAngle);
-
-    GameObject* pivot = Maincameraobj.get();
+    GameObject* pivot = orbit(transform(), lowest, kMaxAngle, dt * (fov / 60.0f * Assignsensitivityvalue * 25.0f));
     if (!pivot) return;
-    Targetpos = orbitrig::orbitPoint(_centre, Radius, _angle, transform());
-    pivot->transform().setPosition(Targetpos);
-    if (target) {
-        orbitrig::lookAtTarget(*pivot, *target, dt * (fov / 60.0f * Assignsensitivityvalue * 25.0f));
-    }
 
     // Something between the pivot and the player: slide the camera in past it.
     Camera* camera = _cameraobj.get();

@@ -72,45 +72,57 @@ engine::Vec3 orbitPoint(const engine::Vec3& centre, float radius, float angle,
 /// Turns the pivot towards the target by rotation interpolation with factor t.
 void lookAtTarget(engine::GameObject& pivot, const engine::GameObject& target, float t);
 
-}  // namespace orbitrig
-
-class Camfollow : public OneInstance<Camfollow> {
-public:
+/// The fields and the orbit step every rig has; each rig adds its own stages and rates.
+struct Rig {
     // ---- Scene references --------------------------------------------------------------------
-    /// The player's root: the rig steers its heading.
+    /// The root whose heading the rig steers.
     engine::Ref<engine::GameObject> Mainplayerobj;
-    /// The point the camera orbits and looks at.
+    /// The point the pivot orbits and looks at.
     engine::Ref<engine::GameObject> Targetobj;
-    /// The camera's pivot, placed on the orbit every step.
+    /// The pivot, placed on the orbit every step.
     engine::Ref<engine::GameObject> Maincameraobj;
-    /// Child of the pivot; its field of view scales the turn rates.
-    engine::Ref<engine::Camera> _cameraobj;
-    /// Camera shake, with the booleans "IsFiring" and "Ismoving".
-    engine::Ref<engine::Animator> Cameranimator;
-    /// Widgets are tested through these; the HUD's event system when there is one.
+    /// Widgets are tested through these (the HUD's event system when there is one).
     engine::Ref<engine::EventSystem> _Raycaster, _Eventsystemref;
     engine::PointerEventData _pointereventdata;
 
     // ---- Values ------------------------------------------------------------------------------
-    /// Look-turn multiplier of each settings index.
-    std::array<float, 11> sensitivityvalues = {0.3f,  0.5f,  0.6f,  0.7f, 0.8f, 1.0f,
-                                               1.15f, 1.25f, 1.35f, 1.5f, 2.0f};
-    float Assignsensitivityvalue = 1.0f;
     float RotateSpeed = 1.0f;
     float Radius = 1.0f;
-    int _layermask = orbitrig::kObstacleMask;
+    int _layermask = kObstacleMask;
 
     // ---- Working state -----------------------------------------------------------------------
     /// Index of the touch lying on a joystick, or -1.
     int Ignorevalue = -1;
-    engine::Ref<Playercontrol> _playercontrolref;
-    /// Target heading of the player, degrees.
+    /// Target heading of the root, degrees.
     float roty = 0.0f;
     engine::Vec3 _centre{0.0f};
     /// Orbit angle in radians: 0 above the target, pi/2 level behind it.
     float _angle = 1.5f;
     engine::Vec3 Targetpos{0.0f};
     engine::Vec3 currentangles{0.0f};
+
+    /// Centres on the target, takes this frame's look drags and turns the root's heading by
+    /// factor headingT. Touch data changes once a frame while this runs per physics step: a
+    /// frame with two steps turns twice as far, as intended.
+    void steer(float dt, float headingT);
+    /// Clamps the tilt, places the pivot on the orbit in the carrier's frame and turns it to the
+    /// target by factor lookT. The pivot, or null when there is none.
+    engine::GameObject* orbit(const engine::Transform& carrier, float lowest, float highest, float lookT);
+};
+
+}  // namespace orbitrig
+
+class Camfollow : public OneInstance<Camfollow>, public orbitrig::Rig {
+public:
+    /// Child of the pivot; its field of view scales the turn rates.
+    engine::Ref<engine::Camera> _cameraobj;
+    /// Camera shake, with the booleans "IsFiring" and "Ismoving".
+    engine::Ref<engine::Animator> Cameranimator;
+    /// Look-turn multiplier of each settings index.
+    std::array<float, 11> sensitivityvalues = {0.3f,  0.5f,  0.6f,  0.7f, 0.8f, 1.0f,
+                                               1.15f, 1.25f, 1.35f, 1.5f, 2.0f};
+    float Assignsensitivityvalue = 1.0f;
+    engine::Ref<Playercontrol> _playercontrolref;
 
     // ---- Tuning ------------------------------------------------------------------------------
     static constexpr float kMaxAngle = 2.15f;

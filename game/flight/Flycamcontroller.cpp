@@ -18,21 +18,8 @@ void Flycamcontroller::Awake() {
 
 void Flycamcontroller::FixedUpdate() {
     const float dt = Time::deltaTime();
-    const float fov = orbitrig::fieldOfView(_cameraobj.get());
-    GameObject* target = Targetobj.get();
-    if (target) _centre = target->transform().position();
-
-    orbitrig::lookTouches(
-        orbitrig::raycaster(_Raycaster, _Eventsystemref), _pointereventdata, Ignorevalue,
-        [&](const Touch& touch) { orbitrig::dragOrbit(touch, RotateSpeed, dt, _angle, roty); });
-    orbitrig::turnHeading(Mainplayerobj.get(), roty, currentangles, dt * fov / 60.0f * 20.0f);
-    _angle = math::clamp(_angle, kMinAngle, kMaxAngle);
-
-    GameObject* pivot = Maincameraobj.get();
-    if (!pivot) return;
-    Targetpos = orbitrig::orbitPoint(_centre, Radius, _angle, transform());
-    pivot->transform().setPosition(Targetpos);
-    if (target) orbitrig::lookAtTarget(*pivot, *target, dt * 25.0f);
+    steer(dt, dt * orbitrig::fieldOfView(_cameraobj.get()) / 60.0f * 20.0f);
+    orbit(transform(), kMinAngle, kMaxAngle, dt * 25.0f);
 }
 
 }  // namespace kestrel

@@ -173,20 +173,10 @@ Routine Playercontrol::Rotationroutine(int status) {
     setLayer(2, IsProne ? 1.0f : 0.0f);
     co_await wait::seconds(kModeTransition);
     setLayer(0, 1.0f);
-    if (status == 1) {
-        setLayer(2, 0.0f);
-        setLayer(1, 0.0f);
-        if (IsProne) {
-            setLayer(2, 0.0f);
-        } else {
-            setLayer(1, 1.0f);
-        }
-        Isreadytofire = true;
-    } else {
-        setLayer(1, 0.0f);
-        setLayer(2, 0.0f);
-        Isreadytofire = false;
-    }
+    // Drawn: standing or crouched keep the weapon pose (layer 1); lying down the crawl decides.
+    setLayer(1, status == 1 && !IsProne ? 1.0f : 0.0f);
+    setLayer(2, 0.0f);
+    Isreadytofire = status == 1;
     if (Animator* anim = _Anim.get()) anim->setBool("Statechanged", false);
     IsChangemodeinitialted = false;
 }
