@@ -1,0 +1,74 @@
+#pragma once
+// Squad-AI stand-in (see Squad.h): what an agent does. When nothing overrides it, the agent runs
+// its idle behaviour, built from the stored kind when the default behaviours are (re)built; the
+// one behaviour that overrides it is engagement. Each frame the running behaviour chooses where
+// the agent should be; the game or a navigation agent reads that destination.
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+
+#include <optional>
+#include <vector>
+
+namespace kestrel::sdk::squad {
+
+/// Idle behaviour kinds; the numbers are part of the package's interface.
+enum class IdleBehaviour {
+    Search = 1,        ///< roams around wherever it currently is
+    Patrol = 2,        ///< walks its patrol points in turn
+    Wander = 3,        ///< roams around the place it was created
+    MoveToTarget = 4,  ///< walks to a given place or object (the target)
+    Custom = 5,        ///< chooses no destination: whoever set it moves the agent
+};
+
+class BehaviourController final : public engine::Component {
+  public:
+    // ---- Scene values --------------------------------------------------------------------------
+    /// How far Search and Wander points lie from their centre, metres.
+    float roamRadius = 12.0f;
+    /// Closer than this, horizontally, a roaming or patrol point counts as reached.
+    float arriveDistance = 1.0f;
+    std::vector<engine::Ref<engine::Transform>> patrolPoints;
+
+    /// Remembers where the agent was created and builds the default behaviours.
+    void Awake() override;
+    /// Runs the current behaviour: updates the destination.
+    void Update() override;
+
+    /// The kind the next rebuild builds. Setting it does not change what the agent runs now.
+    void setIdleBehaviour(IdleBehaviour kind) { idleBehaviour_ = kind; }
+    IdleBehaviour idleBehaviour() const { return idleBehaviour_; }
+    /// The kind built by the last rebuild: what the agent runs when not engaged.
+    IdleBehaviour runningIdleBehaviour() const { return running_; }
+    /// Replaces the running idle behaviour by a fresh one of the stored kind.
+    void rebuildDefaultBehaviours();
+
+    /// Starts engagement, which overrides the idle behaviour until it is ended.
+    void requestEngage() { engaging_ = true; }
+    bool engaging() const { return engaging_; }
+    /// Ends engagement (nothing when not engaged): the idle behaviour runs again.
+    void endOverridingBehaviour() { engaging_ = false; }
+
+    /// The object MoveToTarget walks to; may be absent.
+    void setTarget(engine::GameObject* target) { target_ = target; }
+    engine::GameObject* target() const { return target_.get(); }
+
+    /// Where the running behaviour wants the agent; none while it holds its ground.
+    std::optional<engine::Vec3> destination() const { return destination_; }
+
+  private:
+    void chooseRoamPoint(const engine::Vec3& centre);
+    bool reached(const engine::Vec3& point) const;
+
+    IdleBehaviour idleBehaviour_ = IdleBehaviour::Wander;
+    IdleBehaviour running_ = IdleBehaviour::Wander;
+    bool engaging_ = false;
+    engine::Ref<engine::GameObject> target_;
+    engine::Vec3 home_{0.0f};
+    std::size_t patrolIndex_ = 0;
+    std::optional<engine::Vec3> destination_;
+};
+
+}  // namespace kestrel::sdk::squad
