@@ -1,11 +1,12 @@
 #pragma once
-// Squad-AI stand-in (see Squad.h): an agent's health, with the ragdoll bodies and colliders of
-// its body model (the eleven ragdoll bones, in the rig wiring's order) and the hit boxes on them.
+// Squad-AI stand-in (see Squad.h): an agent's health, with its body model's ragdoll bodies and
+// colliders, which carry the hit boxes. The lists hold one entry per ragdoll bone in the rig
+// wiring's order; an entry reads as absent where the model lacks that bone or part.
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "sdk/squad/AnimationDriver.h"
 
 #include <vector>
 
@@ -16,7 +17,8 @@ class AgentHealth final : public engine::Component {
     float health = 100.0f;
     /// The agent fights for the AI side.
     bool CheckIsAIteam = false;
-    engine::Ref<AnimationDriver> animationDriver;
+    /// The body model's animator.
+    engine::Ref<engine::Animator> animator;
     std::vector<engine::Ref<engine::Rigidbody>> ragdollBodies;
     std::vector<engine::Ref<engine::Collider>> colliders;
 

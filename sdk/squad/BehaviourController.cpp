@@ -8,6 +8,7 @@ namespace kestrel::sdk::squad {
 
 void BehaviourController::Awake() {
     home_ = transform().position();
+    navigation_ = gameObject().getComponent<engine::NavMeshAgent>();
     rebuildDefaultBehaviours();
 }
 
@@ -18,6 +19,11 @@ void BehaviourController::rebuildDefaultBehaviours() {
 }
 
 void BehaviourController::Update() {
+    choose();
+    steer();
+}
+
+void BehaviourController::choose() {
     if (engaging_) {
         // The fight is fought where the agent stands.
         destination_.reset();
@@ -61,6 +67,23 @@ void BehaviourController::Update() {
     }
 }
 
+void BehaviourController::steer() {
+    engine::NavMeshAgent* agent = navigation_.get();
+    if (!agent || !agent->isActiveAndEnabled()) return;
+    if (!destination_) {
+        if (requested_) agent->resetPath();
+        requested_.reset();
+        return;
+    }
+    // A target that moves is followed without asking for a new route every frame.
+    if (requested_ && engine::math::distance(*requested_, *destination_) < arriveDistance) return;
+    if (agent->setDestination(*destination_)) {
+        requested_ = destination_;
+    } else if (roaming()) {
+        destination_.reset();  // off the mesh: another point next frame
+    }
+}
+
 void BehaviourController::chooseRoamPoint(const engine::Vec3& centre) {
     // Uniform over the disc around the centre, at the agent's own height.
     const float angle = engine::Random::range(0.0f, 360.0f);
@@ -70,7 +93,11 @@ void BehaviourController::chooseRoamPoint(const engine::Vec3& centre) {
 }
 
 bool BehaviourController::reached(const engine::Vec3& point) const {
-    return engine::math::horizontalDistance(transform().position(), point) < arriveDistance;
+    if (engine::math::horizontalDistance(transform().position(), point) < arriveDistance) return true;
+    // A route that ends short of the point (a partial one) ends the leg where it stops.
+    const engine::NavMeshAgent* agent = navigation_.get();
+    return agent && requested_ && *requested_ == point && agent->hasPath() && !agent->pathPending() &&
+           agent->remainingDistance() < arriveDistance;
 }
 
 }  // namespace kestrel::sdk::squad

@@ -2,12 +2,13 @@
 // Squad-AI stand-in (see Squad.h): what an agent does. When nothing overrides it, the agent runs
 // its idle behaviour, built from the stored kind when the default behaviours are (re)built; the
 // one behaviour that overrides it is engagement. Each frame the running behaviour chooses where
-// the agent should be; the game or a navigation agent reads that destination.
+// the agent should be and hands it to the NavMeshAgent on the same object, when there is one.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/nav/NavMeshAgent.h"
 
 #include <optional>
 #include <vector>
@@ -32,9 +33,10 @@ class BehaviourController final : public engine::Component {
     float arriveDistance = 1.0f;
     std::vector<engine::Ref<engine::Transform>> patrolPoints;
 
-    /// Remembers where the agent was created and builds the default behaviours.
+    /// Remembers where the agent was created and its navigation agent, and builds the default
+    /// behaviours.
     void Awake() override;
-    /// Runs the current behaviour: updates the destination.
+    /// Runs the current behaviour: updates the destination and steers the navigation agent.
     void Update() override;
 
     /// The kind the next rebuild builds. Setting it does not change what the agent runs now.
@@ -59,8 +61,11 @@ class BehaviourController final : public engine::Component {
     std::optional<engine::Vec3> destination() const { return destination_; }
 
   private:
+    void choose();
+    void steer();
     void chooseRoamPoint(const engine::Vec3& centre);
     bool reached(const engine::Vec3& point) const;
+    bool roaming() const { return running_ == IdleBehaviour::Search || running_ == IdleBehaviour::Wander; }
 
     IdleBehaviour idleBehaviour_ = IdleBehaviour::Wander;
     IdleBehaviour running_ = IdleBehaviour::Wander;
@@ -69,6 +74,8 @@ class BehaviourController final : public engine::Component {
     engine::Vec3 home_{0.0f};
     std::size_t patrolIndex_ = 0;
     std::optional<engine::Vec3> destination_;
+    engine::Ref<engine::NavMeshAgent> navigation_;
+    std::optional<engine::Vec3> requested_;  // last destination handed to the navigation agent
 };
 
 }  // namespace kestrel::sdk::squad

@@ -1,3 +1,6 @@
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
 #include "sdk/squad/Squad.h"
 #include "tests/support/EngineFixture.h"
 
@@ -184,6 +187,30 @@ TEST_F(SquadBehaviourTest, WanderRoamsAroundHomeAndSearchAroundWhereItIs) {
             if (kind == IdleBehaviour::Search) c.transform().setPosition(away);
         }
     }
+}
+
+TEST_F(SquadBehaviourTest, TheNavigationAgentWalksToTheChosenDestination) {
+    GameObject* floor = GameObject::create("Floor");
+    floor->transform().setPosition(Vec3(0.0f, -0.5f, 0.0f));
+    floor->addComponent<BoxCollider>(Vec3(40.0f, 1.0f, 40.0f));
+    GameObject::create("Navigation")->addComponent<NavMeshSurface>();
+    GameObject* target = GameObject::create("Target");
+    target->transform().setPosition(Vec3(6.0f, 0.0f, 6.0f));
+
+    GameObject* object = GameObject::create("Agent");
+    object->setActive(false);
+    auto* navigation = object->addComponent<NavMeshAgent>();
+    auto* c = object->addComponent<BehaviourController>();
+    c->setIdleBehaviour(IdleBehaviour::MoveToTarget);
+    c->setTarget(target);
+    object->setActive(true);
+
+    seconds(5.0f);
+    EXPECT_LT(math::horizontalDistance(object->transform().position(), target->transform().position()), 1.0f);
+
+    c->requestEngage();  // engaged agents hold their ground
+    frames(1);
+    EXPECT_FALSE(navigation->hasPath());
 }
 
 }  // namespace
