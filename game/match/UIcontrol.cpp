@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
+#include "game/bots/AIproperties.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Playercontrol.h"
 #include "game/services/AdManager.h"
@@ -271,7 +272,19 @@ void UIcontrol::StopallAIsounds() {
 }
 
 void UIcontrol::Setenemiestargetplayer() {
-    // Squad agents are the only bots with a tactical idle behaviour; none are registered yet.
+    // Keeps a few agents on the player: when at most two are walking to a target, the first
+    // three registered are sent after the player.
+    auto properties = [](const Ref<Component>& entry) { return dynamic_cast<AIproperties*>(entry.get()); };
+    int walkingToTarget = 0;
+    for (const Ref<Component>& entry : AllAIagents) {
+        AIproperties* agent = properties(entry);
+        sdk::squad::BehaviourController* behaviour = agent ? agent->Behaviourref.get() : nullptr;
+        if (behaviour && behaviour->idleBehaviour() == sdk::squad::IdleBehaviour::MoveToTarget) ++walkingToTarget;
+    }
+    if (walkingToTarget > 2 || AllAIagents.size() < 3) return;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (AIproperties* agent = properties(AllAIagents[i])) agent->SetPlayerbehaviournow();
+    }
 }
 
 void UIcontrol::UpdateGrandesnow() { setText(Avalialbegrenadestext, std::to_string(Totalgrenadescollected)); }
