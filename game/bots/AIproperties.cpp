@@ -41,7 +41,9 @@ void AIproperties::Awake() {
     Joinagentslist();
 }
 
-void AIproperties::Start() { Joinagentslist(); }
+void AIproperties::Start() {
+    Joinagentslist();
+}
 
 void AIproperties::Joinagentslist() {
     UIcontrol* match = UIcontrol::Obj;

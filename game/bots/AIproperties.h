@@ -2,9 +2,9 @@
 // The game's settings of a squad agent: its side, weapon, grenade and damage, which it hands to
 // the squad-AI components on its object, and the switches the game and the scene use on it
 // (behaviour kinds, freezing, leaving the map when it dies).
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Sprite.h"
@@ -45,7 +45,8 @@ inline constexpr std::array<int, 12> kBulletpoolslots = {3, 2, 3, 1, 11, 4, 5, 6
 /// The pool slot a bullet type selects; a value outside the table keeps `current`.
 constexpr int Bulletpoolslot(Bullettype type, int current) {
     const int value = static_cast<int>(type);
-    return value >= 0 && value < int(kBulletpoolslots.size()) ? kBulletpoolslots[std::size_t(value)] : current;
+    return value >= 0 && value < int(kBulletpoolslots.size()) ? kBulletpoolslots[std::size_t(value)]
+                                                              : current;
 }
 
 class AIproperties : public engine::Component {

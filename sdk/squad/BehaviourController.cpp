@@ -88,7 +88,8 @@ void BehaviourController::chooseRoamPoint(const engine::Vec3& centre) {
     // Uniform over the disc around the centre, at the agent's own height.
     const float angle = engine::Random::range(0.0f, 360.0f);
     const float radius = roamRadius * std::sqrt(engine::Random::value());
-    const engine::Vec3 offset = engine::math::angleAxis(angle, engine::math::kUp) * engine::math::kForward * radius;
+    const engine::Vec3 offset =
+        engine::math::angleAxis(angle, engine::math::kUp) * engine::math::kForward * radius;
     destination_ = engine::Vec3(centre.x + offset.x, transform().position().y, centre.z + offset.z);
 }
 

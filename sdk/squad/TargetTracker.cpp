@@ -17,11 +17,17 @@ std::vector<engine::Ref<TargetTracker>>& registry() {
 
 }  // namespace
 
-void TargetTracker::OnEnable() { registerTeam(); }
+void TargetTracker::OnEnable() {
+    registerTeam();
+}
 
-void TargetTracker::OnDisable() { unregister(); }
+void TargetTracker::OnDisable() {
+    unregister();
+}
 
-void TargetTracker::OnDestroy() { unregister(); }
+void TargetTracker::OnDestroy() {
+    unregister();
+}
 
 void TargetTracker::registerTeam() {
     if (!isActiveAndEnabled()) return;

@@ -66,7 +66,8 @@ protected:
     static bool listed(const AIproperties& p) {
         if (!UIcontrol::Obj) return false;
         const auto& list = UIcontrol::Obj->AllAIagents;
-        return std::count_if(list.begin(), list.end(), [&](const Ref<Component>& c) { return c.get() == &p; }) == 1;
+        return std::count_if(list.begin(), list.end(),
+                             [&](const Ref<Component>& c) { return c.get() == &p; }) == 1;
     }
     /// Hit boxes on colliders of the agent's health list, as the rig wiring leaves them.
     static std::vector<squad::HitBox*> hitBoxes(AIproperties& p, int count) {
@@ -85,7 +86,7 @@ protected:
 // ---- Creation -------------------------------------------------------------------------------
 
 TEST_F(AIpropertiesTest, BulletTypesSelectTheirPoolSlots) {
-    const std::pair<int, int> rows[] = {{0, 3}, {1, 2}, {2, 3},   {3, 1},   {4, 11},  {5, 4},   {6, 5},
+    const std::pair<int, int> rows[] = {{0, 3}, {1, 2}, {2, 3},  {3, 1},  {4, 11},  {5, 4},   {6, 5},
                                         {7, 6}, {8, 7}, {9, 19}, {10, 8}, {11, 20}, {12, 42}, {-1, 42}};
     for (auto [value, slot] : rows) {
         SCOPED_TRACE(value);
@@ -203,8 +204,9 @@ TEST_F(AIpropertiesTest, FreezingSwitchesThePartsAndKeepsTheSpeed) {
     for (bool coverFinder : {true, false}) {
         SCOPED_TRACE(coverFinder);
         AIproperties& p = agent({.coverFinder = coverFinder});
-        std::vector<Component*> parts = {p.Aimrotatorref.get(), p.Soundref.get(), p.Gunref.get(),
-                                         p.Animationdriverref.get(), p.Targettrackerref.get(), p.AIanim.get()};
+        std::vector<Component*> parts = {p.Aimrotatorref.get(),    p.Soundref.get(),
+                                         p.Gunref.get(),           p.Animationdriverref.get(),
+                                         p.Targettrackerref.get(), p.AIanim.get()};
         if (coverFinder) parts.push_back(p.Coverfinderref.get());
         p.Guneffects->setActive(true);
 
@@ -243,8 +245,10 @@ TEST_F(AIpropertiesTest, BehaviourSwitchesEndEngagementAndRebuild) {
     const Row rows[] = {
         {"wander", [](AIproperties& p) { p.SetWanderNow(); }, IdleBehaviour::Wander, nullptr},
         {"patrol", [](AIproperties& p) { p.SetPatrolbehaviournow(); }, IdleBehaviour::Patrol, nullptr},
-        {"player", [](AIproperties& p) { p.SetPlayerbehaviournow(); }, IdleBehaviour::MoveToTarget, &player.gameObject()},
-        {"element", [&](AIproperties& p) { p.SetSearchelelmentbehaviournow(item); }, IdleBehaviour::MoveToTarget, item},
+        {"player", [](AIproperties& p) { p.SetPlayerbehaviournow(); }, IdleBehaviour::MoveToTarget,
+         &player.gameObject()},
+        {"element", [&](AIproperties& p) { p.SetSearchelelmentbehaviournow(item); },
+         IdleBehaviour::MoveToTarget, item},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -390,9 +394,13 @@ TEST_F(SetvaluesTest, WiredHitBoxesTakeTheTeamAndTheHeadMultiplier) {
     frames(1);
     p.Healthref->health = 300.0f;
     p.SetTeamsNow();
-    for (HumanBone role : kRagdollBones) EXPECT_TRUE(rig.bone(role)->gameObject().getComponent<squad::HitBox>()->IsAITeam);
+    for (HumanBone role : kRagdollBones)
+        EXPECT_TRUE(rig.bone(role)->gameObject().getComponent<squad::HitBox>()->IsAITeam);
 
-    rig.bone(HumanBone::Head)->gameObject().getComponent<squad::HitBox>()->ApplyDamage(p.Damagevalue, 5.0f, math::kForward, false);
+    rig.bone(HumanBone::Head)
+        ->gameObject()
+        .getComponent<squad::HitBox>()
+        ->ApplyDamage(p.Damagevalue, 5.0f, math::kForward, false);
     EXPECT_FLOAT_EQ(p.Healthref->health, 150.0f);
 }
 
@@ -418,8 +426,8 @@ TEST_F(AIpropertiesTest, FewWalkingToTargetsSendTheFirstThreeAfterThePlayer) {
         bool sent;
     };
     const Row rows[] = {
-        {2, {}, false},     {3, {}, true},          {4, {2, 3}, true},
-        {4, {0, 1, 3}, false}, {5, {4}, true},      {3, {0, 1, 2}, false},
+        {2, {}, false},        {3, {}, true},  {4, {2, 3}, true},
+        {4, {0, 1, 3}, false}, {5, {4}, true}, {3, {0, 1, 2}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.agents);

@@ -84,8 +84,8 @@ TEST_F(SquadTest, FieldOfViewIsTheFullOpeningAngleFromTheEye) {
     };
     // The eye looks along +Z from (0, 1, 0); the object itself faces -Z.
     const Row rows[] = {
-        {120.0f, Vec3(0.0f, 1.0f, 10.0f), true},   {120.0f, Vec3(10.0f, 1.0f, 10.0f), true},  // 45 degrees
-        {60.0f, Vec3(10.0f, 1.0f, 10.0f), false},  {120.0f, Vec3(0.0f, 1.0f, -10.0f), false},
+        {120.0f, Vec3(0.0f, 1.0f, 10.0f), true},  {120.0f, Vec3(10.0f, 1.0f, 10.0f), true},  // 45 degrees
+        {60.0f, Vec3(10.0f, 1.0f, 10.0f), false}, {120.0f, Vec3(0.0f, 1.0f, -10.0f), false},
         {360.0f, Vec3(0.0f, 1.0f, -10.0f), true},
     };
     GameObject* agent = GameObject::create("Agent");
