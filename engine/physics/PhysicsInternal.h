@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,6 +12,7 @@
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletDynamics/ConstraintSolver/btConeTwistConstraint.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -71,6 +73,7 @@ struct ShapeBuild {
 };
 
 struct BodyBinding;
+struct JointBinding;
 
 /// A registered collider's Bullet side.
 struct ColliderBinding : ObjectTag {
@@ -126,8 +129,21 @@ struct BodyBinding : ObjectTag {
     bool rebuild = true;
     std::uint32_t seenVersion = 0;
     btVector3 stepVelocity{0, 0, 0};  // before the last step, for relative velocities
+    std::vector<JointBinding*> joints;  // joints whose constraint holds this body now
+    Vec3 com{0.0f};  // centre of mass from the object's origin, local axes, scaled; Bullet's origin
 
     bool dynamic() const;
+};
+
+/// A registered joint's Bullet side. The constraint exists only while it is in the Bullet world,
+/// so a joint that comes back starts without the impulses of its last life.
+struct JointBinding {
+    PhysicsWorld::Impl* world = nullptr;
+    CharacterJoint* joint = nullptr;
+    std::size_t index = 0;  // in the world's joint list
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    BodyBinding* own = nullptr;        // the bodies it links, while it does
+    BodyBinding* connected = nullptr;
 };
 
 /// Private state of the physics components, for the physics sources.
@@ -145,6 +161,10 @@ struct PhysicsAccess {
     static std::uint32_t generationOf(const Collider& c) { return c.generation_; }
     static Vec3& storedVelocity(Rigidbody& b) { return b.velocity_; }
     static Vec3& storedAngularVelocity(Rigidbody& b) { return b.angularVelocity_; }
+    static std::unique_ptr<JointBinding>& binding(CharacterJoint& j) { return j.binding_; }
+    static JointBinding* bindingOf(const CharacterJoint& j) { return j.binding_.get(); }
+    static const CharacterJoint::Frame& ownFrame(const CharacterJoint& j) { return j.ownFrame_; }
+    static const CharacterJoint::Frame& connectedFrame(const CharacterJoint& j) { return j.connectedFrame_; }
 };
 
 /// Bullet's damping factor that makes a fixed step keep max(0, 1 - drag * dt) of the velocity.
@@ -192,6 +212,9 @@ struct PhysicsWorld::Impl {
     bool bodiesDirty = false;                       // some body waits for a rebuild
     std::vector<Pair> pairs;                        // in contact after the last step, sorted by key
     std::vector<detail::ColliderBinding*> changed;  // scratch of sync
+    std::vector<detail::JointBinding*> joints;
+    bool jointsDirty = false;  // some joint may have to join or leave the Bullet world
+    std::vector<std::pair<int, detail::BodyBinding*>> writeOrder;  // scratch of writeBack: depth, body
 
     // ---- Registration ------------------------------------------------------------------------
     void addCollider(Collider& c);
@@ -201,6 +224,8 @@ struct PhysicsWorld::Impl {
     void detachFromBody(detail::ColliderBinding& b);
     void takeOutOfWorld(detail::BodyBinding& bb);
     void removeOwnObject(detail::ColliderBinding& b);
+    void addJoint(CharacterJoint& j);
+    void removeJoint(detail::JointBinding& jb);
 
     // ---- Sync --------------------------------------------------------------------------------
     void sync();
@@ -209,10 +234,15 @@ struct PhysicsWorld::Impl {
     void rebuildBody(detail::BodyBinding& bb);
     void placeCollider(detail::ColliderBinding& b);
     void placeBody(detail::BodyBinding& bb);
+    /// Where Bullet's body belongs for its transform: at the centre of mass.
+    btTransform bodyPoseOf(const detail::BodyBinding& bb) const;
     btTransform colliderPose(const detail::ColliderBinding& b) const;
     void refreshFilters();
     detail::FilterInfo layerFilter(int layer) const;
     void wakeAround(const btCollisionObject& object);
+    void refreshJoints();
+    void link(detail::JointBinding& jb, detail::BodyBinding& own, detail::BodyBinding& connected);
+    void unlink(detail::JointBinding& jb);
 
     // ---- Step --------------------------------------------------------------------------------
     void step(float dt);

@@ -1,3 +1,7 @@
+// The physics world on Bullet. Sections: construction; settings; registration of colliders and
+// bodies; sync (transforms, layers, membership and shapes into Bullet); the step (simulation,
+// write-back, contact gathering and dispatch). Joints live in PhysicsJoints.cpp, queries in
+// PhysicsQueries.cpp.
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Engine.h"
@@ -108,6 +112,8 @@ PhysicsWorld::Impl::Impl() : dispatcher(&config), world(&dispatcher, &broadphase
 
 PhysicsWorld::Impl::~Impl() {
     // Components may outlive the world (an engine torn down with objects in it): unhook them.
+    // Joints go first: their constraints point at the bodies.
+    while (!joints.empty()) removeJoint(*joints.back());
     while (!colliders.empty()) removeCollider(*colliders.back());
     while (!bodies.empty()) removeBody(*bodies.back());
 }
@@ -226,6 +232,9 @@ void PhysicsWorld::Impl::removeCollider(ColliderBinding& b) {
 }
 
 void PhysicsWorld::Impl::takeOutOfWorld(BodyBinding& bb) {
+    // Constraints first: Bullet must never solve one whose body has left.
+    while (!bb.joints.empty()) unlink(*bb.joints.back());
+    if (!joints.empty()) jointsDirty = true;  // its comeback may link some
     if (bb.inWorld) {
         world.removeRigidBody(bb.body.get());
         bb.inWorld = false;
@@ -267,6 +276,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
     bb.body->setAngularVelocity(toBt(PhysicsAccess::storedAngularVelocity(rb)));
     bb.index = bodies.size();
     bodies.push_back(&bb);
+    if (!joints.empty()) jointsDirty = true;
     // Colliders at or below the body may now belong to it.
     for (ColliderBinding* c : colliders) {
         if (!c->controller && c->collider->transform().isChildOf(rb.transform())) c->resolve = true;
@@ -385,6 +395,9 @@ void PhysicsWorld::Impl::sync() {
     for (ColliderBinding* b : changed) {
         if (b->moved) placeCollider(*b);
     }
+
+    // 4. Joints whose bodies came, went or changed role.
+    if (jointsDirty) refreshJoints();
 }
 
 void PhysicsWorld::Impl::refreshFilters() {
@@ -494,12 +507,14 @@ void PhysicsWorld::Impl::rebuildBody(BodyBinding& bb) {
         return PhysicsAccess::serialOf(*x->collider) < PhysicsAccess::serialOf(*y->collider);
     });
 
-    btTransform bodyPose(toBt(t.rotation()), toBt(t.position()));
+    bb.com = rb.centerOfMass() * t.lossyScale();
+    btTransform bodyPose = bodyPoseOf(bb);
     btTransform toBody = bodyPose.inverse();
     btCollisionShape* shape = bb.placeholder.get();
     bb.filter = FilterInfo{};
     if (bb.solids.size() == 1 && &bb.solids[0]->collider->gameObject() == &rb.gameObject() &&
-        bb.solids[0]->collider->center() == Vec3(0.0f) && bb.solids[0]->offset == Vec3(0.0f)) {
+        bb.solids[0]->collider->center() == Vec3(0.0f) && bb.solids[0]->offset == Vec3(0.0f) &&
+        bb.com == Vec3(0.0f)) {
         bb.direct = bb.solids[0];
         shape = bb.direct->shape.get();
     } else if (!bb.solids.empty()) {
@@ -575,10 +590,15 @@ void PhysicsWorld::Impl::rebuildBody(BodyBinding& bb) {
     }
 }
 
+btTransform PhysicsWorld::Impl::bodyPoseOf(const BodyBinding& bb) const {
+    const Transform& t = *bb.transform;
+    Quat r = t.rotation();
+    return btTransform(toBt(r), toBt(t.position() + r * bb.com));
+}
+
 void PhysicsWorld::Impl::placeBody(BodyBinding& bb) {
-    Transform& t = bb.rb->transform();
-    btTransform pose(toBt(t.rotation()), toBt(t.position()));
-    bb.seenVersion = t.version();
+    btTransform pose = bodyPoseOf(bb);
+    bb.seenVersion = bb.transform->version();
     btRigidBody& body = *bb.body;
     if (bb.rb->isKinematic()) {
         // The interpolation pose stays at the last step's, so Bullet derives the body's velocity.
@@ -609,9 +629,7 @@ void PhysicsWorld::Impl::placeCollider(ColliderBinding& b) {
         return;
     }
     BodyBinding& bb = *b.body;
-    Transform& bt = bb.rb->transform();
-    btTransform bodyPose(toBt(bt.rotation()), toBt(bt.position()));
-    btTransform local = bodyPose.inverse() * pose;
+    btTransform local = bodyPoseOf(bb).inverse() * pose;
     if (samePose(local, b.local)) return;
     b.local = local;
     bb.compound->updateChildTransform(b.childIndex, local, true);
@@ -644,11 +662,25 @@ void PhysicsWorld::Impl::step(float dt) {
 }
 
 void PhysicsWorld::Impl::writeBack() {
+    // Parents before children: a write moves every transform below it, so a child body written
+    // before its parent would be carried off its pose. Depth, then list order, keeps it stable.
+    writeOrder.clear();
     for (BodyBinding* bb : bodies) {
-        if (!bb->inWorld || !bb->dynamic() || !bb->body->isActive()) continue;
-        const btTransform& pose = bb->body->getWorldTransform();
+        if (!bb->inWorld || !bb->dynamic()) continue;
+        int depth = 0;
+        for (const Transform* p = bb->transform->parent(); p; p = p->parent()) ++depth;
+        writeOrder.emplace_back(depth, bb);
+    }
+    std::sort(writeOrder.begin(), writeOrder.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first < y.first : x.second->index < y.second->index;
+    });
+    for (const auto& [depth, bb] : writeOrder) {
         Transform& t = bb->rb->transform();
-        t.setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
+        // A resting body is left alone unless a write above it has just moved its transform.
+        if (!bb->body->isActive() && t.version() == bb->seenVersion) continue;
+        const btTransform& pose = bb->body->getWorldTransform();
+        Quat rotation = toQuat(pose.getRotation());
+        t.setPositionAndRotation(toVec(pose.getOrigin()) - rotation * bb->com, rotation);
         (void)t.position();  // clean, so later moves by code reach its children's versions
         bb->seenVersion = t.version();
         // Queries between steps should see the body where it ended, not where the step began.

@@ -1,6 +1,7 @@
 #pragma once
-// The physics world of the running engine, on Bullet. Colliders, rigid bodies and character
-// controllers register here while they are active; the engine steps it once per physics step.
+// The physics world of the running engine, on Bullet. Colliders, rigid bodies, joints and
+// character controllers register here while they are active; the engine steps it once per
+// physics step.
 // Game code uses it through the static facade Physics and the components themselves.
 #include "engine/math/Math.h"
 #include "engine/physics/RaycastHit.h"
@@ -11,6 +12,7 @@
 
 namespace kestrel::engine {
 
+class CharacterJoint;
 class Collider;
 class Rigidbody;
 
@@ -36,6 +38,8 @@ class PhysicsWorld {
     /// no trigger events. Queries are not affected.
     void setIgnoreLayerCollision(int a, int b, bool ignore);
     bool ignoresLayerCollision(int a, int b) const;
+    /// Joint constraints in the simulation now (as of the last sync).
+    int constraintCount() const;
 
     // ---- Queries (Physics documents them) ------------------------------------------------------
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
@@ -56,6 +60,8 @@ class PhysicsWorld {
     void removeBody(Rigidbody& body);
     /// A body's mass, kinematic flag or other settings changed.
     void bodyChanged(Rigidbody& body);
+    void addJoint(CharacterJoint& joint);
+    void removeJoint(CharacterJoint& joint);
 
     struct Impl;
     Impl& impl() { return *impl_; }

@@ -69,6 +69,12 @@ void Rigidbody::setKinematic(bool on) {
     changed();
 }
 
+void Rigidbody::setCenterOfMass(const Vec3& local) {
+    if (centerOfMass_ == local) return;
+    centerOfMass_ = local;
+    changed();
+}
+
 void Rigidbody::setFreezeRotation(bool on) {
     freezeRotation_ = on;
     if (binding_) binding_->body->setAngularFactor(on ? 0.0f : 1.0f);
@@ -156,7 +162,7 @@ void Rigidbody::addExplosionForce(float force, const Vec3& centre, float radius)
 
 // The transform is the authority: it matches the body after each step and leads it after a teleport.
 Vec3 Rigidbody::worldCenterOfMass() const {
-    return transform().position();
+    return transform().transformPoint(centerOfMass_);
 }
 
 void Rigidbody::movePosition(const Vec3& position) {

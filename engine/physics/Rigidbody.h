@@ -3,6 +3,7 @@
 // simulated body. Dynamic bodies move under forces and gravity and write their pose back to the
 // transform after each physics step; writing the transform from code teleports them. Kinematic
 // bodies follow their transforms and push dynamic ones; velocity writes to them are ignored.
+// A dynamic body below another in the hierarchy keeps its own pose: parents are written first.
 // No interpolation: the transform shows the pose of the last physics step.
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
@@ -45,6 +46,11 @@ class Rigidbody final : public Component {
     /// Keeps the body from turning (forces and contacts change only its linear velocity).
     bool freezeRotation() const { return freezeRotation_; }
     void setFreezeRotation(bool on);
+    /// Where the mass sits, in the object's local space (scaled with it): the origin unless set.
+    /// Gravity, forces and turning act about it, so a bone whose origin is its joint wants it in
+    /// the middle of its collider, or gravity would never swing it.
+    const Vec3& centerOfMass() const { return centerOfMass_; }
+    void setCenterOfMass(const Vec3& local);
 
     /// Linear velocity in m/s. A value written while the body is out of the world (inactive or
     /// disabled) is kept and applies when it comes back.
@@ -54,8 +60,8 @@ class Rigidbody final : public Component {
     Vec3 angularVelocity() const;
     void setAngularVelocity(const Vec3& w);
 
-    /// Pushes the body through its centre of mass (its object's origin). Ignored for kinematic
-    /// bodies and while the body is out of the world.
+    /// Pushes the body through its centre of mass. Ignored for kinematic bodies and while the
+    /// body is out of the world.
     void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     /// Turns the body, modes as addForce.
     void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
@@ -64,7 +70,7 @@ class Rigidbody final : public Component {
     /// (radius <= 0: full force at any distance).
     void addExplosionForce(float force, const Vec3& centre, float radius);
 
-    /// The body's centre of mass in world space (its object's origin).
+    /// The body's centre of mass in world space.
     Vec3 worldCenterOfMass() const;
     /// Moves a kinematic body (or teleports a dynamic one) to a pose; same as writing the transform.
     void movePosition(const Vec3& position);
@@ -86,6 +92,7 @@ class Rigidbody final : public Component {
     bool useGravity_ = true;
     bool kinematic_ = false;
     bool freezeRotation_ = false;
+    Vec3 centerOfMass_{0.0f};
     // Kept while the body is out of the world.
     Vec3 velocity_{0.0f};
     Vec3 angularVelocity_{0.0f};

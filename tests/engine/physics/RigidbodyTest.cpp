@@ -171,5 +171,44 @@ TEST_F(RigidbodyTest, CollidersBelowABodyMoveWithIt) {
     EXPECT_NEAR(hit.distance, 6.5f, 1e-2f);
 }
 
+TEST_F(RigidbodyTest, ABodyTurnsAboutItsCentreOfMass) {
+    // A bar whose origin is at one end: with the mass in its middle it spins about the middle.
+    GameObject* bar = object("Bar", Vec3(0.0f, 10.0f, 0.0f));
+    bar->addComponent<BoxCollider>(Vec3(2.0f, 0.2f, 0.2f))->setCenter(Vec3(1.0f, 0.0f, 0.0f));
+    auto* body = bar->addComponent<Rigidbody>();
+    body->setUseGravity(false);
+    body->setAngularDrag(0.0f);
+    body->setCenterOfMass(Vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(math::approxEqual(body->worldCenterOfMass(), Vec3(1.0f, 10.0f, 0.0f)));
+    body->setAngularVelocity(Vec3(0.0f, 3.14159265f, 0.0f));  // half a turn a second
+    seconds(1.0f);
+    EXPECT_TRUE(math::approxEqual(body->worldCenterOfMass(), Vec3(1.0f, 10.0f, 0.0f), 1e-3f));
+    EXPECT_TRUE(math::approxEqual(bar->transform().position(), Vec3(2.0f, 10.0f, 0.0f), 1e-3f));
+    EXPECT_NEAR(math::angle(bar->transform().rotation(), math::angleAxis(180.0f, math::kUp)), 0.0f, 0.1f);
+}
+
+TEST_F(RigidbodyTest, ADynamicBodyBelowAnotherKeepsItsOwnPoseWhicheverWasAddedFirst) {
+    for (bool childFirst : {false, true}) {
+        SCOPED_TRACE(childFirst ? "child's body first" : "parent's body first");
+        float z = childFirst ? 20.0f : 0.0f;
+        GameObject* parent = box("Parent", Vec3(0.0f, 10.0f, z), Vec3(0.5f));
+        GameObject* child = box("Child", Vec3(1.0f, 0.0f, 0.0f), Vec3(0.5f), 0, false, &parent->transform());
+        GameObject* first = childFirst ? child : parent;
+        GameObject* second = childFirst ? parent : child;
+        first->addComponent<Rigidbody>()->setUseGravity(false);
+        second->addComponent<Rigidbody>()->setUseGravity(false);
+        // The parent drifts and spins; the child flies its own way.
+        parent->getComponent<Rigidbody>()->setVelocity(Vec3(0.0f, 0.0f, 1.0f));
+        parent->getComponent<Rigidbody>()->setAngularVelocity(Vec3(0.0f, 1.0f, 0.0f));
+        child->getComponent<Rigidbody>()->setVelocity(Vec3(2.0f, 0.0f, 0.0f));
+        seconds(1.0f);  // 50 steps
+        EXPECT_TRUE(math::approxEqual(parent->transform().position(), Vec3(0.0f, 10.0f, z + 1.0f), 1e-3f));
+        EXPECT_TRUE(math::approxEqual(child->transform().position(), Vec3(3.0f, 10.0f, z), 1e-3f));
+        EXPECT_LT(math::angle(child->transform().rotation(), math::kIdentity), 0.01f);
+        GameObject::destroy(parent);
+        frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace kestrel::engine::physicstest

@@ -1,0 +1,112 @@
+// The world's joints. A constraint is in the Bullet world exactly while both its bodies are and
+// one of them is dynamic. Links are made in sync, after the bodies are rebuilt; unlinks happen at
+// once, as a body leaves the world, so Bullet never holds a constraint on a body it no longer has.
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsInternal.h"
+
+#include <algorithm>
+
+namespace kestrel::engine {
+
+using detail::BodyBinding;
+using detail::JointBinding;
+using detail::PhysicsAccess;
+using detail::toBt;
+
+namespace {
+
+// A limb is a chain of stiff joints: Bullet's ten iterations leave it stuck apart after a hard
+// landing; twice that settles it (the extra rounds touch only joint rows, not contacts).
+constexpr int kJointIterations = 20;
+
+}  // namespace
+
+int PhysicsWorld::constraintCount() const {
+    return impl_->world.getNumConstraints();
+}
+
+void PhysicsWorld::addJoint(CharacterJoint& j) {
+    impl_->addJoint(j);
+}
+void PhysicsWorld::removeJoint(CharacterJoint& j) {
+    if (JointBinding* jb = PhysicsAccess::bindingOf(j)) impl_->removeJoint(*jb);
+}
+
+void PhysicsWorld::Impl::addJoint(CharacterJoint& j) {
+    auto& slot = PhysicsAccess::binding(j);
+    if (slot) return;
+    slot = std::make_unique<JointBinding>();
+    JointBinding& jb = *slot;
+    jb.world = this;
+    jb.joint = &j;
+    jb.index = joints.size();
+    joints.push_back(&jb);
+    jointsDirty = true;
+}
+
+void PhysicsWorld::Impl::removeJoint(JointBinding& jb) {
+    unlink(jb);
+    std::size_t i = jb.index;
+    joints[i] = joints.back();
+    joints[i]->index = i;
+    joints.pop_back();
+    PhysicsAccess::binding(*jb.joint).reset();  // frees jb
+}
+
+void PhysicsWorld::Impl::refreshJoints() {
+    for (JointBinding* jb : joints) {
+        const CharacterJoint& j = *jb->joint;
+        BodyBinding* own = nullptr;
+        if (auto* rb = j.gameObject().getComponent<Rigidbody>()) own = PhysicsAccess::bindingOf(*rb);
+        BodyBinding* connected = nullptr;
+        if (Rigidbody* rb = j.connectedBody()) connected = PhysicsAccess::bindingOf(*rb);
+        bool wanted = own && connected && own != connected && own->inWorld && connected->inWorld &&
+                      (own->dynamic() || connected->dynamic());
+        if (jb->constraint && (!wanted || jb->own != own || jb->connected != connected)) unlink(*jb);
+        if (wanted && !jb->constraint) link(*jb, *own, *connected);
+    }
+    jointsDirty = false;  // unlink above flags it; the pass has settled every joint
+}
+
+void PhysicsWorld::Impl::link(JointBinding& jb, BodyBinding& own, BodyBinding& connected) {
+    const CharacterJoint& j = *jb.joint;
+    const auto& ownFrame = PhysicsAccess::ownFrame(j);
+    const auto& connectedFrame = PhysicsAccess::connectedFrame(j);
+    const float rad = math::kDeg2Rad;
+    // Bullet's twist range is symmetric about the frames' rest: turning the connected body's
+    // frame to the middle of the range makes low .. high out of a half-width.
+    float mid = 0.5f * (j.lowTwistLimit() + j.highTwistLimit()) * rad;
+    float halfWidth = 0.5f * (j.highTwistLimit() - j.lowTwistLimit()) * rad;
+    // The frames are kept in the objects' spaces; Bullet's bodies sit at their centres of mass.
+    btTransform inConnected(toBt(connectedFrame.rotation) * btQuaternion(btVector3(1, 0, 0), mid),
+                            toBt(connectedFrame.position - connected.com));
+    btTransform inOwn(toBt(ownFrame.rotation), toBt(ownFrame.position - own.com));
+    // Bullet holds body B's twist axis inside a cone about body A's: A is the parent.
+    jb.constraint = std::make_unique<btConeTwistConstraint>(*connected.body, *own.body, inConnected, inOwn);
+    jb.constraint->setLimit(j.swing1Limit() * rad, j.swing2Limit() * rad, halfWidth);
+    jb.constraint->setOverrideNumSolverIterations(kJointIterations);
+    world.addConstraint(jb.constraint.get(), true);  // true: the two bodies stop colliding
+    jb.own = &own;
+    jb.connected = &connected;
+    own.joints.push_back(&jb);
+    connected.joints.push_back(&jb);
+    for (BodyBinding* bb : {&own, &connected}) {
+        if (bb->dynamic()) bb->body->activate(true);
+    }
+}
+
+void PhysicsWorld::Impl::unlink(JointBinding& jb) {
+    if (!jb.constraint) return;
+    world.removeConstraint(jb.constraint.get());
+    for (BodyBinding* bb : {jb.own, jb.connected}) {
+        std::erase(bb->joints, &jb);
+        // A body resting against the joint must not sleep on in mid-air.
+        if (bb->inWorld && bb->dynamic()) bb->body->activate(true);
+    }
+    jb.constraint.reset();
+    jb.own = nullptr;
+    jb.connected = nullptr;
+    jointsDirty = true;
+}
+
+}  // namespace kestrel::engine
