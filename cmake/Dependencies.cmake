@@ -11,3 +11,17 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(SDL2 CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Recast/Detour ships neither a CMake config nor a .pc: imported targets by hand, named as
+# upstream's later releases name them.
+foreach(component Recast Detour DetourCrowd)
+  find_library(RECAST_${component}_LIBRARY ${component} REQUIRED)
+  add_library(RecastNavigation::${component} UNKNOWN IMPORTED)
+  set_target_properties(RecastNavigation::${component} PROPERTIES IMPORTED_LOCATION ${RECAST_${component}_LIBRARY})
+endforeach()
+find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
+set_target_properties(RecastNavigation::Recast PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR})
+set_target_properties(RecastNavigation::Detour PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR})
+set_target_properties(RecastNavigation::DetourCrowd PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR}
+  INTERFACE_LINK_LIBRARIES RecastNavigation::Detour)
+find_package(Threads REQUIRED)

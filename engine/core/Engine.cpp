@@ -54,6 +54,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     current_ = this;
     store_ = config_.dataDir.empty() ? KeyValueStore::openInMemory() : KeyValueStore::open(config_.dataDir);
     physics_ = std::make_unique<PhysicsWorld>();
+    navigation_ = std::make_unique<NavigationSystem>(config_.cacheDir);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     activeScene_ = std::make_unique<Scene>("Empty", -1);
     if (config_.headlessFrameRate <= 0) config_.headlessFrameRate = 60;
@@ -105,6 +106,7 @@ void Engine::frame(std::int64_t realDeltaUs) {
         Component* c = components_[i];
         if (c && c->live_ && c->started_) c->Update();
     }
+    navigation_->update(float(deltaUs_) * 1e-6f);  // does nothing at time scale 0
     resumeRoutines();
     // The animation pass runs here, so bone writes made in LateUpdate win over the pose.
     animation_.evaluate(float(deltaUs_) * 1e-6f);

@@ -1,10 +1,12 @@
 #pragma once
 // The engine: one per process at a time. It owns the scenes, clocks, timed calls, routines,
-// random generator, input, audio state and the saved-progress store, and runs the frame.
+// random generator, input, audio state, the saved-progress store, the physics world and the
+// navigation system, and runs the frame.
 //
 // One frame, in order:
 //   input sampled -> pending Starts -> physics steps (0..n at 0.02 s of game time: FixedUpdate,
-//   simulation, contacts) -> due timed calls -> pending Starts -> Update -> routines resumed ->
+//   simulation, contacts) -> due timed calls -> pending Starts -> Update -> navigation (route
+//   planning, crowd step, agent transforms; not at time scale 0) -> routines resumed ->
 //   animation and IK -> LateUpdate -> visibility -> render (windowed) -> deferred destroys ->
 //   scene switch.
 // Components run in creation (Awake) order within each phase.
@@ -18,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Visibility.h"
 
@@ -47,6 +50,8 @@ struct EngineConfig {
     int maxPhysicsStepsPerFrame = 8;
     /// A real frame longer than this counts as this long (seconds).
     float maximumDeltaTime = 1.0f / 3.0f;
+    /// Where baked navigation meshes are cached; empty bakes every time.
+    std::filesystem::path cacheDir;
 };
 
 class Engine {
@@ -75,6 +80,7 @@ public:
     RandomGenerator& random() { return random_; }
     KeyValueStore& store() { return *store_; }
     PhysicsWorld& physics() { return *physics_; }
+    NavigationSystem& navigation() { return *navigation_; }
     AnimationSystem& animation() { return animation_; }
     VisibilitySystem& visibility() { return visibility_; }
     Scene& activeScene() { return *activeScene_; }
@@ -173,6 +179,7 @@ private:
     RandomGenerator random_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives the scenes: colliders leave it as they go
+    std::unique_ptr<NavigationSystem> navigation_;  // likewise for agents and surfaces
 
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> activeScene_;

@@ -1,0 +1,160 @@
+#pragma once
+// The navigation system's private state, shared by NavigationSystem.cpp (mesh and queries) and
+// NavAgents.cpp (crowd and routes). Nothing outside engine/nav includes it.
+#include "engine/core/Object.h"
+#include "engine/nav/NavInternal.h"
+#include "engine/nav/NavigationSystem.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace kestrel::engine {
+
+namespace detail {
+
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+};
+struct NavQueryDeleter {
+    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+};
+struct CrowdDeleter {
+    void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+};
+
+/// A planned route: the polygons from start to end and the straight path along them.
+struct NavRoute {
+    std::vector<dtPolyRef> polys;
+    std::vector<Vec3> corners;
+    std::vector<unsigned char> flags;   // DT_STRAIGHTPATH_* per corner
+    std::vector<dtPolyRef> cornerRefs;  // polygon entered at each corner
+    std::vector<int> cornerPoly;        // index in polys of that polygon (the last one for the end)
+    std::vector<float> toEnd;           // route length from each corner to the end
+    bool partial = false;
+
+    // Progress, kept by the crowd update.
+    int at = 0;        // index in polys of the agent's polygon
+    int next = 1;      // first corner not reached yet
+    int goal = -1;     // corner the crowd heads for; -1: a point inside polys[goalPoly]
+    int goalPoly = 0;  // index in polys of the last polygon handed to the crowd
+    Vec3 goalPos{0.0f};
+
+    bool empty() const { return corners.empty(); }
+    void clear();
+    bool goalIsEnd() const { return goal >= 0 && (flags[std::size_t(goal)] & DT_STRAIGHTPATH_END) != 0; }
+    bool goalIsLink() const {
+        return goal >= 0 && (flags[std::size_t(goal)] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
+    }
+};
+
+enum class AgentMode {
+    Off,      // registered, not in the crowd
+    Walking,  // in the crowd
+    OnLink,   // out of the crowd, on a link
+};
+
+struct AgentSlot {
+    NavMeshAgent* agent = nullptr;  // null: a free slot
+    std::uint32_t serial = 0;       // bumped whenever the slot is reused, so stale queue entries are skipped
+    AgentMode mode = AgentMode::Off;
+    int crowd = -1;
+    bool warned = false;  // said once that it is off the mesh
+
+    bool hasDestination = false;
+    Vec3 destination{0.0f};
+    dtPolyRef destinationRef = 0;
+    bool pending = false;  // a requested route waits in the queue
+    bool replan = false;   // the route is planned again quietly (the crowd left it)
+
+    NavRoute route;
+    bool stopped = false;
+    bool arrived = false;         // within stopping distance: the crowd's target is dropped
+    float remaining = 0.0f;       // route length left, as measured after the last crowd step
+    bool remainingValid = false;  // false: measure again when asked
+
+    // On a link.
+    Vec3 linkStart{0.0f}, linkEnd{0.0f};
+    dtPolyRef landingRef = 0;
+    int resumeAt = 0, resumeNext = 1;  // route progress once across
+    Vec3 linkPos{0.0f}, linkVelocity{0.0f};
+
+    dtCrowdAgentParams params{};  // as last handed to the crowd
+};
+
+struct PlanRequest {
+    int slot;
+    std::uint32_t serial;
+};
+
+}  // namespace detail
+
+struct NavigationSystem::Impl {
+    // Nearest mesh points: agents and path ends within a step of the mesh, destinations further.
+    static constexpr float kNearRadius = 1.5f, kNearHeight = 2.5f;
+    static constexpr float kFarRadius = 5.0f, kFarHeight = 10.0f;
+    static constexpr int kMaxNodes = 65535;  // dtNavMeshQuery::init's limit
+    static constexpr int kMaxRoutePolys = 8192;
+    static constexpr int kMaxCorners = 8192;
+    /// Polygons handed to the crowd at a time; its corridor holds fewer than 256.
+    static constexpr int kCorridorBudget = 192;
+
+    std::filesystem::path cacheDir;
+    bool cacheWarned = false;
+
+    std::unique_ptr<dtNavMesh, detail::NavMeshDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, detail::NavQueryDeleter> query;
+    std::unique_ptr<dtCrowd, detail::CrowdDeleter> crowd;
+    ObjectId owner{};
+    NavBakeInfo info;
+    int tiles = 0, polygons = 0;
+
+    std::vector<detail::AgentSlot> slots;
+    std::vector<int> freeSlots;
+    std::vector<detail::PlanRequest> queue;
+    std::size_t queueHead = 0;
+
+    // Scratch, reused so that the steady state allocates nothing.
+    mutable std::vector<dtPolyRef> polyScratch;
+    mutable std::vector<float> cornerScratch;
+    mutable std::vector<unsigned char> flagScratch;
+    mutable std::vector<dtPolyRef> refScratch;
+    std::vector<dtPolyRef> corridorScratch;
+
+    Impl();
+
+    // ---- Mesh and queries (NavigationSystem.cpp) ------------------------------------------------
+    void dropMesh();
+    static dtQueryFilter filterFor(int areaMask);
+    /// The mesh point nearest p (true 3D distance) inside the box of the given half extents.
+    bool locate(const Vec3& p, float radius, float height, const dtQueryFilter& filter, dtPolyRef& ref,
+                Vec3& onMesh) const;
+    /// Plans from (startRef, start) to (endRef, end) into route (progress reset). False when no
+    /// polygon path came out.
+    bool plan(dtPolyRef startRef, const Vec3& start, dtPolyRef endRef, const Vec3& end,
+              const dtQueryFilter& filter, detail::NavRoute& route) const;
+    float surfaceHeight(dtPolyRef ref, const Vec3& p) const;
+
+    // ---- Agents (NavAgents.cpp) -----------------------------------------------------------------
+    detail::AgentSlot* slotAt(int slot);
+    const detail::AgentSlot* slotAt(int slot) const;
+    bool join(detail::AgentSlot& s);
+    bool joinAt(detail::AgentSlot& s, dtPolyRef ref, const Vec3& p);
+    void leaveCrowd(detail::AgentSlot& s);
+    void forget(detail::AgentSlot& s);
+    void pushParams(detail::AgentSlot& s, bool force);
+    void planQueued();
+    void afterStep(detail::AgentSlot& s, float dt);
+    void chooseGoal(detail::AgentSlot& s);
+    void steer(detail::AgentSlot& s);
+    bool syncProgress(detail::AgentSlot& s);
+    void enterLink(detail::AgentSlot& s);
+    void finishLink(detail::AgentSlot& s);
+    void placeTransform(detail::AgentSlot& s, const Vec3& meshPos);
+    Vec3 agentMeshPos(const detail::AgentSlot& s) const;
+    float remaining(const detail::AgentSlot& s) const;
+    float measureRemaining(const detail::AgentSlot& s) const;
+};
+
+}  // namespace kestrel::engine
