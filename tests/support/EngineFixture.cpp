@@ -4,11 +4,13 @@
 
 namespace kestrel::testing {
 
-void EngineTest::SetUp() {
+engine::EngineConfig EngineTest::engineConfig() const {
     engine::EngineConfig config;
     config.seed = 12345;
-    engine_ = std::make_unique<engine::Engine>(config);
+    return config;
 }
+
+void EngineTest::SetUp() { engine_ = std::make_unique<engine::Engine>(engineConfig()); }
 
 void EngineTest::TearDown() { engine_.reset(); }
 

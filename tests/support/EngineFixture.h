@@ -13,6 +13,8 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    /// The engine's settings (seed 12345, everything in memory); fixtures may add to them.
+    virtual engine::EngineConfig engineConfig() const;
 
     engine::Engine& engine() { return *engine_; }
     /// Runs frames on the headless clock (60 a second).

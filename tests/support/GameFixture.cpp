@@ -6,6 +6,14 @@
 
 namespace kestrel::testing {
 
+engine::EngineConfig GameTest::engineConfig() const {
+    engine::EngineConfig config = EngineTest::engineConfig();
+#ifdef KESTREL_TEST_CACHE_DIR
+    config.cacheDir = KESTREL_TEST_CACHE_DIR;
+#endif
+    return config;
+}
+
 void GameTest::SetUp() {
     EngineTest::SetUp();
     resetProcessState();

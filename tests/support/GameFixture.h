@@ -11,6 +11,9 @@ class GameTest : public EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    /// As the engine fixture's, with the navigation cache shared by every scene test of the build
+    /// tree (the island's mesh is baked once, then loaded).
+    engine::EngineConfig engineConfig() const override;
 
     /// Loads a scene at once and runs one frame, so its Start calls have run.
     void enter(const char* sceneName);
