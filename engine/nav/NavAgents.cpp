@@ -119,6 +119,8 @@ void NavigationSystem::addAgent(NavMeshAgent& agent) {
     const std::uint32_t serial = s.serial + 1;
     s = AgentSlot{};
     s.serial = serial;
+    // Room for a route across the island, so that planning one later allocates nothing.
+    s.route.reserve(Impl::kRoutePolysReserved, Impl::kRouteCornersReserved);
     s.agent = &agent;
     s.stopped = agent.stopped_;
     agent.system_ = this;

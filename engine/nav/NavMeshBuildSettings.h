@@ -17,7 +17,7 @@ struct NavMeshBuildSettings {
     float maxEdgeLength = 12.0f;          ///< m: longer outline edges are split
     float maxSimplificationError = 1.3f;  ///< voxels the outlines may stray from the voxel boundary
     float detailSampleDistance = 1.8f;    ///< m between height samples of the detail mesh
-    float detailSampleMaxError = 0.1f;    ///< m the detail mesh may stray from the voxel heights
+    float detailSampleMaxError = 0.25f;   ///< m the detail mesh may stray from the voxel heights
 };
 
 }  // namespace kestrel::engine

@@ -70,6 +70,15 @@ void detail::NavRoute::clear() {
     goalPoly = 0;
 }
 
+void detail::NavRoute::reserve(std::size_t polyCount, std::size_t cornerCount) {
+    polys.reserve(polyCount);
+    corners.reserve(cornerCount);
+    flags.reserve(cornerCount);
+    cornerRefs.reserve(cornerCount);
+    cornerPoly.reserve(cornerCount);
+    toEnd.reserve(cornerCount);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Construction and the mesh
 

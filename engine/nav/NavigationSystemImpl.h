@@ -43,6 +43,7 @@ struct NavRoute {
 
     bool empty() const { return corners.empty(); }
     void clear();
+    void reserve(std::size_t polyCount, std::size_t cornerCount);
     bool goalIsEnd() const { return goal >= 0 && (flags[std::size_t(goal)] & DT_STRAIGHTPATH_END) != 0; }
     bool goalIsLink() const {
         return goal >= 0 && (flags[std::size_t(goal)] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
@@ -97,8 +98,10 @@ struct NavigationSystem::Impl {
     static constexpr int kMaxNodes = 65535;  // dtNavMeshQuery::init's limit
     static constexpr int kMaxRoutePolys = 8192;
     static constexpr int kMaxCorners = 8192;
-    /// Polygons handed to the crowd at a time; its corridor holds fewer than 256.
-    static constexpr int kCorridorBudget = 192;
+    /// Polygons handed to the crowd at a time. Its corridor holds fewer than 256, but its corner
+    /// search walks the corridor every frame, so short stretches keep the step cheap.
+    static constexpr int kCorridorBudget = 48;
+    static constexpr std::size_t kRoutePolysReserved = 1024, kRouteCornersReserved = 256;
 
     std::filesystem::path cacheDir;
     bool cacheWarned = false;
