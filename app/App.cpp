@@ -69,6 +69,7 @@ EngineConfig engineConfig(const Options& options) {
     EngineConfig config;
     config.seed = options.seed;
     config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    config.cacheDir = options.dataDir.empty() ? defaultCacheDir() : options.dataDir / "cache";
     return config;
 }
 

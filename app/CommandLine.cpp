@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 
 namespace kestrel::app {
@@ -29,10 +30,22 @@ std::string usage() {
            "  --frames N        frames a headless run lasts (default 1200, 60 frames a second)\n"
            "  --mission 1|2|3   mission to play: 25, 50 or 100 combatants (default 2)\n"
            "  --seed N          seed of the random generator (default 1): same seed, same match\n"
-           "  --data-dir DIR    where saved progress lives (default $XDG_DATA_HOME/kestrel)\n"
+           "  --data-dir DIR    where saved progress lives (default $XDG_DATA_HOME/kestrel), and\n"
+           "                    cached navigation meshes (DIR/cache; default $XDG_CACHE_HOME/kestrel)\n"
            "  --dev             developer shortcuts (left Control wins the match)\n"
            "  --screenshot FILE in the window, save a PNG of frame N (--frames, default 120) and exit\n"
            "  --help            show this text\n";
+}
+
+std::filesystem::path defaultCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg != '\0') {
+        std::filesystem::path dir(xdg);
+        if (dir.is_absolute()) return dir / "kestrel";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".cache" / "kestrel";
+    }
+    return {};
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {

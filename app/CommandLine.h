@@ -26,6 +26,9 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+/// Where baked navigation meshes are kept: $XDG_CACHE_HOME/kestrel, else ~/.cache/kestrel (a
+/// relative XDG_CACHE_HOME is ignored); empty when neither can be found.
+std::filesystem::path defaultCacheDir();
 std::string usage();
 
 }  // namespace kestrel::app

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
+#include <string>
 
 namespace kestrel::app {
 namespace {
@@ -62,6 +65,42 @@ TEST(HeadlessRun, GoesFromTheFirstSceneIntoTheBattleAndKeepsProgress) {
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db"));
     resetProcessState();
     std::filesystem::remove_all(dir);
+}
+
+/// Sets (or, given null, unsets) an environment variable for one scope.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~EnvOverride() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(CommandLine, NavigationCacheFollowsXdgRules) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"/srv/cache", "/home/pat", "/srv/cache/kestrel"},
+        {"relative/cache", "/home/pat", "/home/pat/.cache/kestrel"},
+        {nullptr, "/home/pat", "/home/pat/.cache/kestrel"},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("XDG_CACHE_HOME=") + (c.xdg ? c.xdg : "(unset)"));
+        EnvOverride xdg("XDG_CACHE_HOME", c.xdg);
+        EnvOverride home("HOME", c.home);
+        EXPECT_EQ(defaultCacheDir(), c.expected);
+    }
 }
 
 }  // namespace
