@@ -4,6 +4,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/bots/AIplayertargetscript.h"
+#include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
 
@@ -19,6 +21,9 @@ void Startonfoot::Landnow(Playercontrol& player) {
     player.IsStartintro = true;
     player.IsIntrofinished = true;
     player.OnEnableMe();
+    // Landed: the bots may now choose the player.
+    if (AIplayertargetscript* tracker = playerTracker()) tracker->Addplayertoallenemieslist();
+    if (Trammovement* transport = Trammovement::Obj) transport->Dontfollowplayernow = true;
     if (UIcontrol* hud = UIcontrol::Obj) {
         if (hud->Playerflycontrols) hud->Playerflycontrols->setActive(false);
         if (hud->Playercontroset) hud->Playercontroset->setActive(true);

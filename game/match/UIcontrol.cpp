@@ -6,7 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
+#include "game/bots/AIplayerfirescript.h"
 #include "game/bots/AIproperties.h"
+#include "game/bots/Allitemscontainer.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Playercontrol.h"
 #include "game/services/AdManager.h"
@@ -267,8 +269,15 @@ void UIcontrol::Showeliminatedtextnow(const std::string& playerwhokilled, const 
 }
 
 void UIcontrol::StopallAIsounds() {
-    // Bots register with the items container when they join the match; until the roster
-    // exists there are no muzzle flashes to hide.
+    Allitemscontainer* registry = Allitemscontainer::Obj;
+    if (!registry) return;
+    for (const Ref<GameObject>& entry : registry->Allenemies) {
+        GameObject* bot = entry.get();
+        if (!bot) continue;
+        if (auto* gun = bot->getComponent<AIplayerfirescript>(); gun && gun->Muzzleflareobj) {
+            gun->Muzzleflareobj->setActive(false);
+        }
+    }
 }
 
 void UIcontrol::Setenemiestargetplayer() {

@@ -63,6 +63,8 @@ public:
     engine::Ref<engine::GameObject> Playerflycontrols, Playerjumpbutton, Playercontroset,
         Playerswimcontrolset, Playervehiclecontrolset, Rccsetup, Getinbutton, Getoutbutton, Getvehiclebutton,
         Playerhealthsetup, Hiteffect;
+    /// Shown by a bot's shot that hits the player (every bot's gun points at it).
+    engine::Ref<engine::GameObject> Bulleticon;
     // Counters and the health display.
     engine::Ref<engine::Text> Avalialbegrenadestext, Totalhealthkitscollectedtext;
     engine::Ref<engine::Image> Healthvalue, Helathfilltimerimage;

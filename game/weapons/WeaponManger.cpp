@@ -5,7 +5,10 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/bots/AIplayerhealthscript.h"
+#include "game/bots/AIplayertargetscript.h"
 #include "game/match/UIcontrol.h"
+#include "sdk/squad/HitBox.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
 #include "game/world/Poolmanager.h"
@@ -24,6 +27,7 @@ constexpr int kSurfaceImpact = 1;
 constexpr int kVehicleImpact = 2;
 constexpr int kSurfaceMark = 4;
 constexpr int kVehicleLayer = 10;
+constexpr float kAgentHitForce = 10.0f;
 
 void setShown(const Ref<GameObject>& g, bool on) {
     if (GameObject* o = g.get()) o->setActive(on);
@@ -89,6 +93,12 @@ void WeaponManger::Firenow() {
         if (hitBox) {
             // The bot's head-and-neck box and the squad agents' "Head" boxes count as head shots.
             if (target->name() == "NeckHead" || target->compareTag("Head")) ++UIcontrol::Noofheadshots;
+            if (auto* agentBox = target->getComponent<sdk::squad::HitBox>()) {
+                agentBox->ApplyDamage(float(Applydamagevalue), kAgentHitForce, direction, true);
+            }
+            if (auto* botBox = target->getComponent<AIplayerhitbox>()) {
+                botBox->Applydamage(Applydamagevalue, true, false, playerTracker());
+            }
             placeEffect(kFleshImpact, hit.point, math::kIdentity);
         }
         Quat alongNormal = math::fromToRotation(math::kUp, hit.normal);

@@ -1,0 +1,141 @@
+#include "game/bots/AIplayercontroller.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "game/bots/AIplayermovementcontroller.h"
+#include "game/flight/Trammovement.h"
+#include "game/player/Playercontrol.h"
+
+namespace kestrel {
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kSteerCall = "CheckDirections";
+constexpr float kGroundProbe = 1.0f;
+constexpr float kLandingDown = 3.0f;
+constexpr float kLandingAhead = 10.0f;
+constexpr float kTurnStep = 1.0f;   // degrees a frame
+constexpr float kSteerRate = 2.0f;
+constexpr float kScatter = 20.0f;   // landing spot spread on the mesh
+
+bool landable(const RaycastHit& hit) { return !hit.gameObject()->compareTag("Border"); }
+
+}  // namespace
+
+void AIplayercontroller::OnEnable() {
+    layerMask = ~((1 << 8) | (1 << 11));
+    const Transform& model = AIanim ? AIanim->transform() : transform();
+    rotY = Initialroty = model.eulerAngles().y;
+    Dontaddforce = CheckLeft = CheckRight = CheckDown = false;
+    handedOver_ = false;
+    invoke(kSteerCall, Random::range(1.5f, 2.0f), [this] { CheckDirections(); });
+    playertocreate = "AIplayer/Character" + std::to_string(Indexvalue);
+}
+
+void AIplayercontroller::Start() {
+    if (!AIplayerrigidbody) AIplayerrigidbody = gameObject().getComponentInParent<Rigidbody>();
+    if (Rigidbody* body = AIplayerrigidbody.get()) body->setKinematic(false);
+    if (Playercontrol* player = Playercontrol::Obj) {
+        Playerobj = player->Mainpalyerobj ? player->Mainpalyerobj : Ref<GameObject>(&player->gameObject());
+    }
+    Followplayer = Random::range(1, 100) < 25;
+}
+
+void AIplayercontroller::Update() {
+    Transform& self = transform();
+    const bool grounded = Physics::raycast(self.position(), -self.up(), hit, kGroundProbe, layerMask);
+    if (Dontaddforce) {
+        if (grounded) Enableplayernow();
+        return;
+    }
+    Transform& model = AIanim ? AIanim->transform() : self;
+    if (Rigidbody* body = AIplayerrigidbody.get()) body->setVelocity(model.forward() * body->mass() * kDriveFactor);
+
+    bool landing = Physics::raycast(self.position(), -math::kUp, hit, kLandingDown, layerMask)
+                       ? landable(hit)
+                       : Physics::raycast(self.position(), self.forward(), hit, kLandingAhead, layerMask) && landable(hit);
+    if (landing) Dontaddforce = true;
+    if (Physics::raycast(self.position(), self.forward(), hit, kBorderProbe, layerMask) &&
+        hit.gameObject()->compareTag("Border")) {
+        CheckLeft = true;
+    }
+
+    if (CheckDown) {
+        rotY = Initialroty;
+        rotX += kTurnStep;
+    }
+    const GameObject* player = Playerobj.get();
+    auto towardPlayer = [&] {
+        Vec3 d = player->transform().position() - self.position();
+        d.y = 0.0f;
+        return math::length(d) > 1e-6f ? math::eulerAngles(math::lookRotation(math::normalized(d))).y : rotY;
+    };
+    if (CheckLeft) rotY = Followplayer && player ? towardPlayer() : rotY - kTurnStep;
+    if (CheckRight) rotY = Followplayer && player ? towardPlayer() : rotY + kTurnStep;
+    rotX = math::clamp(rotX, 30.0f, 45.0f);
+    rotY = math::clamp(rotY, 0.0f, 360.0f);
+    const float roll = model.eulerAngles().z;
+    model.setRotation(math::lerp(model.rotation(), math::euler(rotX, rotY, roll), kSteerRate * Time::deltaTime()));
+}
+
+void AIplayercontroller::OnCollisionEnter(const Collision& collision) {
+    const GameObject* other = collision.gameObject;
+    if (!other || other == &gameObject()) return;
+    if (other->layer() == 8 || other->layer() == 11) return;
+    Enableplayernow();
+}
+
+void AIplayercontroller::CheckDirections() {
+    CheckLeft = CheckRight = CheckDown = false;
+    invoke(kSteerCall, float(Random::range(5, 7)), [this] { CheckDirections(); });
+    const int r = drawPercent();
+    if (r >= 26 && r <= 49) {
+        CheckDown = true;
+    } else if (r >= 51 && r <= 74) {
+        CheckLeft = true;
+    } else {
+        CheckRight = true;
+    }
+}
+
+void AIplayercontroller::OnAnimatorIK(int /*layerIndex*/) {
+    Animator* anim = AIanim.get();
+    if (!anim) return;
+    const std::pair<AvatarIKGoal, const Ref<Transform>*> feet[] = {{AvatarIKGoal::LeftFoot, &Leftfoot},
+                                                                   {AvatarIKGoal::RightFoot, &Rightfoot}};
+    for (const auto& [goal, target] : feet) {
+        const Transform* t = target->get();
+        if (!t) continue;
+        anim->setIKPositionWeight(goal, 1.0f);
+        anim->setIKRotationWeight(goal, 1.0f);
+        anim->setIKPosition(goal, t->position());
+        anim->setIKRotation(goal, t->rotation());
+    }
+}
+
+void AIplayercontroller::Enableplayernow() {
+    Trammovement* transport = Trammovement::Obj;
+    if (!transport || handedOver_) return;
+    handedOver_ = true;
+    Transform* parent = transform().parent();
+    GameObject& holder = parent ? parent->gameObject() : gameObject();
+    const Vec3 from = holder.transform().position();
+    NavMeshHit trace;
+    if (!NavMesh::raycast(from, from - math::kUp, trace)) {
+        NavMeshHit spot;
+        const Vec3 guess = from + Random::insideUnitSphere() * kScatter;
+        holder.transform().setPosition(NavMesh::samplePosition(guess, spot, kScatter) ? spot.position : Vec3(0.0f));
+    }
+    transport->CreateAIplayernow(playertocreate, transform());
+    // The next activation starts its own steering timer; this one would run on beside it.
+    cancelInvoke(kSteerCall);
+    if (AIplayerrigidbody) AIplayerrigidbody->gameObject().setActive(false);
+    holder.setActive(false);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,58 @@
+#pragma once
+// A ground bot's health (300) and its eleven hit boxes. Damage comes through the hit boxes and
+// makes the bot fight back; at 0 the bot dies: ragdoll, kill feed and counters, its victims are
+// released, every seventh elimination calls a new wave, the last one wins the match, and the
+// body goes back to the pool 10 seconds later.
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <vector>
+
+namespace kestrel {
+
+class AIplayermovementcontroller;
+class AIplayertargetscript;
+
+class AIplayerhealthscript : public engine::Component {
+public:
+    static constexpr int kInitialHealth = 300;
+    static constexpr float kHideAfterDeath = 10.0f;
+    static constexpr int kWaveEvery = 7;
+    static constexpr float kWinDelay = 2.0f;
+
+    int Health = 100;  // 300 from creation
+    engine::Ref<AIplayermovementcontroller> _AIplayermovementref;
+    std::vector<engine::Ref<engine::Rigidbody>> Allrigidbodies;
+    bool IsDead = false;
+    int Initialhealth = kInitialHealth;
+    engine::Ref<engine::GameObject> Healhbarobj;
+    engine::Vec3 Healthbarscale{1.0f};
+
+    void Awake() override;
+    void OnEnable() override;
+
+    void CheckHealth(int damage, bool checkshotbyplayer, bool checkdamagebygrenade,
+                     AIplayertargetscript* ThisAIplayershotme);
+    /// Gravity off for every ragdoll body when true, on when false.
+    void Ragdollstatus(bool Status);
+    /// Every ragdoll body kinematic when true (and dynamic when false).
+    void CheckPlayeranimIskinematicfunc(bool Status);
+    void Resethealthscalevalue();
+    void AIplayerisdead();
+
+private:
+    void showShare();
+    void setTriggers(bool on);
+};
+
+class AIplayerhitbox : public engine::Component {
+public:
+    engine::Ref<AIplayerhealthscript> _Healthscript;
+    int Healthmultiplier = 1;
+
+    void Applydamage(int Damagevalue, bool Shotbyplayer, bool Damagebygrenade, AIplayertargetscript* Thisplayershotme);
+    /// The bot this bone belongs to, if any.
+    AIplayermovementcontroller* bot() const;
+};
+
+}  // namespace kestrel
