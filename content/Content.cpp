@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/Scenes.h"
+#include "content/bots/BotPrefabs.h"
 #include "content/player/PlayerPrefab.h"
 #include "content/world/Pool.h"
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@ void registerContent(engine::Engine& engine) {
     engine.registerScene(kMainScene, kMainSceneIndex, buildMainScene);
     registerPoolPrefabs();
     registerPlayerPrefabs();
+    registerBotPrefabs();
 }
 
 }  // namespace kestrel::content

@@ -7,7 +7,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
+#include "content/bots/BotPrefabs.h"
+#include "content/characters/BotPose.h"
 #include "content/world/Island.h"
+#include "game/bots/Allitemscontainer.h"
+#include "game/bots/Sharedanimatorcontroller.h"
+#include "game/flight/Trammovement.h"
+#include "game/world/Disableit.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "content/world/Pool.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSettings.h"
@@ -151,6 +159,12 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     hit->getComponent<Image>()->raycastTarget = false;
     hit->setActive(false);
     c.Hiteffect = hit;
+    // Lights up when a bot's shot hits the player, and fades by itself.
+    Image* shotAt = ui::image(onFoot, "Bulleticon", {1.0f, 0.25f, 0.2f, 0.9f}, ui::kTop, {60, 60}, {0, -120});
+    shotAt->raycastTarget = false;
+    shotAt->gameObject().addComponent<Disableit>()->Timedelay = 0.5f;
+    shotAt->gameObject().setActive(false);
+    c.Bulleticon = &shotAt->gameObject();
 
     c.Avalialbegrenadestext = ui::text(onFoot, "Avalialbegrenadestext", "0", ui::kBottomRight, {60, 40}, {-330, 330}, 28);
     c.Totalhealthkitscollectedtext =
@@ -198,9 +212,31 @@ void buildStatus(GameObject* canvas, UIcontrol& c) {
 
 }  // namespace
 
+namespace {
+
+// The drop transport: flies along -X at about 100 over the island; the start-up draws its z.
+void buildTransport() {
+    GameObject* transport = GameObject::create("Transport");
+    transport->setLayer(11);
+    transport->transform().setPositionAndRotation(Vec3(480.0f, 100.0f, 500.0f), math::euler(0.0f, -90.0f, 0.0f));
+    auto* look = transport->addComponent<MeshRenderer>();
+    auto hull = std::make_shared<Material>();
+    hull->color = {0.35f, 0.38f, 0.42f, 1.0f};
+    look->materials = {hull};
+    look->setMesh(MeshBuilder::box(Vec3(6.0f, 4.0f, 14.0f)));
+    auto* tram = transport->addComponent<Trammovement>();
+    GameObject* drop = GameObject::create("Dropposition", &transport->transform());
+    drop->transform().setLocalPosition(Vec3(0.0f, -3.0f, -4.0f));
+    tram->Playerpos = drop;
+}
+
+}  // namespace
+
 // The battle scene. The island, the player, the transport and the bots join it as they are
 // built; this holds the match controller and the HUD it drives.
 void buildMainScene(Scene& /*scene*/) {
+    // First, so that everything built after it can register.
+    GameObject::create("Allitemscontainer")->addComponent<Allitemscontainer>();
     GameObject* events = GameObject::create("EventSystem");
     EventSystem* eventSystem = events->addComponent<EventSystem>();
 
@@ -222,7 +258,9 @@ void buildMainScene(Scene& /*scene*/) {
     c.Ambiencesource = ambience;
     c.Othersoundsource = canvas->addComponent<AudioSource>();
 
-    c.Runtimeanimatorcontorller = GameObject::create("Botanimatorholder");
+    GameObject* botAnimator = GameObject::create("Botanimatorholder");
+    botAnimator->addComponent<Sharedanimatorcontroller>()->makeDriver = characters::makeBotPose;
+    c.Runtimeanimatorcontorller = botAnimator;
 
     buildControls(canvas, c);
     buildStatus(canvas, c);
@@ -236,11 +274,13 @@ void buildMainScene(Scene& /*scene*/) {
     fog.color = {0.72f, 0.80f, 0.88f, 1.0f};
     fog.startDistance = 50.0f;
     fog.endDistance = 300.0f;
-    island::build();
+    const island::Built built = island::build();
     // Thrown things (grenades, shells, falling bodies, the transport) pass the player and each other.
     Physics::ignoreLayerCollision(11, 8);
     Physics::ignoreLayerCollision(11, 11);
     buildPool();
+    buildBattleNavigation(built);
+    buildTransport();
     // The chosen character, placed on open ground; until the drop transport joins the scene the
     // match starts on foot there.
     GameObject* spawner = GameObject::create("Playerspawner");

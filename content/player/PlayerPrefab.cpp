@@ -12,6 +12,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/bots/AIplayertargetscript.h"
 #include "game/flight/Camfollow.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Playercontrol.h"
@@ -111,6 +112,13 @@ void buildPlayer(GameObject& root, int index) {
     mapCamera->orthographicSize = 25.0f;
     mapCamera->depth = 1.0f;
     mapCamera->cullingMask = 1u | (1u << 4) | (1u << kMinimapIconLayer);
+
+    // What bots look for and aim at: the tracker sits inside the capsule, the aim point at the chest.
+    GameObject* trackerObject = child(&root.transform(), "Targetscript", Vec3(0.0f, 0.9f, 0.0f));
+    auto* tracker = trackerObject->addComponent<AIplayertargetscript>();
+    tracker->Isplayer = true;
+    tracker->eyeTransform = &child(rig.bone(HumanBone::Head), "Eye", Vec3(0.0f, 0.08f, 0.1f))->transform();
+    tracker->Targetobj = &child(rig.bone(HumanBone::Spine), "Aimpoint", Vec3(0.0f, 0.2f, 0.0f))->transform();
 
     auto* control = root.addComponent<Playercontrol>();
     auto* movement = root.addComponent<Playermovement>();

@@ -153,7 +153,7 @@ const std::vector<Box>& props() {
     return all;
 }
 
-void build() {
+Built build() {
     // Sampled once: the heights are the same for every match.
     static const std::vector<float> heights = [] {
         std::vector<float> h(std::size_t(kPoints) * kPoints);
@@ -197,6 +197,7 @@ void build() {
     n = 0;
     for (const Box& b : props()) staticBox("Prop" + std::to_string(++n), &propsRoot->transform(), b);
     buildLook(*field);
+    return {&houses->transform(), &propsRoot->transform()};
 }
 
 }  // namespace kestrel::content::island

@@ -2,6 +2,7 @@
 // The battle island: a 1 km height-field terrain with hills, a shore and the sea around it,
 // buildings and props, the water surface and the border walls. Its layout is fixed (a content
 // seed, not the match seed), so every match is played on the same island.
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
 #include <vector>
@@ -38,8 +39,14 @@ const std::vector<Box>& props();
 /// A clear, level spot on land near the island's middle (nothing built within 30 m).
 engine::Vec3 openGround();
 
+/// The parents of the island's obstacles, in placement order of buildings() and props().
+struct Built {
+    engine::Transform* buildings = nullptr;
+    engine::Transform* props = nullptr;
+};
+
 /// Builds the island's objects in the scene being built: "Terrain", "Water", "Borders" (four
 /// walls tagged "Border"), "Buildings", "Props".
-void build();
+Built build();
 
 }  // namespace kestrel::content::island

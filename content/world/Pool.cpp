@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/bots/AIplayerfirescript.h"
 #include "game/weapons/Grenade.h"
 #include "game/world/Disableit.h"
 #include "game/world/Poolmanager.h"
@@ -42,7 +43,8 @@ void registerPoolPrefabs() {
     for (const Template& t : kTemplates) {
         float hide = t.hideAfter;
         bool grenade = t.entry == 18;
-        Resources::registerPrefab(t.path, [hide, grenade](GameObject& root) {
+        bool tracer = t.entry == 5;
+        Resources::registerPrefab(t.path, [hide, grenade, tracer](GameObject& root) {
             if (grenade) {
                 root.setLayer(kThrownLayer);
                 root.addComponent<SphereCollider>(0.08f);
@@ -50,6 +52,7 @@ void registerPoolPrefabs() {
                 root.addComponent<Grenade>();
             } else {
                 root.setLayer(kIgnoreRaycastLayer);
+                if (tracer) root.addComponent<AIplayerbulletscript>();
             }
             // A grenade's own fuse takes this over once grenades explode.
             root.addComponent<Disableit>()->Timedelay = hide;
