@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include "content/Content.h"
+#include "content/bots/BotPrefabs.h"
+#include "game/flight/Trammovement.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -88,15 +90,24 @@ void leaveMenuForBattle(bool& entered) {
     SceneManager::loadSceneAsync(Loadinganim::Levelname);
 }
 
+// Bots placed straight onto the island once the battle has started (the frame after the scene
+// arrives, when the transport's start-up has set its counters).
+void placeBots(const Options& options, int& battleFrames) {
+    if (battleFrames > 1 || options.bots < 0 || !Trammovement::Obj || !UIcontrol::Obj) return;
+    if (++battleFrames == 2) content::placeGroundBots(options.bots);
+}
+
 }  // namespace
 
 int runHeadless(const Options& options, std::ostream& out) {
     Engine engine(engineConfig(options));
     boot(engine, options);
     bool enteredBattle = false;
+    int battleFrames = 0;
     for (int i = 0; i < options.frames; ++i) {
         engine.frame();
         leaveMenuForBattle(enteredBattle);
+        placeBots(options, battleFrames);
     }
     out << fmt::format("Kestrel headless run: mission {}, seed {}, {} frames\n", options.mission, options.seed,
                        options.frames);
@@ -124,6 +135,7 @@ int runWindowed(const Options& options, std::ostream& out) {
     }
     boot(engine, options);
     bool enteredBattle = false;
+    int battleFrames = 0;
     int frames = 0;
     const int screenshotFrame = options.framesGiven ? options.frames : 120;
     std::uint64_t last = SDL_GetPerformanceCounter();
@@ -142,6 +154,7 @@ int runWindowed(const Options& options, std::ostream& out) {
         wasFocused = window->focused();
         engine.frame(dtUs);
         leaveMenuForBattle(enteredBattle);
+        placeBots(options, battleFrames);
         presenter.draw(window->width(), window->height());
         ++frames;
         if (!options.screenshot.empty() && frames >= screenshotFrame) {

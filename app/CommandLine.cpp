@@ -32,6 +32,8 @@ std::string usage() {
            "  --seed N          seed of the random generator (default 1): same seed, same match\n"
            "  --data-dir DIR    where saved progress lives (default $XDG_DATA_HOME/kestrel), and\n"
            "                    cached navigation meshes (DIR/cache; default $XDG_CACHE_HOME/kestrel)\n"
+           "  --bots N          place N bots (0 to 500) on the island at the start instead of the\n"
+           "                    transport's drops (soak runs and benchmarks)\n"
            "  --dev             developer shortcuts (left Control wins the match)\n"
            "  --screenshot FILE in the window, save a PNG of frame N (--frames, default 120) and exit\n"
            "  --help            show this text\n";
@@ -75,6 +77,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!v || !parseNumber<int>(*v, o.frames, 1, 100000000))
                 return {std::nullopt, "--frames needs a whole number of 1 or more"};
             o.framesGiven = true;
+        } else if (arg == "--bots") {
+            const std::string* v = value();
+            if (!v || !parseNumber<int>(*v, o.bots, 0, 500)) return {std::nullopt, "--bots needs a whole number from 0 to 500"};
         } else if (arg == "--screenshot") {
             const std::string* v = value();
             if (!v || v->empty()) return {std::nullopt, "--screenshot needs a file name"};

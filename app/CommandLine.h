@@ -18,6 +18,7 @@ struct Options {
     bool dev = false;
     std::string screenshot;          // windowed: save the frame after --frames frames and exit
     bool framesGiven = false;
+    int bots = -1;                   // >= 0: place this many bots on the island as the battle starts
 };
 
 struct ParseResult {
