@@ -1,0 +1,70 @@
+// The cost of a battle frame with landed bots fighting on the island (25, 50, 100), measured as
+// the median over the timed frames after a minute of warm-up, and the allocations per frame.
+#include "content/Content.h"
+#include "content/bots/BotPrefabs.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/ProcessState.h"
+#include "game/match/UIcontrol.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counts heap allocations so the benchmark can report how many a frame makes after warm-up.
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace kestrel;
+
+void BM_BotsFighting(benchmark::State& state) {
+    engine::Log::setThreshold(engine::LogLevel::Warning);
+    resetProcessState();
+    engine::EngineConfig config;
+    config.seed = 7;
+    config.cacheDir = std::filesystem::temp_directory_path() / "kestrel-bench-cache";
+    engine::Engine engine(config);
+    content::registerContent(engine);
+    UIcontrol::Levelselected = 3;
+    engine.loadSceneNow(content::kMainScene);
+    engine.runFrames(2);
+    content::placeGroundBots(int(state.range(0)));
+    engine.runFrames(60 * 60);  // a minute: bots have met, fights and pools are warm
+
+    std::vector<double> frameUs;
+    long allocs = 0;
+    for (auto _ : state) {
+        const long before = allocations.load();
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        allocs += allocations.load() - before;
+        frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    std::sort(frameUs.begin(), frameUs.end());
+    state.counters["median_us"] = frameUs.empty() ? 0.0 : frameUs[frameUs.size() / 2];
+    state.counters["allocs_per_frame"] = frameUs.empty() ? 0.0 : double(allocs) / double(frameUs.size());
+    state.counters["eliminated"] = UIcontrol::Noofenemieskilled;
+}
+BENCHMARK(BM_BotsFighting)->Arg(25)->Arg(50)->Arg(100)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
