@@ -16,6 +16,7 @@
 #include "engine/nav/OffMeshLink.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshBuilder.h"
@@ -110,6 +111,35 @@ void ragdollBone(const Humanoid& rig, HumanBone role) {
     body->setUseGravity(false);
 }
 
+// Each bone hangs from the ragdoll bone above it; the joints only act once the bodies are dynamic.
+void linkRagdoll(const Humanoid& rig) {
+    struct Link {
+        HumanBone bone, parent;
+        float twist, swing1, swing2;
+    };
+    constexpr Link links[] = {
+        {HumanBone::Spine, HumanBone::Hips, 15.0f, 30.0f, 20.0f},
+        {HumanBone::Head, HumanBone::Spine, 30.0f, 40.0f, 30.0f},
+        {HumanBone::LeftUpperLeg, HumanBone::Hips, 15.0f, 70.0f, 30.0f},
+        {HumanBone::RightUpperLeg, HumanBone::Hips, 15.0f, 70.0f, 30.0f},
+        {HumanBone::LeftLowerLeg, HumanBone::LeftUpperLeg, 5.0f, 75.0f, 5.0f},
+        {HumanBone::RightLowerLeg, HumanBone::RightUpperLeg, 5.0f, 75.0f, 5.0f},
+        {HumanBone::LeftUpperArm, HumanBone::Spine, 30.0f, 80.0f, 60.0f},
+        {HumanBone::RightUpperArm, HumanBone::Spine, 30.0f, 80.0f, 60.0f},
+        {HumanBone::LeftLowerArm, HumanBone::LeftUpperArm, 10.0f, 75.0f, 5.0f},
+        {HumanBone::RightLowerArm, HumanBone::RightUpperArm, 10.0f, 75.0f, 5.0f},
+    };
+    for (const Link& l : links) {
+        GameObject& bone = rig.bone(l.bone)->gameObject();
+        auto* joint = bone.addComponent<CharacterJoint>();
+        joint->setConnectedBody(rig.bone(l.parent)->gameObject().getComponent<Rigidbody>());
+        joint->setAxis(Vec3(0.0f, 1.0f, 0.0f));  // along the bone
+        joint->setSwingAxis(Vec3(1.0f, 0.0f, 0.0f));
+        joint->setTwistLimits(-l.twist, l.twist);
+        joint->setSwingLimits(l.swing1, l.swing2);
+    }
+}
+
 void buildGroundBot(GameObject& root, int character) {
     root.setLayer(kBotLayer);
     auto* agent = root.addComponent<NavMeshAgent>();
@@ -150,6 +180,7 @@ void buildGroundBot(GameObject& root, int character) {
     characters::addCharacterLook(rig, kBotLayer);
     rig.animator->poseDriver = characters::makeBotPose();
     for (HumanBone role : kRagdollBones) ragdollBone(rig, role);
+    linkRagdoll(rig);
     brain->Myrenderer = lookOf(rig.bone(HumanBone::Spine));
     brain->Myrenderer2 = lookOf(rig.bone(HumanBone::Head));
 
