@@ -37,7 +37,7 @@ class NavigationSystem {
     /// Routes planned per update at most: a crowd asking at once is served over a few frames.
     static constexpr int kPlansPerFrame = 8;
     /// Agents the crowd holds at most; more stay off the mesh (with a log line).
-    static constexpr int kMaxAgents = 256;
+    static constexpr int kMaxAgents = 512;
 
     explicit NavigationSystem(std::filesystem::path cacheDir = {});
     ~NavigationSystem();
