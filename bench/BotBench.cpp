@@ -24,6 +24,8 @@ std::atomic<long> allocations{0};
 }  // namespace
 
 // Counts heap allocations so the benchmark can report how many a frame makes after warm-up.
+// (GCC cannot see that these replacements pair malloc with free.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

@@ -255,9 +255,9 @@ void Engine::bringToLife(Component& c) {
 void Engine::activate(GameObject& object) {
     // The whole subtree reads as active before its first hook runs, so an Awake finds the
     // components of its children (getComponentInChildren) even before they have woken.
-    std::vector<Ref<GameObject>> waking;
-    markActive(object, waking);
-    wake(waking);
+    auto waking = wakingScratch_.take();
+    markActive(object, *waking);
+    wake(*waking);
 }
 
 void Engine::markActive(GameObject& object, std::vector<Ref<GameObject>>& waking) {
@@ -275,10 +275,9 @@ void Engine::wake(const std::vector<Ref<GameObject>>& waking) {
     for (const Ref<GameObject>& ref : waking) {
         GameObject* o = ref.get();
         if (!o || !o->activeInHierarchy_) continue;
-        std::vector<Component*> components;
-        components.reserve(o->components_.size());
-        for (auto& c : o->components_) components.push_back(c.get());
-        for (Component* c : components) {
+        auto components = componentScratch_.take();
+        for (auto& c : o->components_) components->push_back(c.get());
+        for (Component* c : *components) {
             if (!o->activeInHierarchy_) break;
             bringToLife(*c);
         }
@@ -287,17 +286,20 @@ void Engine::wake(const std::vector<Ref<GameObject>>& waking) {
 
 void Engine::deactivate(GameObject& object) {
     object.activeInHierarchy_ = false;
-    std::vector<Component*> components;
-    for (auto& c : object.components_) components.push_back(c.get());
-    for (Component* c : components) {
-        stopRoutines(*c);
-        if (c->live_) {
-            c->live_ = false;
-            c->OnDisable();
+    {
+        auto components = componentScratch_.take();
+        for (auto& c : object.components_) components->push_back(c.get());
+        for (Component* c : *components) {
+            stopRoutines(*c);
+            if (c->live_) {
+                c->live_ = false;
+                c->OnDisable();
+            }
         }
     }
-    std::vector<Transform*> children = object.transform_.children();
-    for (Transform* child : children) {
+    auto children = childScratch_.take();
+    children->assign(object.transform_.children().begin(), object.transform_.children().end());
+    for (Transform* child : *children) {
         GameObject& g = child->gameObject();
         if (g.activeInHierarchy_ && child->parent() == &object.transform_) deactivate(g);
     }
@@ -440,7 +442,15 @@ std::vector<Scene*> Engine::loadedScenes() { return {activeScene_.get(), persist
 // Timed calls
 
 void Engine::addTimedCall(Component& target, std::string name, float delay, float rate, std::function<void()> fn) {
-    auto call = std::make_unique<TimedCall>();
+    // Finished calls are kept for reuse: pooled effects schedule one every time they show.
+    std::unique_ptr<TimedCall> call;
+    if (freeTimedCalls_.empty()) {
+        call = std::make_unique<TimedCall>();
+    } else {
+        call = std::move(freeTimedCalls_.back());
+        freeTimedCalls_.pop_back();
+        call->dead = false;
+    }
     call->target = Ref<Component>(&target);
     call->targetRaw = &target;
     call->name = std::move(name);
@@ -455,7 +465,8 @@ void Engine::addTimedCall(Component& target, std::string name, float delay, floa
 
 void Engine::runTimedCalls() {
     std::int64_t now = gameTimeUs_;
-    std::vector<TimedCall*> due;
+    std::vector<TimedCall*>& due = dueTimedCalls_;
+    due.clear();
     for (auto& call : timedCalls_) {
         // A call never runs in the frame that scheduled it: a 0 s delay means the next frame.
         if (!call->dead && call->dueUs <= now && call->scheduledFrame < frameCount_) due.push_back(call.get());
@@ -475,10 +486,22 @@ void Engine::runTimedCalls() {
         } else {
             call->dead = true;
         }
-        std::function<void()> fn = call->periodUs > 0 ? call->fn : std::move(call->fn);
-        fn();
+        // Run in place: the call object lives until the sweep below, even if it cancels itself.
+        call->fn();
+        if (call->periodUs == 0) call->fn = nullptr;  // let go of what the one-shot captured
     }
-    std::erase_if(timedCalls_, [](const auto& call) { return call->dead; });
+    due.clear();
+    sweepTimedCalls();
+}
+
+void Engine::sweepTimedCalls() {
+    auto dead = std::stable_partition(timedCalls_.begin(), timedCalls_.end(), [](const auto& c) { return !c->dead; });
+    for (auto it = dead; it != timedCalls_.end(); ++it) {
+        (*it)->fn = nullptr;
+        (*it)->target.reset();
+        freeTimedCalls_.push_back(std::move(*it));
+    }
+    timedCalls_.erase(dead, timedCalls_.end());
 }
 
 void Engine::cancelTimedCalls(const Component& target, const std::string_view* name) {

@@ -18,6 +18,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
@@ -154,6 +155,7 @@ private:
     void flushStarts();
     void runFixedSteps();
     void runTimedCalls();
+    void sweepTimedCalls();
     void resumeRoutines();
     void resume(RoutineSlot& slot);
     bool waitOver(const RoutineWait& wait) const;
@@ -213,6 +215,11 @@ private:
     std::vector<std::pair<Ref<GameObject>, std::int64_t>> delayedDestroys_;
 
     std::vector<std::unique_ptr<TimedCall>> timedCalls_;
+    std::vector<std::unique_ptr<TimedCall>> freeTimedCalls_;
+    std::vector<TimedCall*> dueTimedCalls_;
+    ScratchStack<Ref<GameObject>> wakingScratch_;
+    ScratchStack<Component*> componentScratch_;
+    ScratchStack<Transform*> childScratch_;
     std::uint64_t timedCallSeq_ = 0;
 
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
