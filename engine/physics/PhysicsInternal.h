@@ -61,6 +61,9 @@ struct ObjectTag {
 /// Arrays a concave shape reads; they live as long as the shape.
 struct ShapeStorage {
     virtual ~ShapeStorage() = default;
+    /// True when no triangle of the shape can reach into the box (the shape's own space): a cheap
+    /// answer before Bullet walks the triangles. False when it cannot tell.
+    virtual bool clearOf(const btVector3& /*lo*/, const btVector3& /*hi*/) const { return false; }
 };
 
 /// What a collider's buildShape produces.
@@ -125,7 +128,8 @@ struct BodyBinding : ObjectTag {
     std::vector<ColliderBinding*> members;  // every collider attached to the body
     std::vector<ColliderBinding*> solids;   // children of the compound, in child order
     ColliderBinding* direct = nullptr;      // the one solid collider used as the body's shape
-    bool inWorld = false;
+    bool inWorld = false;                   // in Bullet's world
+    bool parked = false;                    // built but left out of it: kinematic, nothing solid
     bool rebuild = true;
     std::uint32_t seenVersion = 0;
     btVector3 stepVelocity{0, 0, 0};  // before the last step, for relative velocities
@@ -133,6 +137,8 @@ struct BodyBinding : ObjectTag {
     Vec3 com{0.0f};  // centre of mass from the object's origin, local axes, scaled; Bullet's origin
 
     bool dynamic() const;
+    /// Registered and built: in Bullet's world or parked beside it.
+    bool present() const { return inWorld || parked; }
 };
 
 /// A registered joint's Bullet side. The constraint exists only while it is in the Bullet world,
@@ -194,9 +200,16 @@ struct PhysicsWorld::Impl {
         Vec3 velocityA{0.0f}, velocityB{0.0f};
     };
 
+    /// Bullet's dispatcher with our near callback for trigger pairs (PhysicsTriggers.cpp).
+    struct Dispatcher final : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* config, Impl& owner);
+        Impl& owner;
+        btManifoldArray manifolds;  // scratch of the near callback
+    };
+
     // ---- Bullet ------------------------------------------------------------------------------
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher;
+    Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
@@ -210,11 +223,14 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextSerial = 1;
     bool filtersDirty = false;
     bool bodiesDirty = false;                       // some body waits for a rebuild
+    bool boxesByStep = false;                       // sync runs for the step, which updates boxes
     std::vector<Pair> pairs;                        // in contact after the last step, sorted by key
     std::vector<detail::ColliderBinding*> changed;  // scratch of sync
     std::vector<detail::JointBinding*> joints;
     bool jointsDirty = false;  // some joint may have to join or leave the Bullet world
     std::vector<std::pair<int, detail::BodyBinding*>> writeOrder;  // scratch of writeBack: depth, body
+    /// Trigger pairs the near callback found overlapping during this step.
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> triggerOverlaps;
 
     // ---- Registration ------------------------------------------------------------------------
     void addCollider(Collider& c);
@@ -234,6 +250,7 @@ struct PhysicsWorld::Impl {
     void rebuildBody(detail::BodyBinding& bb);
     void placeCollider(detail::ColliderBinding& b);
     void placeBody(detail::BodyBinding& bb);
+    void enterWorld(detail::BodyBinding& bb);
     /// Where Bullet's body belongs for its transform: at the centre of mass.
     btTransform bodyPoseOf(const detail::BodyBinding& bb) const;
     btTransform colliderPose(const detail::ColliderBinding& b) const;
@@ -245,6 +262,7 @@ struct PhysicsWorld::Impl {
     void unlink(detail::JointBinding& jb);
 
     // ---- Step --------------------------------------------------------------------------------
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
     void step(float dt);
     void writeBack();
     std::vector<Found> gatherContacts();

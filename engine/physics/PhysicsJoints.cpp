@@ -60,7 +60,7 @@ void PhysicsWorld::Impl::refreshJoints() {
         if (auto* rb = j.gameObject().getComponent<Rigidbody>()) own = PhysicsAccess::bindingOf(*rb);
         BodyBinding* connected = nullptr;
         if (Rigidbody* rb = j.connectedBody()) connected = PhysicsAccess::bindingOf(*rb);
-        bool wanted = own && connected && own != connected && own->inWorld && connected->inWorld &&
+        bool wanted = own && connected && own != connected && own->present() && connected->present() &&
                       (own->dynamic() || connected->dynamic());
         if (jb->constraint && (!wanted || jb->own != own || jb->connected != connected)) unlink(*jb);
         if (wanted && !jb->constraint) link(*jb, *own, *connected);
@@ -69,6 +69,9 @@ void PhysicsWorld::Impl::refreshJoints() {
 }
 
 void PhysicsWorld::Impl::link(JointBinding& jb, BodyBinding& own, BodyBinding& connected) {
+    for (BodyBinding* bb : {&own, &connected}) {
+        if (bb->parked) enterWorld(*bb);
+    }
     const CharacterJoint& j = *jb.joint;
     const auto& ownFrame = PhysicsAccess::ownFrame(j);
     const auto& connectedFrame = PhysicsAccess::connectedFrame(j);

@@ -14,7 +14,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <tuple>
 
 namespace kestrel::engine {
@@ -39,6 +41,10 @@ constexpr float kTriggerContact = 0.0f;
 // Bullet's default sleeping thresholds (0.8 m/s) would freeze a slowly rolling body.
 constexpr float kSleepLinear = 0.05f;
 constexpr float kSleepAngular = 0.05f;
+// The shape of a body without solid colliders pairs with nothing (the filter sees to that), but
+// the broadphase still meets every box it overlaps: kept tiny, it overlaps next to none. A
+// skeleton of trigger bones would otherwise overlap each bone with every other.
+constexpr float kPlaceholderRadius = 0.01f;
 
 bool pairAllowed(const FilterInfo& a, const FilterInfo& b) {
     if (a.body && a.body == b.body) return false;
@@ -100,12 +106,16 @@ float dampingFor(float drag) {
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-PhysicsWorld::Impl::Impl() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+PhysicsWorld::Impl::Impl() : dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config) {
     collideRows.fill(~0u);
     world.setGravity(toBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders keep their boxes until they move; we update the moved ones ourselves.
     world.setForceUpdateAllAabbs(false);
+    // A match moves a thousand bones every step. Bullet's default looks for each moved object's
+    // new pairs by walking both trees from the top; deferred, one tree-against-tree pass per step
+    // finds them for all (a third of the cost of a step of animated skeletons).
+    broadphase.m_deferedcollide = true;
     gCompoundChildShapePairCallback = &childPairAllowed;
     gCompoundCompoundChildShapePairCallback = &childPairAllowed;
 }
@@ -239,6 +249,7 @@ void PhysicsWorld::Impl::takeOutOfWorld(BodyBinding& bb) {
         world.removeRigidBody(bb.body.get());
         bb.inWorld = false;
     }
+    bb.parked = false;
     // The compound points at member shapes that may be about to go.
     bb.body->setCollisionShape(bb.placeholder.get());
     bb.compound.reset();
@@ -268,7 +279,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
     bb.rb = &rb;
     bb.transform = &rb.transform();
     bodiesDirty = true;
-    bb.placeholder = std::make_unique<btSphereShape>(0.5f);
+    bb.placeholder = std::make_unique<btSphereShape>(kPlaceholderRadius);
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, bb.placeholder.get());
     bb.body = std::make_unique<btRigidBody>(info);
     bb.body->setUserPointer(static_cast<ObjectTag*>(&bb));
@@ -543,7 +554,12 @@ void PhysicsWorld::Impl::rebuildBody(BodyBinding& bb) {
     bool kinematic = rb.isKinematic();
     float mass = kinematic ? 0.0f : std::max(rb.mass(), 1e-4f);
     btVector3 inertia(0, 0, 0);
-    if (!kinematic) shape->calculateLocalInertia(mass, inertia);
+    if (!kinematic && bb.solids.empty()) {
+        // Without solid colliders it turns like a ball of half a metre.
+        inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f);
+    } else if (!kinematic) {
+        shape->calculateLocalInertia(mass, inertia);
+    }
     body.setMassProps(mass, inertia);
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -580,9 +596,22 @@ void PhysicsWorld::Impl::rebuildBody(BodyBinding& bb) {
         body.setCenterOfMassTransform(bodyPose);
     }
     bb.seenVersion = t.version();
+    // A kinematic body with nothing solid touches nothing (its triggers have objects of their
+    // own): Bullet need not carry it. A bone of a live bot is one; a joint that links one to a
+    // dynamic body brings it in.
+    if (kinematic && bb.solids.empty()) {
+        bb.parked = true;
+        return;
+    }
+    enterWorld(bb);
+}
+
+void PhysicsWorld::Impl::enterWorld(BodyBinding& bb) {
+    btRigidBody& body = *bb.body;
+    bb.parked = false;
     world.addRigidBody(&body, int(bb.filter.layerBits), -1);
     bb.inWorld = true;
-    if (kinematic) {
+    if (bb.rb->isKinematic()) {
         body.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         body.forceActivationState(ACTIVE_TAG);
@@ -621,7 +650,9 @@ void PhysicsWorld::Impl::placeCollider(ColliderBinding& b) {
     if (b.ownObject()) {
         if (!b.object || !b.inWorld) return;
         b.object->setWorldTransform(pose);
-        world.updateSingleAabb(b.object.get());
+        // The step's own box pass updates awake objects before it looks for pairs; only a
+        // trigger may wait for it (a solid one must be in place for continuous collision).
+        if (!(boxesByStep && b.trigger && b.object->isActive())) world.updateSingleAabb(b.object.get());
         if (!b.body && !b.controller) {
             b.object->setInterpolationWorldTransform(pose);
             wakeAround(*b.object);
@@ -654,8 +685,15 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 
 void PhysicsWorld::Impl::step(float dt) {
+    boxesByStep = true;
     sync();
-    for (BodyBinding* bb : bodies) bb->stepVelocity = bb->body->getLinearVelocity();
+    boxesByStep = false;
+    for (BodyBinding* bb : bodies) {
+        bb->stepVelocity = bb->body->getLinearVelocity();
+        // What Bullet does for the kinematic bodies it carries: the velocity of the last move.
+        if (bb->parked) bb->body->saveKinematicState(dt);
+    }
+    triggerOverlaps.clear();
     world.stepSimulation(dt, 0, dt);
     writeBack();
     dispatchContacts(gatherContacts());
@@ -717,47 +755,50 @@ Vec3 PhysicsWorld::Impl::velocityOf(const ColliderBinding& b) const {
 
 std::vector<PhysicsWorld::Impl::Found> PhysicsWorld::Impl::gatherContacts() {
     std::vector<Found> found;
+    // One pair of colliders in touch; p is the manifold point of a solid pair.
+    auto add = [&](ColliderBinding* c0, ColliderBinding* c1, const btManifoldPoint* p) {
+        if (!c0 || !c1 || c0 == c1) return;
+        bool trigger = c0->trigger || c1->trigger;
+        if (!trigger && !p) return;
+        if (trigger && p && p->getDistance() > kTriggerContact) return;
+        if (!eventAllowed(*c0, *c1)) return;
+        std::uint64_t s0 = PhysicsAccess::serialOf(*c0->collider);
+        std::uint64_t s1 = PhysicsAccess::serialOf(*c1->collider);
+        Vec3 normal(0.0f), point(0.0f);
+        if (p) {
+            // Bullet's normal on B points from B (o1) towards A (o0).
+            normal = toVec(p->m_normalWorldOnB);
+            point = toVec((p->m_positionWorldOnA + p->m_positionWorldOnB) * 0.5f);
+        }
+        if (s1 < s0) {
+            std::swap(c0, c1);
+            std::swap(s0, s1);
+            normal = -normal;
+        }
+        Found f;
+        f.pair.lo = s0;
+        f.pair.hi = s1;
+        f.pair.trigger = trigger;
+        f.pair.loGeneration = PhysicsAccess::generationOf(*c0->collider);
+        f.pair.hiGeneration = PhysicsAccess::generationOf(*c1->collider);
+        f.pair.a = c0->collider;
+        f.pair.b = c1->collider;
+        if (!trigger) {
+            f.contacts.push_back(ContactPoint{point, normal, p->getDistance()});
+            f.velocityA = velocityOf(*c0);
+            f.velocityB = velocityOf(*c1);
+        }
+        found.push_back(std::move(f));
+    };
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        int n = m->getNumContacts();
-        if (n == 0) continue;
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        for (int j = 0; j < n; ++j) {
+        for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            ColliderBinding* c0 = colliderAt(o0, p.m_index0);
-            ColliderBinding* c1 = colliderAt(o1, p.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            bool trigger = c0->trigger || c1->trigger;
-            if (trigger && p.getDistance() > kTriggerContact) continue;
-            if (!eventAllowed(*c0, *c1)) continue;
-            std::uint64_t s0 = PhysicsAccess::serialOf(*c0->collider);
-            std::uint64_t s1 = PhysicsAccess::serialOf(*c1->collider);
-            // Bullet's normal on B points from B (o1) towards A (o0).
-            Vec3 normal = toVec(p.m_normalWorldOnB);
-            Vec3 point = toVec((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f);
-            if (s1 < s0) {
-                std::swap(c0, c1);
-                std::swap(s0, s1);
-                normal = -normal;
-            }
-            Found f;
-            f.pair.lo = s0;
-            f.pair.hi = s1;
-            f.pair.trigger = trigger;
-            f.pair.loGeneration = PhysicsAccess::generationOf(*c0->collider);
-            f.pair.hiGeneration = PhysicsAccess::generationOf(*c1->collider);
-            f.pair.a = c0->collider;
-            f.pair.b = c1->collider;
-            if (!trigger) {
-                f.contacts.push_back(ContactPoint{point, normal, p.getDistance()});
-                f.velocityA = velocityOf(*c0);
-                f.velocityB = velocityOf(*c1);
-            }
-            found.push_back(std::move(f));
+            add(colliderAt(m->getBody0(), p.m_index0), colliderAt(m->getBody1(), p.m_index1), &p);
         }
     }
+    for (const auto& [o0, o1] : triggerOverlaps) add(colliderAt(o0, -1), colliderAt(o1, -1), nullptr);
     auto key = [](const Pair& p) { return std::tie(p.lo, p.hi, p.trigger); };
     std::stable_sort(found.begin(), found.end(),
                      [&](const Found& x, const Found& y) { return key(x.pair) < key(y.pair); });
@@ -790,10 +831,20 @@ bool stillRegistered(const Ref<Collider>& ref, std::uint32_t generation) {
 }
 
 void callHooks(GameObject& target, const Ref<Collider>& other, EventKind kind, const Collision* collision) {
-    // Hooks may add, disable or destroy components: walk a snapshot of weak references.
-    std::vector<Ref<Component>> targets;
-    targets.reserve(target.components().size());
-    for (const auto& c : target.components()) targets.emplace_back(c.get());
+    // Hooks may add, disable or destroy components: walk a snapshot of weak references. An
+    // object rarely has more than a handful, and a step may call this thousands of times.
+    constexpr std::size_t kInline = 16;
+    std::array<Ref<Component>, kInline> inlineTargets;
+    std::vector<Ref<Component>> manyTargets;
+    const auto& components = target.components();
+    std::span<Ref<Component>> targets;
+    if (components.size() <= kInline) {
+        for (std::size_t i = 0; i < components.size(); ++i) inlineTargets[i] = components[i].get();
+        targets = std::span<Ref<Component>>(inlineTargets.data(), components.size());
+    } else {
+        for (const auto& c : components) manyTargets.emplace_back(c.get());
+        targets = manyTargets;
+    }
     for (const Ref<Component>& ref : targets) {
         Component* c = ref.get();
         Collider* o = other.get();

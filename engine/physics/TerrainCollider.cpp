@@ -15,6 +15,36 @@ namespace {
 // grid can be replaced at any time.
 struct HeightStorage final : detail::ShapeStorage {
     std::vector<float> heights;
+    int rows = 0, cols = 0;
+    float middle = 0.0f;                 // Bullet's field is centred between lowest and highest
+    btVector3 scale{1.0f, 1.0f, 1.0f};  // the shape's local scaling
+
+    // Clear when no triangle's box meets the box, the test Bullet puts each triangle to first,
+    // here on the raw grid. The box grows by a millimetre so that rounding never clears a
+    // triangle Bullet would have tried.
+    bool clearOf(const btVector3& lo, const btVector3& hi) const override {
+        const btVector3 hair(1e-3f, 1e-3f, 1e-3f);
+        const btVector3 bLo = lo - hair, bHi = hi + hair;
+        const float halfCols = 0.5f * float(cols - 1), halfRows = 0.5f * float(rows - 1);
+        int c0 = std::clamp(int(std::floor(bLo.x() / scale.x() + halfCols)), 0, cols - 2);
+        int c1 = std::clamp(int(std::floor(bHi.x() / scale.x() + halfCols)), 0, cols - 2);
+        int r0 = std::clamp(int(std::floor(bLo.z() / scale.z() + halfRows)), 0, rows - 2);
+        int r1 = std::clamp(int(std::floor(bHi.z() / scale.z() + halfRows)), 0, rows - 2);
+        auto point = [&](int r, int c) {
+            return btVector3((float(c) - halfCols) * scale.x(),
+                             (heights[std::size_t(r) * std::size_t(cols) + std::size_t(c)] - middle) * scale.y(),
+                             (float(r) - halfRows) * scale.z());
+        };
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                btVector3 p00 = point(r, c), p01 = point(r + 1, c), p10 = point(r, c + 1), p11 = point(r + 1, c + 1);
+                btVector3 first[3] = {p00, p01, p10}, second[3] = {p10, p01, p11};
+                if (TestTriangleAgainstAabb2(first, bLo, bHi) || TestTriangleAgainstAabb2(second, bLo, bHi))
+                    return false;
+            }
+        }
+        return true;
+    }
 };
 
 }  // namespace
@@ -67,6 +97,10 @@ bool TerrainCollider::buildShape(const Vec3& scale, detail::ShapeBuild& out) con
                                                              maxHeight, 1, false);
     Vec3 s = glm::abs(scale);
     shape->setLocalScaling(btVector3(cellSize_ * s.x, s.y, cellSize_ * s.z));
+    storage->rows = rows_;
+    storage->cols = cols_;
+    storage->middle = (minHeight + maxHeight) * 0.5f;
+    storage->scale = shape->getLocalScaling();
     shape->buildAccelerator();
     // Bullet centres the field on its origin, half-way between the lowest and highest point.
     out.offset = Vec3(float(cols_ - 1) * cellSize_ * 0.5f, (minHeight + maxHeight) * 0.5f,

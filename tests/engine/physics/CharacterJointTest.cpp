@@ -161,6 +161,30 @@ TEST_F(CharacterJointTest, AConstraintExistsOnlyWhileBothBodiesAreInTheWorldAndO
     EXPECT_EQ(constraints(), 1);
 }
 
+TEST_F(CharacterJointTest, AKinematicBoneOfTriggersHoldsADynamicOneAndCarriesIt) {
+    // The upper bone still animated (kinematic, its collider a trigger), the lower one limp.
+    // (Not its child here: a transform moved by code carries its children, dynamic or not.)
+    GameObject* upper = box("Upper", Vec3(0.0f, 5.0f, 0.0f), Vec3(0.2f, 0.5f, 0.2f), 0, true);
+    upper->getComponent<BoxCollider>()->setCenter(Vec3(0.0f, -0.25f, 0.0f));
+    auto* ub = upper->addComponent<Rigidbody>();
+    ub->setKinematic(true);
+    GameObject* lower = box("Lower", Vec3(0.0f, 4.5f, 0.0f), Vec3(0.2f, 0.5f, 0.2f));
+    lower->getComponent<BoxCollider>()->setCenter(Vec3(0.0f, -0.25f, 0.0f));
+    auto* lb = lower->addComponent<Rigidbody>();
+    lb->setCenterOfMass(Vec3(0.0f, -0.25f, 0.0f));
+    auto* joint = lower->addComponent<CharacterJoint>();
+    joint->setAxis(Vec3(0.0f, -1.0f, 0.0f));
+    joint->setConnectedBody(ub);
+    for (int i = 0; i < 60; ++i) {
+        upper->transform().translate(Vec3(0.02f, 0.0f, 0.0f), Space::World);  // 1 m/s
+        frames(1);
+    }
+    EXPECT_EQ(constraints(), 1);
+    Vec3 knee = upper->transform().transformPoint(Vec3(0.0f, -0.5f, 0.0f));
+    EXPECT_LT(math::distance(lower->transform().position(), knee), 0.03f);
+    EXPECT_GT(lower->transform().position().x, 0.6f);  // carried along
+}
+
 TEST_F(CharacterJointTest, SwingStopsAtTheLimitAboutEachAxisMeasuredFromTheRestPose) {
     // A kinematic parent holds a child out along +X; gravity swings the child down about Z.
     struct Row {

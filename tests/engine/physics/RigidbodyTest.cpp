@@ -144,6 +144,25 @@ TEST_F(RigidbodyTest, AKinematicBodyIgnoresVelocityAndGravity) {
     EXPECT_LT(b->transform().position().y, 9.0f);
 }
 
+TEST_F(RigidbodyTest, AKinematicBodyReportsTheVelocityOfItsMoves) {
+    // With a solid collider, and with only a trigger (a live bot's bone).
+    for (bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "trigger" : "solid");
+        GameObject* b = box("Mover", Vec3(0.0f, 10.0f, trigger ? 5.0f : 0.0f), Vec3(1.0f), 0, trigger);
+        auto* body = b->addComponent<Rigidbody>();
+        body->setKinematic(true);
+        frames(3);
+        EXPECT_EQ(body->velocity(), Vec3(0.0f));
+        for (int i = 0; i < 30; ++i) {
+            b->transform().translate(Vec3(0.05f, 0.0f, 0.0f), Space::World);  // 2.5 m/s, one step a move
+            engine().physics().fixedStep(0.02f);
+        }
+        EXPECT_TRUE(math::approxEqual(body->velocity(), Vec3(2.5f, 0.0f, 0.0f), 1e-3f));
+        engine().physics().fixedStep(0.02f);
+        EXPECT_TRUE(math::approxEqual(body->velocity(), Vec3(0.0f), 1e-4f));
+    }
+}
+
 TEST_F(RigidbodyTest, AKinematicBodyPushesADynamicOne) {
     ground();
     GameObject* crate = box("Crate", Vec3(0.0f, 0.5f, 0.0f), Vec3(1.0f));

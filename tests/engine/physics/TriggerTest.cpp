@@ -1,4 +1,6 @@
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace kestrel::engine::physicstest {
@@ -70,6 +72,86 @@ TEST_F(TriggerEvents, APairNeedsABodyOrAController) {
     crate->addComponent<Rigidbody>()->setKinematic(true);
     frames(5);
     EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"Enter Crate"}));
+}
+
+TEST_F(TriggerEvents, ATriggerPairStartsWhenTheShapesTouchWhateverTheirShapes) {
+    // A kinematic bone-like trigger moved towards a static collider: no event 2 cm short of it,
+    // an enter 2 cm into it. Rows cover shape pairs Bullet answers in closed form and by GJK.
+    enum class Shape { Box, Sphere, Capsule };
+    struct Row {
+        Shape mover, other;
+    };
+    const Row rows[] = {{Shape::Capsule, Shape::Box},     {Shape::Capsule, Shape::Sphere},
+                        {Shape::Capsule, Shape::Capsule}, {Shape::Sphere, Shape::Box},
+                        {Shape::Box, Shape::Box},         {Shape::Box, Shape::Sphere}};
+    // Every shape reaches 0.5 m along +X and -X from its origin.
+    auto add = [](GameObject& g, Shape shape) -> Collider* {
+        switch (shape) {
+            case Shape::Box:
+                return g.addComponent<BoxCollider>(Vec3(1.0f, 0.6f, 0.6f));
+            case Shape::Sphere:
+                return g.addComponent<SphereCollider>(0.5f);
+            case Shape::Capsule:
+                return g.addComponent<CapsuleCollider>(0.25f, 1.0f, CapsuleCollider::Axis::X);
+        }
+        return nullptr;
+    };
+    float z = 0.0f;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(int(r.mover) * 10 + int(r.other));
+        z += 5.0f;
+        GameObject* other = object("Other", Vec3(0.0f, 0.0f, z));
+        add(*other, r.other);
+        GameObject* mover = object("Mover", Vec3(-1.02f, 0.0f, z));
+        add(*mover, r.mover)->setTrigger(true);
+        mover->addComponent<Rigidbody>()->setKinematic(true);
+        auto* log = mover->addComponent<ContactLog>();
+        frames(3);
+        EXPECT_TRUE(log->lines.empty());
+        mover->transform().setPosition(Vec3(-0.98f, 0.0f, z));
+        frames(3);
+        EXPECT_EQ(log->lines, (std::vector<std::string>{"Enter Other"}));
+        mover->transform().setPosition(Vec3(-1.02f, 0.0f, z));
+        frames(3);
+        EXPECT_EQ(log->count("Exit Other"), 1u);
+    }
+}
+
+TEST_F(TriggerEvents, ATriggerOverTheTerrainEntersWhenItTouchesTheSurface) {
+    // A 3 x 3 grid with its middle point raised, plain and stretched upwards; a trigger ball of
+    // 0.25 m carried by a kinematic body comes down over points of it (slopes up to 45 degrees).
+    struct Spot {
+        float x, z;
+    };
+    const Spot spots[] = {{0.5f, 0.5f}, {1.5f, 1.5f}, {2.0f, 2.0f}, {2.5f, 1.5f}, {3.9f, 3.9f}, {1.0f, 3.0f}};
+    float x0 = 0.0f;
+    for (float stretch : {1.0f, 2.0f}) {
+        x0 += 20.0f;
+        GameObject* t = object("Terrain", Vec3(x0, 1.0f, 0.0f));
+        t->transform().setLocalScale(Vec3(1.0f, stretch, 1.0f));
+        auto* terrain =
+            t->addComponent<TerrainCollider>(3, 3, 2.0f, std::vector<float>{0, 0, 0, 0, 1, 0, 0, 0, 0});
+        for (const Spot& spot : spots) {
+            SCOPED_TRACE("stretch " + std::to_string(stretch) + " at " + std::to_string(spot.x) + ", " +
+                         std::to_string(spot.z));
+            float surface = 1.0f + stretch * terrain->sampleHeight(spot.x, spot.z);
+            GameObject* ball = object("Ball", Vec3(x0 + spot.x, surface + 2.0f, spot.z));
+            ball->addComponent<SphereCollider>(0.25f)->setTrigger(true);
+            ball->addComponent<Rigidbody>()->setKinematic(true);
+            auto* log = ball->addComponent<ContactLog>();
+            frames(2);
+            ball->transform().setPosition(Vec3(x0 + spot.x, surface + 0.45f, spot.z));
+            frames(2);
+            EXPECT_TRUE(log->lines.empty());
+            ball->transform().setPosition(Vec3(x0 + spot.x, surface + 0.15f, spot.z));
+            frames(2);
+            EXPECT_EQ(log->lines, (std::vector<std::string>{"Enter Terrain"}));
+            ball->transform().setPosition(Vec3(x0 + spot.x, surface + 2.0f, spot.z));
+            frames(2);
+            EXPECT_EQ(log->count("Exit Terrain"), 1u);
+            GameObject::destroy(ball);
+        }
+    }
 }
 
 TEST_F(TriggerEvents, IgnoringALayerPairSuppressesTheirTriggerEvents) {
