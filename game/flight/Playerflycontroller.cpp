@@ -1,0 +1,7 @@
+#include "game/flight/Playerflycontroller.h"
+
+namespace kestrel {
+
+void Playerflycontroller::Makeplayerjumpnow() {}
+
+}  // namespace kestrel
