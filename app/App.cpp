@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
 #include "engine/core/Time.h"
 #include "app/Presenter.h"
@@ -15,6 +16,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <vector>
 
 #include <iostream>
@@ -99,21 +102,104 @@ void placeBots(const Options& options, int& battleFrames) {
 
 }  // namespace
 
+namespace {
+
+struct MatchSummary {
+    int mission = 0;
+    std::uint64_t seed = 0;
+    std::string result = "no match";  // "won", "lost", "time cap", or "no match" (never reached the battle)
+    float survived = 0.0f;
+    int eliminations = 0;
+    int playerEliminations = 0;
+    int botsLeft = 0;
+    double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;
+};
+
+bool resultShown() {
+    const UIcontrol* c = UIcontrol::Obj;
+    return c && shown(c->Levelcompleteset);
+}
+
+MatchSummary summarise(const Options& options, double simulated, double wall) {
+    MatchSummary m;
+    m.mission = options.mission;
+    m.seed = options.seed;
+    m.simulatedSeconds = simulated;
+    m.wallSeconds = wall;
+    if (const UIcontrol* c = UIcontrol::Obj) {
+        const std::string title = textOf(c->Levelstatstext);
+        m.result = resultShown() ? (title == "YOU WON" ? "won" : "lost") : "time cap";
+        m.survived = c->Totaltimesurvied;
+        m.playerEliminations = c->Totalenemieskilledbyplayecount;
+        m.eliminations = UIcontrol::Noofenemieskilled;
+    }
+    if (const Trammovement* t = Trammovement::Obj) m.botsLeft = t->Totalplayersalive;
+    return m;
+}
+
+std::string summaryLine(const MatchSummary& m) {
+    return fmt::format("mission {}, seed {}: {}, survived {}, eliminations {} (by the player {}), bots left {}, "
+                       "simulated {:.1f} s, wall {:.1f} s",
+                       m.mission, m.seed, m.result, UIcontrol::Formattime(m.survived), m.eliminations,
+                       m.playerEliminations, m.botsLeft, m.simulatedSeconds, m.wallSeconds);
+}
+
+std::string summaryJson(const MatchSummary& m) {
+    return fmt::format("{{\"mission\": {}, \"seed\": {}, \"result\": \"{}\", \"timeSurvivedSeconds\": {:.2f}, "
+                       "\"timeSurvived\": \"{}\", \"eliminations\": {}, \"playerEliminations\": {}, "
+                       "\"botsLeft\": {}, \"simulatedSeconds\": {:.2f}, \"wallSeconds\": {:.2f}}}\n",
+                       m.mission, m.seed, m.result, m.survived, UIcontrol::Formattime(m.survived), m.eliminations,
+                       m.playerEliminations, m.botsLeft, m.simulatedSeconds, m.wallSeconds);
+}
+
+}  // namespace
+
 int runHeadless(const Options& options, std::ostream& out) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    std::ofstream report;
+    if (!options.report.empty()) {
+        report.open(options.report);
+        if (!report) {
+            std::cerr << "kestrel: cannot write the report to " << options.report.string() << "\n";
+            return 1;
+        }
+    }
     Engine engine(engineConfig(options));
     boot(engine, options);
+    // A headless match is a real one: the transport releases bots only once the tutorial was shown.
+    Prefs::setString(Upgradepage::Tutorialshown, "true");
     bool enteredBattle = false;
     int battleFrames = 0;
-    for (int i = 0; i < options.frames; ++i) {
+    std::int64_t battleStartUs = -1;
+    const std::int64_t capUs = std::int64_t(options.maxSeconds) * 1000000;
+    for (int i = 0; !options.framesGiven || i < options.frames; ++i) {
         engine.frame();
         leaveMenuForBattle(enteredBattle);
         placeBots(options, battleFrames);
+        if (battleStartUs < 0 && UIcontrol::Obj) battleStartUs = engine.unscaledTimeUs();
+        if (resultShown()) break;
+        // The match's own clock may stop (pause, revive offer); the cap counts simulated frames.
+        if (battleStartUs >= 0 && engine.unscaledTimeUs() - battleStartUs >= capUs) break;
     }
-    out << fmt::format("Kestrel headless run: mission {}, seed {}, {} frames\n", options.mission, options.seed,
-                       options.frames);
-    out << fmt::format("saved progress: {}\n",
-                       engine.store().persistent() ? engine.store().path().string() : std::string("in memory only"));
-    describeMatch(out, engine);
+    const double simulated = battleStartUs < 0 ? 0.0 : double(engine.unscaledTimeUs() - battleStartUs) * 1e-6;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const MatchSummary summary = summarise(options, simulated, wall);
+    if (options.framesGiven) {
+        out << fmt::format("Kestrel headless run: mission {}, seed {}, {} frames\n", options.mission, options.seed,
+                           engine.frameCount());
+        out << fmt::format("saved progress: {}\n",
+                           engine.store().persistent() ? engine.store().path().string() : std::string("in memory only"));
+        describeMatch(out, engine);
+    }
+    out << summaryLine(summary) << "\n";
+    if (report.is_open()) {
+        report << summaryJson(summary);
+        if (!report.flush()) {
+            std::cerr << "kestrel: cannot write the report to " << options.report.string() << "\n";
+            return 1;
+        }
+    }
     return 0;
 }
 

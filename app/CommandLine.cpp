@@ -26,8 +26,12 @@ std::string usage() {
            "glide down, loot and fight until no bot is left.\n"
            "\n"
            "Options:\n"
-           "  --headless        run without window or sound and print the match state at the end\n"
-           "  --frames N        frames a headless run lasts (default 1200, 60 frames a second)\n"
+           "  --headless        play one match without window or sound, to its result page or the\n"
+           "                    time cap, and print a summary line\n"
+           "  --max-seconds N   headless: end the match after N simulated seconds (default 1800)\n"
+           "  --report FILE     headless: also write the summary to FILE as JSON\n"
+           "  --frames N        headless: stop after N frames (60 a second) and print the match state;\n"
+           "                    windowed with --screenshot: the frame to save (default 120)\n"
            "  --mission 1|2|3   mission to play: 25, 50 or 100 combatants (default 2)\n"
            "  --seed N          seed of the random generator (default 1): same seed, same match\n"
            "  --data-dir DIR    where saved progress lives (default $XDG_DATA_HOME/kestrel), and\n"
@@ -77,6 +81,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!v || !parseNumber<int>(*v, o.frames, 1, 100000000))
                 return {std::nullopt, "--frames needs a whole number of 1 or more"};
             o.framesGiven = true;
+        } else if (arg == "--max-seconds") {
+            const std::string* v = value();
+            if (!v || !parseNumber<int>(*v, o.maxSeconds, 1, 86400))
+                return {std::nullopt, "--max-seconds needs a whole number from 1 to 86400"};
+        } else if (arg == "--report") {
+            const std::string* v = value();
+            if (!v || v->empty()) return {std::nullopt, "--report needs a file name"};
+            o.report = *v;
         } else if (arg == "--bots") {
             const std::string* v = value();
             if (!v || !parseNumber<int>(*v, o.bots, 0, 500)) return {std::nullopt, "--bots needs a whole number from 0 to 500"};

@@ -14,10 +14,12 @@ struct Options {
     std::filesystem::path dataDir;   // empty: the default data directory
     std::uint64_t seed = 1;
     int mission = 2;
-    int frames = 1200;               // headless run length (20 s at 60 frames a second)
+    int frames = 1200;               // headless: a cap on the frames, when --frames is given
     bool dev = false;
     std::string screenshot;          // windowed: save the frame after --frames frames and exit
     bool framesGiven = false;
+    int maxSeconds = 1800;           // headless: the match ends here at the latest (simulated seconds)
+    std::filesystem::path report;    // headless: the summary as JSON, written here
     int bots = -1;                   // >= 0: place this many bots on the island as the battle starts
 };
 

@@ -56,6 +56,7 @@ TEST(HeadlessRun, GoesFromTheFirstSceneIntoTheBattleAndKeepsProgress) {
     o.headless = true;
     o.dataDir = dir;
     o.frames = 120;
+    o.framesGiven = true;
     o.mission = 1;
     std::ostringstream out;
     EXPECT_EQ(runHeadless(o, out), 0);

@@ -1,0 +1,69 @@
+// Whole headless matches: each mission plays to its result page, and the same seed plays the
+// same match again.
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "game/ProcessState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace kestrel::app {
+namespace {
+
+// The summary line without its wall-clock figure, and the JSON report.
+std::pair<std::string, std::string> play(int mission, int seed, const std::filesystem::path& dir) {
+    resetProcessState();
+    std::filesystem::create_directories(dir);
+    Options o;
+    o.headless = true;
+    o.mission = mission;
+    o.seed = std::uint64_t(seed);
+    o.dataDir = dir;
+    o.report = dir / "report.json";
+    std::ostringstream out;
+    EXPECT_EQ(runHeadless(o, out), 0);
+    std::string line = out.str();
+    line = line.substr(0, line.find(", wall"));
+    std::ifstream json(o.report);
+    std::string report((std::istreambuf_iterator<char>(json)), std::istreambuf_iterator<char>());
+    resetProcessState();
+    return {line, report};
+}
+
+void playsToTheEndTheSameWayTwice(int mission, int seed) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kestrel-match-" + std::to_string(mission) + "-" + std::to_string(seed));
+    std::filesystem::remove_all(dir);
+    const auto [first, report] = play(mission, seed, dir);
+    const auto [second, ignored] = play(mission, seed, dir);
+    EXPECT_EQ(first, second);
+    const bool ended = first.find(": won,") != std::string::npos || first.find(": lost,") != std::string::npos;
+    EXPECT_TRUE(ended) << first;
+    EXPECT_NE(report.find("\"mission\": " + std::to_string(mission)), std::string::npos) << report;
+    EXPECT_NE(report.find("\"result\": \""), std::string::npos) << report;
+    std::filesystem::remove_all(dir);
+}
+
+// One test per match, so that they run side by side.
+TEST(HeadlessMatch, Mission1Seed1) { playsToTheEndTheSameWayTwice(1, 1); }
+TEST(HeadlessMatch, Mission1Seed2) { playsToTheEndTheSameWayTwice(1, 2); }
+TEST(HeadlessMatch, Mission2Seed1) { playsToTheEndTheSameWayTwice(2, 1); }
+TEST(HeadlessMatch, Mission2Seed2) { playsToTheEndTheSameWayTwice(2, 2); }
+TEST(HeadlessMatch, Mission3Seed1) { playsToTheEndTheSameWayTwice(3, 1); }
+TEST(HeadlessMatch, Mission3Seed2) { playsToTheEndTheSameWayTwice(3, 2); }
+
+TEST(HeadlessMatchReport, AnUnwritableReportIsRefusedBeforePlaying) {
+    Options o;
+    o.headless = true;
+    o.report = "/nonexistent-dir/report.json";
+    std::ostringstream out;
+    EXPECT_EQ(runHeadless(o, out), 1);
+    EXPECT_TRUE(out.str().empty());
+}
+
+}  // namespace
+}  // namespace kestrel::app
