@@ -104,18 +104,6 @@ void placeBots(const Options& options, int& battleFrames) {
 
 namespace {
 
-struct MatchSummary {
-    int mission = 0;
-    std::uint64_t seed = 0;
-    std::string result = "no match";  // "won", "lost", "time cap", or "no match" (never reached the battle)
-    float survived = 0.0f;
-    int eliminations = 0;
-    int playerEliminations = 0;
-    int botsLeft = 0;
-    double simulatedSeconds = 0.0;
-    double wallSeconds = 0.0;
-};
-
 bool resultShown() {
     const UIcontrol* c = UIcontrol::Obj;
     return c && shown(c->Levelcompleteset);
@@ -155,16 +143,8 @@ std::string summaryJson(const MatchSummary& m) {
 
 }  // namespace
 
-int runHeadless(const Options& options, std::ostream& out) {
+MatchSummary playHeadlessMatch(const Options& options, std::ostream& out) {
     const auto wallStart = std::chrono::steady_clock::now();
-    std::ofstream report;
-    if (!options.report.empty()) {
-        report.open(options.report);
-        if (!report) {
-            std::cerr << "kestrel: cannot write the report to " << options.report.string() << "\n";
-            return 1;
-        }
-    }
     Engine engine(engineConfig(options));
     boot(engine, options);
     // A headless match is a real one: the transport releases bots only once the tutorial was shown.
@@ -192,6 +172,19 @@ int runHeadless(const Options& options, std::ostream& out) {
                            engine.store().persistent() ? engine.store().path().string() : std::string("in memory only"));
         describeMatch(out, engine);
     }
+    return summary;
+}
+
+int runHeadless(const Options& options, std::ostream& out) {
+    std::ofstream report;
+    if (!options.report.empty()) {
+        report.open(options.report);
+        if (!report) {
+            std::cerr << "kestrel: cannot write the report to " << options.report.string() << "\n";
+            return 1;
+        }
+    }
+    const MatchSummary summary = playHeadlessMatch(options, out);
     out << summaryLine(summary) << "\n";
     if (report.is_open()) {
         report << summaryJson(summary);

@@ -1,5 +1,6 @@
 // The cost of a battle frame with landed bots fighting on the island (25, 50, 100), measured as
 // the median over the timed frames after a minute of warm-up, and the allocations per frame.
+#include "app/App.h"
 #include "content/Content.h"
 #include "content/bots/BotPrefabs.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <sstream>
+
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -68,5 +72,34 @@ void BM_BotsFighting(benchmark::State& state) {
     state.counters["eliminated"] = UIcontrol::Noofenemieskilled;
 }
 BENCHMARK(BM_BotsFighting)->Arg(25)->Arg(50)->Arg(100)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Whole headless matches, as `kestrel --headless --mission N` plays them: simulated seconds per
+// wall second, and the process's peak memory so far (the 100-bot match runs first, so its figure
+// is that match's own).
+void BM_WholeMatch(benchmark::State& state) {
+    engine::Log::setThreshold(engine::LogLevel::Error);
+    app::Options options;
+    options.headless = true;
+    options.mission = int(state.range(0));
+    options.seed = 1;
+    options.dataDir = std::filesystem::temp_directory_path() / "kestrel-bench-match";
+    std::ostringstream sink;
+    app::MatchSummary summary;
+    for (auto _ : state) {
+        resetProcessState();
+        summary = app::playHeadlessMatch(options, sink);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["simulated_s"] = summary.simulatedSeconds;
+    state.counters["sim_per_wall"] = summary.simulatedSeconds / std::max(summary.wallSeconds, 1e-9);
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["eliminations"] = summary.eliminations;
+}
+BENCHMARK(BM_WholeMatch)->Arg(3)->Arg(2)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
