@@ -269,12 +269,12 @@ Skeleton buildSkeleton(const Vec3& feet) {
         {S::Head, S::Spine, up, side, -40.0f, 40.0f, 40.0f, 30.0f},
         {S::LeftUpperLeg, S::Hips, down, side, -20.0f, 20.0f, 60.0f, 30.0f},
         {S::RightUpperLeg, S::Hips, down, side, -20.0f, 20.0f, 60.0f, 30.0f},
-        {S::LeftLowerLeg, S::LeftUpperLeg, side, up, -5.0f, 130.0f, 5.0f, 5.0f},
-        {S::RightLowerLeg, S::RightUpperLeg, side, up, -5.0f, 130.0f, 5.0f, 5.0f},
+        {S::LeftLowerLeg, S::LeftUpperLeg, side, up, -5.0f, 130.0f, 0.0f, 0.0f},
+        {S::RightLowerLeg, S::RightUpperLeg, side, up, -5.0f, 130.0f, 0.0f, 0.0f},
         {S::LeftUpperArm, S::Spine, down, side, -40.0f, 40.0f, 80.0f, 80.0f},
         {S::RightUpperArm, S::Spine, down, side, -40.0f, 40.0f, 80.0f, 80.0f},
-        {S::LeftLowerArm, S::LeftUpperArm, side, up, -130.0f, 5.0f, 5.0f, 5.0f},
-        {S::RightLowerArm, S::RightUpperArm, side, up, -130.0f, 5.0f, 5.0f, 5.0f},
+        {S::LeftLowerArm, S::LeftUpperArm, side, up, -130.0f, 5.0f, 0.0f, 0.0f},
+        {S::RightLowerArm, S::RightUpperArm, side, up, -130.0f, 5.0f, 0.0f, 0.0f},
     };
     for (const JointSpec& j : specs) {
         Transform& t = *k.bones[std::size_t(j.bone)];
@@ -290,13 +290,19 @@ Skeleton buildSkeleton(const Vec3& feet) {
     return k;
 }
 
-// Bots on the island, each standing on the terrain.
+// Bots on the island, each standing on the terrain, clear of the buildings.
 std::vector<Skeleton> skeletons(const Island& island, int count, std::uint32_t seed) {
     std::vector<Skeleton> out;
     Lcg rng{seed};
-    for (int i = 0; i < count; ++i) {
+    while (int(out.size()) < count) {
         float x = rng.range(50.0f, kSize - 50.0f), z = rng.range(50.0f, kSize - 50.0f);
-        out.push_back(buildSkeleton(Vec3(x, island.terrain->sampleHeight(x, z), z)));
+        Vec3 feet(x, island.terrain->sampleHeight(x, z), z);
+        bool clear = true;
+        for (Collider* c : Physics::overlapSphere(feet + Vec3(0.0f, 1.0f, 0.0f), 1.5f)) {
+            clear = clear && c == island.terrain;
+        }
+        if (!clear) continue;
+        out.push_back(buildSkeleton(feet));
     }
     return out;
 }
