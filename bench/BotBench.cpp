@@ -54,7 +54,7 @@ void BM_BotsFighting(benchmark::State& state) {
     engine.loadSceneNow(content::kMainScene);
     engine.runFrames(2);
     content::placeGroundBots(int(state.range(0)));
-    engine.runFrames(60 * 60);  // a minute: bots have met, fights and pools are warm
+    engine.runFrames(60 * 10);  // ten seconds: bots have met, most are alive, pools are warm
 
     std::vector<double> frameUs;
     long allocs = 0;

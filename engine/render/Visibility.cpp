@@ -22,34 +22,48 @@ void VisibilitySystem::add(Camera& c) {
 }
 void VisibilitySystem::remove(Camera& c) { std::erase(cameras_, &c); }
 
-bool VisibilitySystem::inFrustum(const Camera& camera, const Bounds& box, float aspect) {
+VisibilitySystem::Frustum::Frustum(const Camera& camera, float aspect) : cullingMask(camera.cullingMask) {
     // Planes in the camera's space (+Z ahead), normals pointing inwards: n . q + d >= 0 inside.
-    struct Plane {
-        Vec3 n;
-        float d;
-    };
-    std::array<Plane, 6> planes;
-    float nearZ = camera.nearClipPlane, farZ = camera.farClipPlane;
+    const float nearZ = camera.nearClipPlane, farZ = camera.farClipPlane;
     planes[0] = {Vec3(0, 0, 1), -nearZ};
     planes[1] = {Vec3(0, 0, -1), farZ};
     if (camera.orthographic) {
-        float h = camera.orthographicSize, w = h * aspect;
+        const float h = camera.orthographicSize, w = h * aspect;
         planes[2] = {Vec3(1, 0, 0), w};
         planes[3] = {Vec3(-1, 0, 0), w};
         planes[4] = {Vec3(0, 1, 0), h};
         planes[5] = {Vec3(0, -1, 0), h};
     } else {
-        float ty = std::tan(math::kDeg2Rad * camera.fieldOfView * 0.5f), tx = ty * aspect;
-        planes[2] = {Vec3(1, 0, tx), 0.0f};
-        planes[3] = {Vec3(-1, 0, tx), 0.0f};
-        planes[4] = {Vec3(0, 1, ty), 0.0f};
-        planes[5] = {Vec3(0, -1, ty), 0.0f};
+        const float ty = std::tan(math::kDeg2Rad * camera.fieldOfView * 0.5f), tx = ty * aspect;
+        // Normalised, so that the distance of a point to each plane is n . q + d.
+        const float sx = 1.0f / std::sqrt(1.0f + tx * tx), sy = 1.0f / std::sqrt(1.0f + ty * ty);
+        planes[2] = {Vec3(1, 0, tx) * sx, 0.0f};
+        planes[3] = {Vec3(-1, 0, tx) * sx, 0.0f};
+        planes[4] = {Vec3(0, 1, ty) * sy, 0.0f};
+        planes[5] = {Vec3(0, -1, ty) * sy, 0.0f};
     }
-    Mat4 toCamera = camera.transform().worldToLocalMatrix();
+    toCamera = camera.transform().worldToLocalMatrix();
+    // World lengths as camera-space lengths (1 unless the camera object is scaled).
+    scale = std::max({math::length(Vec3(toCamera[0])), math::length(Vec3(toCamera[1])), math::length(Vec3(toCamera[2]))});
+}
+
+bool VisibilitySystem::Frustum::contains(const Bounds& box) const {
+    // The box's bounding sphere settles most boxes: wholly outside one plane means every corner is
+    // (hidden), wholly inside all of them means every corner is (seen). Only boxes across a plane
+    // take the corner test, so the answer is the corner test's in every case.
+    const Vec3 centre(toCamera * Vec4(box.center, 1.0f));
+    const float radius = 0.5f * math::length(box.size) * scale;
+    bool inside = true;
+    for (const Plane& plane : planes) {
+        const float d = math::dot(plane.n, centre) + plane.d;
+        if (d < -radius) return false;
+        if (d < radius) inside = false;
+    }
+    if (inside) return true;
     std::array<Vec3, 8> corners;
-    Vec3 lo = box.min(), hi = box.max();
+    const Vec3 lo = box.min(), hi = box.max();
     for (int i = 0; i < 8; ++i) {
-        Vec3 p((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const Vec3 p((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
         corners[std::size_t(i)] = Vec3(toCamera * Vec4(p, 1.0f));
     }
     // Outside when every corner lies outside one plane (conservative: may keep a box just off screen).
@@ -66,15 +80,28 @@ bool VisibilitySystem::inFrustum(const Camera& camera, const Bounds& box, float 
     return true;
 }
 
+bool VisibilitySystem::inFrustum(const Camera& camera, const Bounds& box, float aspect) {
+    return Frustum(camera, aspect).contains(box);
+}
+
 void VisibilitySystem::update(float aspect) {
+    frusta_.clear();
+    for (const Camera* c : cameras_) {
+        if (c->isActiveAndEnabled()) frusta_.emplace_back(*c, aspect);
+    }
     for (Renderer* r : renderers_) {
         bool seen = false;
-        if (r->isActiveAndEnabled()) {
-            std::uint32_t bit = 1u << std::uint32_t(r->gameObject().layer());
-            Bounds box = r->worldBounds();
-            for (const Camera* c : cameras_) {
-                if (!c->isActiveAndEnabled() || !(c->cullingMask & bit)) continue;
-                if (inFrustum(*c, box, aspect)) {
+        if (!frusta_.empty() && r->isActiveAndEnabled()) {
+            const std::uint32_t bit = 1u << std::uint32_t(r->gameObject().layer());
+            bool tested = false;
+            Bounds box;
+            for (const Frustum& f : frusta_) {
+                if (!(f.cullingMask & bit)) continue;
+                if (!tested) {
+                    box = r->worldBounds();
+                    tested = true;
+                }
+                if (f.contains(box)) {
                     seen = true;
                     break;
                 }
