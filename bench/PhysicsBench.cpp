@@ -351,6 +351,9 @@ void BM_PhysicsStepRagdollsSettling(benchmark::State& state) {
             dead[k].setRagdoll(false);
             dead[k].pose(float(k));
         }
+        // Two steps: the pose jump gives the kinematic bones a velocity for one step, which a
+        // death in that step would inherit.
+        island.engine->physics().fixedStep(0.02f);
         island.engine->physics().fixedStep(0.02f);
         for (const Skeleton& s : dead) s.setRagdoll(true);
         state.ResumeTiming();

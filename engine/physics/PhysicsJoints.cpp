@@ -18,6 +18,10 @@ namespace {
 // A limb is a chain of stiff joints: Bullet's ten iterations leave it stuck apart after a hard
 // landing; twice that settles it (the extra rounds touch only joint rows, not contacts).
 constexpr int kJointIterations = 20;
+// How much of a joint's gap the next step closes. Bullet's 0.2 lets a ragdoll's limbs hang 5 to
+// 10 cm off their sockets for a while after a hard landing; half closes it twice as fast and
+// still settles without overshoot.
+constexpr float kJointPointErp = 0.5f;
 
 }  // namespace
 
@@ -88,6 +92,7 @@ void PhysicsWorld::Impl::link(JointBinding& jb, BodyBinding& own, BodyBinding& c
     jb.constraint = std::make_unique<btConeTwistConstraint>(*connected.body, *own.body, inConnected, inOwn);
     jb.constraint->setLimit(j.swing1Limit() * rad, j.swing2Limit() * rad, halfWidth);
     jb.constraint->setOverrideNumSolverIterations(kJointIterations);
+    for (int axis = 0; axis < 3; ++axis) jb.constraint->setParam(BT_CONSTRAINT_ERP, kJointPointErp, axis);
     world.addConstraint(jb.constraint.get(), true);  // true: the two bodies stop colliding
     jb.own = &own;
     jb.connected = &connected;

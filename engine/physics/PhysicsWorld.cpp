@@ -721,6 +721,14 @@ void PhysicsWorld::Impl::writeBack() {
         t.setPositionAndRotation(toVec(pose.getOrigin()) - rotation * bb->com, rotation);
         (void)t.position();  // clean, so later moves by code reach its children's versions
         bb->seenVersion = t.version();
+        // Its solid colliders moved with it and stay where its shape has them: nothing for the
+        // next sync to push (where float rounding could read as a move and wake the body).
+        for (ColliderBinding* m : bb->members) {
+            if (m->ownObject()) continue;
+            const Transform& mt = *m->transform;
+            (void)mt.position();
+            m->seenVersion = mt.version();
+        }
         // Queries between steps should see the body where it ended, not where the step began.
         world.updateSingleAabb(bb->body.get());
     }
