@@ -2,6 +2,8 @@
 #include "app/CommandLine.h"
 #include "game/ProcessState.h"
 
+#include "tests/support/EnvOverride.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,21 +70,7 @@ TEST(HeadlessRun, GoesFromTheFirstSceneIntoTheBattleAndKeepsProgress) {
     std::filesystem::remove_all(dir);
 }
 
-/// Sets (or, given null, unsets) an environment variable for one scope.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~EnvOverride() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using kestrel::testing::EnvOverride;
 
 TEST(CommandLine, NavigationCacheFollowsXdgRules) {
     struct Case {

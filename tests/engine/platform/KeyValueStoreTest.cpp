@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include "tests/support/EnvOverride.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -270,21 +272,7 @@ TEST_F(KeyValueStoreTest, SetWaitsOutABriefLockFromAnotherConnection) {
     EXPECT_EQ(store->getInt("x"), 5);
 }
 
-// Sets or clears an environment variable, restoring the old value afterwards.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~EnvOverride() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using kestrel::testing::EnvOverride;
 
 TEST(KeyValueStoreDataDir, FollowsXdgRules) {
     struct Case {
