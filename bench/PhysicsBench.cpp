@@ -334,12 +334,12 @@ BENCHMARK(BM_PhysicsStepAliveSkeletons)
     ->ArgName("boneLayerIgnoresItself")
     ->Unit(benchmark::kMicrosecond);
 
-// Twenty bots die at once and their ragdolls fall and settle on the terrain: one iteration is
-// the first two seconds (100 steps), timed per step; between iterations they are reused (made
-// kinematic, posed, killed again).
+// Twenty bots die at once and their ragdolls fall and settle on the terrain, alone or with 80
+// live bots standing by: one iteration is the first two seconds (100 steps; items are steps);
+// between iterations they are reused (made kinematic, posed, killed again).
 void BM_PhysicsStepRagdollsSettling(benchmark::State& state) {
     Island island(0);
-    std::vector<Skeleton> bots = skeletons(island, 100, 4242);
+    std::vector<Skeleton> bots = skeletons(island, 20 + int(state.range(0)), 4242);
     std::vector<Skeleton> dead(bots.begin(), bots.begin() + 20);
     island.engine->physics().syncTransforms();
     float worst = 0.0f;
@@ -373,6 +373,10 @@ void BM_PhysicsStepRagdollsSettling(benchmark::State& state) {
     state.counters["restingAfter2s"] = resting;
     state.counters["worstGapAfter2s_mm"] = worst * 1000.0f;
 }
-BENCHMARK(BM_PhysicsStepRagdollsSettling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStepRagdollsSettling)
+    ->Arg(0)
+    ->Arg(80)
+    ->ArgName("standingBots")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

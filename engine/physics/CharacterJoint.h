@@ -8,8 +8,9 @@
 // The joint only takes part in the simulation while both bodies are in the world and at least
 // one of them is dynamic: a skeleton of kinematic bones costs the step nothing. Making a body
 // dynamic links it; making both kinematic again (or disabling either body or the joint)
-// unlinks it, and the next link starts afresh, without the impulses of the last one. Linked
-// bodies never collide with each other.
+// unlinks it, and the next link starts afresh, without the impulses of the last one. The two
+// bodies' colliders never meet, linked or not: no contacts and no trigger events between them
+// (a live bot's bones overlap where they join).
 //
 // Limits are measured from the rest pose: the relative pose of the two bodies when the joint is
 // enabled (once; a prefab's bind pose) and whenever a setting other than the limits changes

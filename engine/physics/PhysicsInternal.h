@@ -41,6 +41,8 @@ inline std::uint32_t layerBit(int layer) {
 
 enum class TagKind { Collider, Body };
 
+struct BodyBinding;
+
 /// What the pair filter needs to know about one Bullet object (or one child of a compound).
 struct FilterInfo {
     std::uint32_t layerBits = 0;    // layers of the colliders it carries
@@ -49,6 +51,7 @@ struct FilterInfo {
     bool bodyOrController = false;  // part of a rigid body, or a character controller
     bool dynamic = false;
     const void* body = nullptr;  // the Rigidbody it belongs to: pairs within one body never count
+    const BodyBinding* owner = nullptr;  // its body's binding: bodies joined by a joint never meet
 };
 
 /// Every Bullet object we add carries one of these as its user pointer.
@@ -75,7 +78,6 @@ struct ShapeBuild {
     bool concave = false;
 };
 
-struct BodyBinding;
 struct JointBinding;
 
 /// A registered collider's Bullet side.
@@ -134,11 +136,19 @@ struct BodyBinding : ObjectTag {
     std::uint32_t seenVersion = 0;
     btVector3 stepVelocity{0, 0, 0};  // before the last step, for relative velocities
     std::vector<JointBinding*> joints;  // joints whose constraint holds this body now
+    std::vector<BodyBinding*> partners;  // bodies a joint joins it to, linked or not
+    std::vector<BodyBinding*> nextPartners;  // scratch of refreshJoints
     Vec3 com{0.0f};  // centre of mass from the object's origin, local axes, scaled; Bullet's origin
 
     bool dynamic() const;
     /// Registered and built: in Bullet's world or parked beside it.
     bool present() const { return inWorld || parked; }
+    bool joinedTo(const BodyBinding& other) const {
+        for (const BodyBinding* p : partners) {
+            if (p == &other) return true;
+        }
+        return false;
+    }
 };
 
 /// A registered joint's Bullet side. The constraint exists only while it is in the Bullet world,
@@ -260,6 +270,8 @@ struct PhysicsWorld::Impl {
     void refreshJoints();
     void link(detail::JointBinding& jb, detail::BodyBinding& own, detail::BodyBinding& connected);
     void unlink(detail::JointBinding& jb);
+    /// The pair filter's answers for this body's objects changed: they meet the broadphase again.
+    void refilter(detail::BodyBinding& bb);
 
     // ---- Step --------------------------------------------------------------------------------
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);

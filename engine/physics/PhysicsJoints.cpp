@@ -50,6 +50,7 @@ void PhysicsWorld::Impl::addJoint(CharacterJoint& j) {
 
 void PhysicsWorld::Impl::removeJoint(JointBinding& jb) {
     unlink(jb);
+    jointsDirty = true;  // its bodies are no longer joined
     std::size_t i = jb.index;
     joints[i] = joints.back();
     joints[i]->index = i;
@@ -58,6 +59,30 @@ void PhysicsWorld::Impl::removeJoint(JointBinding& jb) {
 }
 
 void PhysicsWorld::Impl::refreshJoints() {
+    // Who is joined to whom, linked or not: their colliders never meet, triggers included (a
+    // live bot's bones overlap where they join).
+    for (BodyBinding* bb : bodies) bb->nextPartners.clear();
+    for (JointBinding* jb : joints) {
+        const CharacterJoint& j = *jb->joint;
+        auto* own = j.gameObject().getComponent<Rigidbody>();
+        Rigidbody* connected = j.connectedBody();
+        BodyBinding* a = own ? PhysicsAccess::bindingOf(*own) : nullptr;
+        BodyBinding* b = connected ? PhysicsAccess::bindingOf(*connected) : nullptr;
+        if (!a || !b || a == b) continue;
+        a->nextPartners.push_back(b);
+        b->nextPartners.push_back(a);
+    }
+    for (BodyBinding* bb : bodies) {
+        auto byIndex = [](const BodyBinding* x, const BodyBinding* y) { return x->index < y->index; };
+        std::sort(bb->nextPartners.begin(), bb->nextPartners.end(), byIndex);
+        bb->nextPartners.erase(std::unique(bb->nextPartners.begin(), bb->nextPartners.end()),
+                               bb->nextPartners.end());
+        std::sort(bb->partners.begin(), bb->partners.end(), byIndex);
+        if (bb->nextPartners == bb->partners) continue;
+        std::swap(bb->partners, bb->nextPartners);
+        refilter(*bb);
+    }
+
     for (JointBinding* jb : joints) {
         const CharacterJoint& j = *jb->joint;
         BodyBinding* own = nullptr;
@@ -100,6 +125,21 @@ void PhysicsWorld::Impl::link(JointBinding& jb, BodyBinding& own, BodyBinding& c
     connected.joints.push_back(&jb);
     for (BodyBinding* bb : {&own, &connected}) {
         if (bb->dynamic()) bb->body->activate(true);
+    }
+}
+
+void PhysicsWorld::Impl::refilter(BodyBinding& bb) {
+    for (detail::ColliderBinding* m : bb.members) {
+        if (!m->object || !m->inWorld) continue;
+        btCollisionObject* o = m->object.get();
+        int state = o->getActivationState();
+        world.removeCollisionObject(o);
+        world.addCollisionObject(o, int(m->filter.layerBits), -1);
+        o->forceActivationState(state);
+    }
+    if (bb.inWorld) {
+        world.removeRigidBody(bb.body.get());
+        world.addRigidBody(bb.body.get(), int(bb.filter.layerBits), -1);
     }
 }
 

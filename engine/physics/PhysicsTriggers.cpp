@@ -72,11 +72,14 @@ void PhysicsWorld::Impl::nearCallback(btBroadphasePair& pair, btCollisionDispatc
                  (neverSleeps(*o0) || neverSleeps(*o1)) && s0->isConvex() && s1->isConvex() &&
                  !bulletHasAShortcut(s0->getShapeType(), s1->getShapeType());
     if (!quick) {
-        // A convex shape over a height field with no triangle near it (a bone above the ground,
-        // a body in the air: every object is inside the island's box) only needs its old points
-        // refreshed, which is all Bullet's algorithm would do after walking the triangles there.
-        bool firstConvex = s0->isConvex() && s1->isConcave();
-        if ((firstConvex || (s1->isConvex() && s0->isConcave())) && d.needsCollision(o0, o1)) {
+        // A convex or compound shape over a height field with no triangle near it (a bone above
+        // the ground, a body in the air: every object is inside the island's box) only needs its
+        // old points refreshed, which is all Bullet's algorithms would do after walking the
+        // triangles there.
+        // A compound's box holds every child's, so it answers for all of them.
+        auto solid = [](const btCollisionShape* s) { return s->isConvex() || s->isCompound(); };
+        bool firstConvex = solid(s0) && s1->isConcave();
+        if ((firstConvex || (solid(s1) && s0->isConcave())) && d.needsCollision(o0, o1)) {
             const btCollisionObject& convex = firstConvex ? *o0 : *o1;
             const btCollisionObject& concave = firstConvex ? *o1 : *o0;
             auto* tag = static_cast<const ObjectTag*>(concave.getUserPointer());

@@ -48,6 +48,7 @@ constexpr float kPlaceholderRadius = 0.01f;
 
 bool pairAllowed(const FilterInfo& a, const FilterInfo& b) {
     if (a.body && a.body == b.body) return false;
+    if (a.owner && b.owner && a.owner->joinedTo(*b.owner)) return false;
     if ((a.collideBits & b.layerBits) == 0 || (b.collideBits & a.layerBits) == 0) return false;
     if (a.trigger || b.trigger) return a.bodyOrController || b.bodyOrController;
     return a.dynamic || b.dynamic;
@@ -296,6 +297,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
 
 void PhysicsWorld::Impl::removeBody(BodyBinding& bb) {
     Rigidbody& rb = *bb.rb;
+    for (BodyBinding* p : bb.partners) std::erase(p->partners, &bb);
     PhysicsAccess::storedVelocity(rb) = toVec(bb.body->getLinearVelocity());
     PhysicsAccess::storedAngularVelocity(rb) = toVec(bb.body->getAngularVelocity());
     takeOutOfWorld(bb);
@@ -467,6 +469,7 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderBinding& b) {
     b.filter.trigger = b.trigger;
     b.filter.bodyOrController = b.body != nullptr || b.controller != nullptr;
     b.filter.body = b.body ? static_cast<const void*>(b.body->rb) : nullptr;
+    b.filter.owner = b.body;
     if (!built) return;
     b.storage = std::move(out.storage);
     b.shape = std::move(out.shape);
@@ -548,6 +551,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyBinding& bb) {
     bb.filter.bodyOrController = true;
     bb.filter.dynamic = !rb.isKinematic();
     bb.filter.body = &rb;
+    bb.filter.owner = &bb;
 
     btRigidBody& body = *bb.body;
     body.setCollisionShape(shape);
@@ -747,6 +751,7 @@ ColliderBinding* PhysicsWorld::Impl::colliderAt(const btCollisionObject* object,
 
 bool PhysicsWorld::Impl::eventAllowed(const ColliderBinding& a, const ColliderBinding& b) const {
     if (a.body && a.body == b.body) return false;
+    if (a.body && b.body && a.body->joinedTo(*b.body)) return false;
     if ((a.filter.collideBits & b.filter.layerBits) == 0) return false;
     if (a.trigger || b.trigger) return a.filter.bodyOrController || b.filter.bodyOrController;
     bool dynA = a.body && !a.ownObject() && a.body->dynamic();

@@ -334,6 +334,30 @@ TEST_F(CharacterJointTest, LinkedBodiesDoNotCollideWithEachOther) {
     EXPECT_EQ(log->count("Collision B"), 1u);
 }
 
+TEST_F(CharacterJointTest, JoinedBonesOfTriggersNeverMeetEvenWhileTheJointRests) {
+    // A live bot's bones: kinematic trigger bodies that overlap where they join. The joint is
+    // not linked (both kinematic), yet they hear nothing of each other; a third bone does.
+    auto bone = [&](const char* name, float x) {
+        GameObject* g = box(name, Vec3(x, 2.0f, 0.0f), Vec3(0.6f, 0.2f, 0.2f), 0, true);
+        g->addComponent<Rigidbody>()->setKinematic(true);
+        return g;
+    };
+    GameObject* upper = bone("Upper", 0.0f);
+    GameObject* lower = bone("Lower", 0.5f);
+    GameObject* other = bone("Other", -0.5f);
+    auto* log = upper->addComponent<ContactLog>();
+    auto* joint = lower->addComponent<CharacterJoint>();
+    joint->setConnectedBody(upper->getComponent<Rigidbody>());
+    frames(3);
+    EXPECT_EQ(constraints(), 0);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"Enter Other"}));
+    // Without the joint they are two overlapping triggers like any other.
+    GameObject::destroy(joint);
+    frames(3);
+    EXPECT_EQ(log->count("Enter Lower"), 1u);
+    (void)other;
+}
+
 TEST_F(CharacterJointTest, DestroyingOrDisablingAnyPartInAnyOrderIsSafe) {
     enum class Act {
         DestroyJoint,

@@ -1,4 +1,5 @@
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
@@ -46,6 +47,44 @@ TEST_F(ColliderTest, TerrainRayHeightsFollowTheDocumentedTriangleSplit) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast(origin + Vec3(3.0f, 50.0f, 3.0f), math::kDown, hit, 100.0f));
     EXPECT_NEAR(hit.point.y, origin.y + 0.5f * terrain->sampleHeight(1.5f, 1.5f), 1e-3f);
+}
+
+TEST_F(ColliderTest, BodiesLandOnTheTerrainAndRestOnItsSurface) {
+    // A flat-topped hill of 4 x 4 cells; a ball (one convex shape) and a ball offset in its body
+    // (a compound) dropped from 2 m over points of its top, on grid points, edges and diagonals.
+    std::vector<float> heights(25, 0.0f);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) heights[std::size_t(r * 5 + c)] = 1.0f;
+    GameObject* t = object("Terrain", Vec3(0.0f));
+    auto* terrain = t->addComponent<TerrainCollider>(5, 5, 2.0f, std::move(heights));
+    struct Spot {
+        float x, z;
+    };
+    const Spot spots[] = {{2.5f, 2.5f}, {4.0f, 4.0f}, {5.5f, 3.0f}, {3.0f, 5.5f}, {4.0f, 2.6f}};
+    std::vector<std::pair<GameObject*, float>> balls;  // and the surface under them
+    for (const Spot& spot : spots) {
+        for (bool offset : {false, true}) {
+            float surface = terrain->sampleHeight(spot.x, spot.z);
+            GameObject* b = object("Ball", Vec3(spot.x, surface + 2.0f, spot.z));
+            auto* shape = b->addComponent<SphereCollider>(0.25f);
+            auto* body = b->addComponent<Rigidbody>();
+            body->setFreezeRotation(true);  // stays on its spot
+            body->setDrag(5.0f);
+            if (offset) {
+                shape->setCenter(Vec3(0.0f, 0.25f, 0.0f));
+                body->setCenterOfMass(Vec3(0.0f, 0.25f, 0.0f));
+                b->transform().setPosition(b->transform().position() - Vec3(0.0f, 0.25f, 0.0f));
+            }
+            balls.emplace_back(b, surface);
+        }
+    }
+    seconds(3.0f);
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto [b, surface] = balls[i];
+        float lowest = b->getComponent<Rigidbody>()->worldCenterOfMass().y - 0.25f;
+        EXPECT_NEAR(lowest, surface, 0.02f);
+    }
 }
 
 TEST_F(ColliderTest, ABadTerrainGridHasNoShape) {
