@@ -9,12 +9,16 @@
 #include "game/bots/AIplayerfirescript.h"
 #include "game/bots/AIproperties.h"
 #include "game/bots/Allitemscontainer.h"
+#include "game/flight/Playerflycontroller.h"
+#include "game/flight/Trammovement.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Playercontrol.h"
 #include "game/services/AdManager.h"
+#include "game/world/Tutorialscript.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrel {
@@ -33,6 +37,19 @@ void setText(const Ref<Text>& text, std::string value) {
 
 void report(PageType page, int level, int score) {
     if (AdManager::instance) AdManager::instance->RunActions(page, level, score);
+}
+
+// The tutorial when it exists and waits at exactly this step; otherwise none, and the hook skips.
+Tutorialscript* tutorialAt(int step) {
+    Tutorialscript* tutorial = Tutorialscript::Obj;
+    return tutorial && tutorial->count == step ? tutorial : nullptr;
+}
+
+// A tutorial operation as a timed call under its own name on the tutorial, so the tutorial can
+// cancel it and it ends with the tutorial.
+void later(Tutorialscript& tutorial, const char* name, float delay, void (Tutorialscript::*operation)()) {
+    Tutorialscript* target = &tutorial;
+    tutorial.invoke(name, delay, [target, operation] { (target->*operation)(); });
 }
 
 }  // namespace
@@ -100,11 +117,28 @@ void UIcontrol::Start() {
     setText(Totalenemiesskilledbyplayer, std::to_string(Totalenemieskilledbyplayecount));
 
     Playername = Prefs::getString(Upgradepage::Playername);
-    Isanimating = false;
-    if (Animator* pulse = Healthbarfillanimator.get()) pulse->setEnabled(false);
+    Setrefillpulse(false);
+
+    // The transport counts down in the gliding set, and its end is the same jump as the button.
+    if (Trammovement* transport = Trammovement::Obj) {
+        if (!transport->Autodivetext) transport->Autodivetext = Autodivetext;
+        Ref<UIcontrol> self(this);
+        transport->onAutodive = [self] {
+            if (UIcontrol* controller = self.get()) controller->Makeplayerjump();
+        };
+    }
 }
 
 void UIcontrol::LateUpdate() {
+    // A held button hidden before its release (result page, vehicle, water) never hears the
+    // release: its request would stay on into the next time the controls come back.
+    const bool jumpShown = Jumpbutton && Jumpbutton->activeInHierarchy();
+    const bool fireShown = Shootbutton && Shootbutton->activeInHierarchy();
+    if (CheckJump && jumpShown_ && !jumpShown) DisableJumpe();
+    if (Enableshoot && fireShown_ && !fireShown) Stopshootnow();
+    jumpShown_ = jumpShown;
+    fireShown_ = fireShown;
+
     if (IsgamePaused) return;
     // Summed in microseconds: a float sum of frame times drifts below whole seconds.
     survivedUs_ += Time::deltaUs();
@@ -112,12 +146,9 @@ void UIcontrol::LateUpdate() {
 
     if (Helathfilltimervalue < HealthrefilltimerTargetvalue) {
         Helathfilltimervalue += Time::deltaTime();
-        if (Image* meter = Helathfilltimerimage.get()) meter->setFillAmount(Helathfilltimervalue / HealthrefilltimerTargetvalue);
+        Showrefillmeter();
     }
-    if (Helathfilltimervalue >= HealthrefilltimerTargetvalue && !Isanimating) {
-        Isanimating = true;
-        if (Animator* pulse = Healthbarfillanimator.get()) pulse->setEnabled(true);
-    }
+    if (Helathfilltimervalue >= HealthrefilltimerTargetvalue && !Isanimating) Setrefillpulse(true);
 }
 
 void UIcontrol::FixedUpdate() {
@@ -265,6 +296,8 @@ void UIcontrol::Showeliminatedtextnow(const std::string& playerwhokilled, const 
     std::string line = Checkisplayer == 1 ? "You have eliminated " + Playerwhodied
                                           : playerwhokilled + " has eliminated " + Playerwhodied;
     setText(Eliminatedtext, std::move(line));
+    // Shown afresh, so a panel that hides itself gives each new line its full time.
+    show(Killedtextonscreen, false);
     show(Killedtextonscreen, true);
 }
 
@@ -295,6 +328,186 @@ void UIcontrol::Setenemiestargetplayer() {
         if (AIproperties* agent = properties(AllAIagents[i])) agent->SetPlayerbehaviournow();
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// HUD buttons
+
+void UIcontrol::Makeplayerjump() {
+    // Once out, there is no transport to leave: a late countdown or a second press does nothing.
+    if (Hasjumped) return;
+    Hasjumped = true;
+    show(Playerjumpbutton, false);
+    if (Virtualjoystick* stick = FlyJoystickref.get()) stick->gameObject().setActive(true);
+    if (Playerflycontroller* flight = Playerflycontroller::Obj) flight->Makeplayerjumpnow();
+    if (Trammovement* transport = Trammovement::Obj) {
+        transport->Dontfollowplayernow = true;
+        if (Text* countdown = transport->Autodivetext.get()) countdown->gameObject().setActive(false);
+    }
+    if (Tutorialscript* tutorial = Tutorialscript::Obj) {
+        show(tutorial->FlyJumpbtnhelp, false);
+        show(tutorial->Screenrotatehelp, false);
+        show(tutorial->FlyJoystickhelp, true);
+        later(*tutorial, "HideFlycontrolset", 2.0f, &Tutorialscript::HideFlycontrolset);
+    }
+}
+
+void UIcontrol::CheckChangemodenow() {
+    if (Playercontrol* player = Playercontrol::Obj) player->Changemodenow();
+    if (Tutorialscript* tutorial = tutorialAt(1)) {
+        tutorial->count = 2;
+        tutorial->ShowShootbuttonhelp();
+    }
+}
+
+void UIcontrol::Shootnow() {
+    Enableshoot = true;
+    if (Playercontrol* player = Playercontrol::Obj) player->Firenow();
+}
+
+void UIcontrol::Stopshootnow() {
+    Enableshoot = false;
+    if (Playercontrol* player = Playercontrol::Obj) player->Stopfire();
+}
+
+void UIcontrol::CheckZoomstatus() {
+    Playercontrol* player = Playercontrol::Obj;
+    if (player && !player->IsEquippedweapon) return;  // nothing to look through with the gun on the back
+    // Reloads, throws and holstering end the zoom without this button: the toggle follows the
+    // player's zoom, so the sound and the tutorial hear what actually happens.
+    if (player) Enablezoom = player->IsZoom;
+    Enablezoom = !Enablezoom;
+    if (Enablezoom) {
+        Playothersoundsource(1);
+        if (Tutorialscript* tutorial = tutorialAt(3)) {
+            tutorial->count = 4;
+            tutorial->Zoominbuttonclicked();
+        }
+    } else {
+        Playothersoundsource(0);
+        if (Tutorialscript* tutorial = tutorialAt(4)) {
+            tutorial->count = 5;
+            tutorial->Zoomoutbuttonclicked();
+        }
+    }
+    if (player) player->Zoombuttonclicked();
+}
+
+void UIcontrol::CheckCrouchStatus() {
+    Playercontrol* player = Playercontrol::Obj;
+    if (CheckCrouch) {
+        if (Tutorialscript* tutorial = tutorialAt(9)) {
+            // The tutorial's "stand up" step: the toggle stays set.
+            tutorial->count = 10;
+            if (player) {
+                player->Idlenow();
+                player->Previousplayerstate = Normal;
+            }
+            later(*tutorial, "ShowJumphelp", 1.0f, &Tutorialscript::ShowJumphelp);
+            later(*tutorial, "Showmaphelp", 2.0f, &Tutorialscript::Showmaphelp);
+            return;
+        }
+        CheckCrouch = false;
+        CheckIdlefun();
+        return;
+    }
+    if (player) player->Crouchnow();
+    CheckCrouch = true;
+    if (Tutorialscript* tutorial = tutorialAt(7)) {
+        tutorial->count = 8;
+        later(*tutorial, "ShowPronebuttonhelp", 1.0f, &Tutorialscript::ShowPronebuttonhelp);
+    }
+}
+
+void UIcontrol::CheckProneStatus() {
+    if (CheckProne) {
+        CheckProne = false;
+        CheckIdlefun();
+        return;
+    }
+    if (Playercontrol* player = Playercontrol::Obj) player->Pronenow();
+    CheckProne = true;
+    if (Tutorialscript* tutorial = tutorialAt(8)) {
+        tutorial->count = 9;
+        later(*tutorial, "Showidlebuttonhelp", 1.0f, &Tutorialscript::Showidlebuttonhelp);
+    }
+}
+
+void UIcontrol::CheckIdlefun() {
+    if (Playercontrol* player = Playercontrol::Obj) player->CheckIdlefunc();
+}
+
+void UIcontrol::CheckJumpfunc() {
+    Playercontrol* player = Playercontrol::Obj;
+    if (player && player->Currentplayerstate != Normal) {
+        player->Previousplayerstate = Normal;
+        player->CheckIdlefunc();
+        CheckCrouch = false;
+        CheckProne = false;
+    } else {
+        CheckJump = true;
+    }
+    if (Tutorialscript* tutorial = tutorialAt(10)) {
+        tutorial->count = 11;
+        later(*tutorial, "ShowGetcarhelp", 1.0f, &Tutorialscript::ShowGetcarhelp);
+    }
+}
+
+void UIcontrol::DisableJumpe() { CheckJump = false; }
+
+void UIcontrol::CheckGrenadefunc() {
+    Playercontrol* player = Playercontrol::Obj;
+    if (player && Totalgrenadescollected > 0) player->Throwgrenade();
+    if (Tutorialscript* tutorial = tutorialAt(5)) {
+        tutorial->count = 6;
+        later(*tutorial, "ShowMedikitbuttonhelp", 1.0f, &Tutorialscript::ShowMedikitbuttonhelp);
+    }
+}
+
+void UIcontrol::Usehealthkitnow() {
+    Playercontrol* player = Playercontrol::Obj;
+    if (Totalhealthkitscollected < 1 || !player || !(player->Health > 0.0f && player->Health < 100.0f)) return;
+    player->Health = std::min(100.0f, player->Health + kHealthkitHealth);
+    --Totalhealthkitscollected;
+    UpdatePlayerHealthkitnow();
+    ReviveHealth();
+    if (Tutorialscript* tutorial = tutorialAt(6)) {
+        tutorial->count = 7;
+        later(*tutorial, "ShowCrouchbuttonhelp", 1.0f, &Tutorialscript::ShowCrouchbuttonhelp);
+    }
+}
+
+void UIcontrol::Healthrefilltimerfunc() {
+    Playercontrol* player = Playercontrol::Obj;
+    if (!player || !(player->Health < 100.0f)) return;
+    // A dead player waits for the revive or the loss page; the meter must not raise him.
+    if (player->Isdead || player->Health <= 0.0f) return;
+    float fill = HealthrefilltimerTargetvalue > 0.0f
+                     ? std::clamp(Helathfilltimervalue / HealthrefilltimerTargetvalue, 0.0f, 1.0f)
+                     : 1.0f;
+    Helathfilltimervalue -= fill * HealthrefilltimerTargetvalue;
+    player->Health = std::min(100.0f, player->Health + fill * 100.0f);
+    ReviveHealth();
+    Setrefillpulse(false);
+    Showrefillmeter();
+}
+
+void UIcontrol::Setrefillpulse(bool on) {
+    Isanimating = on;
+    Animator* pulse = Healthbarfillanimator.get();
+    if (!pulse) return;
+    pulse->setEnabled(on);
+    // A stopped pulse leaves the meter as it last drew it: back to its rest size.
+    if (!on) pulse->transform().setLocalScale(Vec3(1.0f));
+}
+
+void UIcontrol::Showrefillmeter() {
+    Image* meter = Helathfilltimerimage.get();
+    if (!meter) return;
+    meter->setFillAmount(HealthrefilltimerTargetvalue > 0.0f ? Helathfilltimervalue / HealthrefilltimerTargetvalue : 1.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Counters and the health bar
 
 void UIcontrol::UpdateGrandesnow() { setText(Avalialbegrenadestext, std::to_string(Totalgrenadescollected)); }
 

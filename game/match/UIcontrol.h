@@ -25,6 +25,7 @@ public:
     static constexpr int kRewardPerPlayerKill = 2000;
     static constexpr int kRewardPerMission = 25000;     // times the mission number, paid on a win
     static constexpr float kHealthRefillTarget = 600.0f;  // seconds to charge a full refill
+    static constexpr float kHealthkitHealth = 10.0f;     // health one kit gives
 
     // ---- Process-wide state (kept across scene loads) ------------------------------------------
     /// The mission being played, 1 to 3 (25, 50, 100 combatants).
@@ -63,6 +64,10 @@ public:
     engine::Ref<engine::GameObject> Playerflycontrols, Playerjumpbutton, Playercontroset,
         Playerswimcontrolset, Playervehiclecontrolset, Rccsetup, Getinbutton, Getoutbutton, Getvehiclebutton,
         Playerhealthsetup, Hiteffect;
+    /// The auto-dive countdown of the gliding set, handed to the transport at the start.
+    engine::Ref<engine::Text> Autodivetext;
+    /// The held buttons: each request ends when its button is hidden before its release.
+    engine::Ref<engine::GameObject> Shootbutton, Jumpbutton;
     /// Shown by a bot's shot that hits the player (every bot's gun points at it).
     engine::Ref<engine::GameObject> Bulleticon;
     // Counters and the health display.
@@ -102,6 +107,8 @@ public:
     float Helathfilltimervalue = 0.0f;
     float HealthrefilltimerTargetvalue = kHealthRefillTarget;
     bool Isanimating = false;
+    /// The player has left the transport.
+    bool Hasjumped = false;
 
     // ---- Engine hooks ------------------------------------------------------------------------
     void Awake() override;
@@ -125,6 +132,26 @@ public:
     void StopallAIsounds();
     void Setenemiestargetplayer();
 
+    // HUD buttons, each bound by name in the scene.
+    /// Leaves the transport: the jump-out button, and the transport's auto-dive at its end.
+    void Makeplayerjump();
+    void CheckChangemodenow();
+    void Shootnow();
+    void Stopshootnow();
+    void CheckZoomstatus();
+    void CheckCrouchStatus();
+    void CheckProneStatus();
+    /// Back to the stance remembered by the player.
+    void CheckIdlefun();
+    /// Stands the player up, or asks for a jump when standing.
+    void CheckJumpfunc();
+    /// The jump button's release: the jump request ends.
+    void DisableJumpe();
+    void CheckGrenadefunc();
+    void Usehealthkitnow();
+    /// Turns the refill meter's charge into health, in proportion to its fill.
+    void Healthrefilltimerfunc();
+
     // Counters and health display shared with the HUD buttons.
     void UpdateGrandesnow();
     void Showavailablegrenadesnow();
@@ -138,9 +165,12 @@ public:
     static inline bool Devshortcuts = false;
 
 private:
+    void Showrefillmeter();
+    void Setrefillpulse(bool on);
     void Showresultpage(const char* title, const char* nextLabel, int kills);
 
     std::int64_t survivedUs_ = 0;  // time survived, summed without drift
+    bool jumpShown_ = false, fireShown_ = false;  // the held buttons as the last frame left them
 };
 
 }  // namespace kestrel
