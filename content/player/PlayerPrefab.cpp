@@ -6,21 +6,29 @@
 #include "content/characters/Humanoid.h"
 #include "content/characters/PlayerPose.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/bots/AIplayertargetscript.h"
 #include "game/flight/Camfollow.h"
+#include "game/flight/Hoverboardscript.h"
+#include "game/flight/Playerflycontroller.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
 #include "game/weapons/WeaponManger.h"
 #include "game/world/Disableit.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
+#include <vector>
 
 namespace kestrel::content {
 
@@ -35,6 +43,50 @@ constexpr int kMinimapIconLayer = 13;
 // Every layer but the minimap icons; zoomed, the player's own body is hidden too.
 constexpr std::uint32_t kNormalMask = ~(1u << kMinimapIconLayer);
 constexpr std::uint32_t kZoomMask = ~((1u << kMinimapIconLayer) | (1u << kPlayerLayer));
+
+// The glide's speed is 50 x the body's mass and the released board's 60 x its own: 22.5 and 30
+// units a second. The board moves 0.6 a physics step, less than its 1-unit crash probes.
+constexpr float kFlightMass = 0.45f;
+constexpr float kBoardMass = 0.5f;
+
+// Flight sounds, made once: a rising rush of air, and a tone that sweeps between two pitches.
+constexpr int kSoundRate = 22050;
+
+AudioClipPtr rush(const char* name, float seconds, std::uint64_t seed) {
+    RandomGenerator noise(seed);  // its own seed: content must not draw from the match's generator
+    std::vector<float> s(std::size_t(seconds * kSoundRate));
+    float low = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = float(i) / float(s.size());
+        low += (0.02f + 0.2f * t) * (noise.range(-1.0f, 1.0f) - low);
+        s[i] = 0.8f * low * std::sin(std::numbers::pi_v<float> * t);
+    }
+    return std::make_shared<AudioClip>(name, std::move(s), kSoundRate);
+}
+
+AudioClipPtr sweep(const char* name, float from, float to, float seconds) {
+    std::vector<float> s(std::size_t(seconds * kSoundRate));
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = float(i) / float(s.size());
+        phase += 2.0f * std::numbers::pi_v<float> * (from + (to - from) * t) / kSoundRate;
+        s[i] = 0.3f * std::sin(phase) * std::exp(-3.0f * t) * std::min(1.0f, t * 50.0f);
+    }
+    return std::make_shared<AudioClip>(name, std::move(s), kSoundRate);
+}
+
+const AudioClipPtr& jumpOutSound() {
+    static const AudioClipPtr c = rush("Jumpout", 0.45f, 31);
+    return c;
+}
+const AudioClipPtr& boardLaunchSound() {
+    static const AudioClipPtr c = sweep("Hoverboardlaunch", 180.0f, 520.0f, 0.8f);
+    return c;
+}
+const AudioClipPtr& boardFireSound() {
+    static const AudioClipPtr c = rush("Hoverboardfire", 1.2f, 32);
+    return c;
+}
 
 GameObject* child(Transform* parent, const std::string& name, Vec3 local = Vec3(0.0f)) {
     GameObject* g = GameObject::create(name, parent);
@@ -71,10 +123,13 @@ void buildPlayer(GameObject& root, int index) {
     feet->setHeight(1.8f);
     feet->setCenter(Vec3(0.0f, 0.9f, 0.0f));
     feet->setEnabled(false);
+    // Held still on the transport, then steered without gravity until the landing approach.
+    // It never turns by contact: the flight sets its rotation.
     auto* flight = root.addComponent<Rigidbody>();
     flight->setKinematic(true);
     flight->setUseGravity(false);
-    flight->setMass(0.6f);
+    flight->setFreezeRotation(true);
+    flight->setMass(kFlightMass);
     auto* flightShape = root.addComponent<CapsuleCollider>();
     flightShape->setRadius(0.4f);
     flightShape->setHeight(1.8f);
@@ -198,6 +253,45 @@ void buildPlayer(GameObject& root, int index) {
     movement->jumpinterval = 0.6f;
     movement->gravity = 20.0f;
     movement->jumpHeight = 5.0f;
+    movement->Jumpoutsound = jumpOutSound();
+    movement->Hoverboardlaunch = boardLaunchSound();
+    movement->Horverboardfire = boardFireSound();
+
+    // The hoverboard under the feet, nose forward; thrown things' layer, so that neither the
+    // player nor the flight's probes meet it.
+    GameObject* board = child(&root.transform(), "Hoverboard");
+    board->setLayer(kEffectsLayer);
+    auto* deck = board->addComponent<MeshRenderer>();
+    auto paint = std::make_shared<Material>();
+    paint->color = {0.9f, 0.45f, 0.1f, 1.0f};
+    deck->materials = {paint};
+    deck->setMesh(MeshBuilder::box(Vec3(0.5f, 0.08f, 1.5f)));
+    // The box is centred on the board's origin: lower it so the deck's top is at the soles.
+    board->transform().setLocalPosition(Vec3(0.0f, -0.04f, 0.0f));
+    auto* boardBody = board->addComponent<Rigidbody>();
+    boardBody->setKinematic(true);
+    boardBody->setUseGravity(false);
+    boardBody->setMass(kBoardMass);
+    auto* boardScript = board->addComponent<Hoverboardscript>();
+    boardScript->Hoverboardobj = boardBody;
+    boardScript->Boarddirobj = child(&board->transform(), "Boarddirobj");
+    boardScript->Hoverboard = board;
+    // Feet a little apart and staggered, at ankle height above the deck.
+    GameObject* leftFoot = child(&board->transform(), "Leftfoot", Vec3(-0.12f, 0.12f, 0.15f));
+    GameObject* rightFoot = child(&board->transform(), "Rightfoot", Vec3(0.12f, 0.12f, -0.15f));
+
+    auto* glide = root.addComponent<Playerflycontroller>();
+    glide->_playeranim = anim;
+    glide->_playerrigidbody = flight;
+    glide->Playerrigidbody = flight;
+    glide->_capsulecolliderref = flightShape;
+    glide->_charactercontrollerref = feet;
+    glide->Hoverboard = board;
+    glide->Hoverboardobj = boardBody;
+    glide->_hoverboardscriptref = boardScript;
+    glide->_maincameraobj = camera;
+    glide->Leftfoot = leftFoot;
+    glide->Rightfoot = rightFoot;
 }
 
 }  // namespace

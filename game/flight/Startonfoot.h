@@ -1,6 +1,6 @@
 #pragma once
-// Starts the match with the player already on the ground at this object's position: the
-// hand-over the glide's landing makes, for scenes (and tests) that begin on foot.
+// Starts the match with the player already on the ground at this object's position, for scenes
+// (and tests) that skip the drop: the glide's own landing hand-over, run at once.
 #include "engine/core/Component.h"
 
 namespace kestrel {
@@ -11,8 +11,8 @@ class Startonfoot : public engine::Component {
 public:
     void Start() override;
 
-    /// The landing hand-over: the flight body and capsule go, the character controller comes on,
-    /// the on-foot set-up runs and the HUD shows the on-foot controls.
+    /// Takes the player off the transport and lands it where it stands (see
+    /// Playerflycontroller::Enableplayernow). Nothing happens to a player that has landed already.
     static void Landnow(Playercontrol& player);
 };
 
