@@ -26,6 +26,8 @@
 #include "game/player/Checkslidervalue.h"
 #include "game/player/Virtualjoystick.h"
 
+#include <cmath>
+
 namespace kestrel::content {
 
 using namespace engine;
@@ -78,22 +80,26 @@ void buildResultPage(GameObject* canvas, UIcontrol& c) {
     page->setActive(false);
 }
 
+// The revive offer: the ring runs down over the countdown; declining only takes the offer away,
+// and the loss page comes when the ring has run out.
 void buildRevivePage(GameObject* canvas, UIcontrol& c) {
     GameObject* page = ui::panel(canvas, "Resumepageset", kDim, ui::kCenter, {0, 0}, {0, 0}, true);
     c.Resumepageset = page;
-    ui::text(page, "Revivetitle", "REVIVE?", ui::kCenter, {600, 90}, {0, 220}, 64, kAccent);
-    Image* ring = ui::image(page, "Resumefillimg", kAccent, ui::kCenter, {220, 220}, {0, 40});
+    ui::text(page, "Revivetitle", "REVIVE?", ui::kCenter, {600, 90}, {0, 230}, 64, kAccent);
+    Image* track = ui::image(page, "Resumering", {1, 1, 1, 0.15f}, ui::kCenter, {220, 220}, {0, 60});
+    track->sprite = ui::ring();
+    Image* ring = ui::image(page, "Resumefillimg", kAccent, ui::kCenter, {220, 220}, {0, 60});
+    ring->sprite = ui::ring();
     ring->fillMethod = Image::FillMethod::Radial360;
     c.Resumefillimg = ring;
-    ui::button(page, "Watchvideobutton", "WATCH VIDEO", ui::kCenter, {360, 90}, {0, -150}, [] {
+    GameObject* offer = ui::group(page, "Reviveoffer");
+    ui::button(offer, "Watchvideobutton", "WATCH VIDEO", ui::kCenter, {360, 90}, {0, -140}, [] {
         if (UIcontrol::Obj) UIcontrol::Obj->Watchvideobuttonclicked();
     });
     ui::button(
-        page, "Nothanksbutton", "NO THANKS", ui::kCenter, {260, 70}, {0, -260},
-        [] {
-            if (!UIcontrol::Obj) return;
-            UIcontrol::Obj->HideResumepage();
-            UIcontrol::Obj->ShowLevelFail();
+        offer, "Nothanksbutton", "NO THANKS", ui::kCenter, {260, 70}, {0, -250},
+        [offer = Ref<GameObject>(offer)] {
+            if (GameObject* g = offer.get()) g->setActive(false);
         },
         {0.3f, 0.3f, 0.35f, 1.0f});
     page->setActive(false);
@@ -124,51 +130,150 @@ void buildPausePanel(GameObject* canvas, UIcontrol& c) {
     page->setActive(false);
 }
 
-// The play controls. Their buttons' operations come with the player; the groups exist now so
-// the match controller can show and hide them.
-void buildControls(GameObject* canvas, UIcontrol& c) {
-    GameObject* all = ui::group(canvas, "Allcontrols");
-    c.Allcontrols = all;
+// Anchored to the screen's corners, so a wider phone spreads the thumb clusters apart. Positions
+// are the widgets' centres from their anchor, in 1280 x 720 canvas units.
+constexpr Vec2 kStick{200, 200};       // both joysticks, from the bottom left
+constexpr float kStickSize = 270.0f;
+constexpr Vec2 kMainButton{-215, 215};  // fire on foot, jump-out while aboard, from the bottom right
+constexpr float kMainButtonSize = 170.0f;
+constexpr Vec4 kFireColour{0.75f, 0.16f, 0.12f, 0.7f};
 
+// Every frame the pulse is on, the refill meter swells and settles a little, 1.5 times a second.
+Animator::PoseDriver refillPulse() {
+    return [phase = 0.0f](Animator& pulse, float dt) mutable {
+        phase = std::fmod(phase + dt * 1.5f, 1.0f);
+        float s = 1.0f + 0.12f * (0.5f - 0.5f * std::cos(6.2831853f * phase));
+        pulse.transform().setLocalScale(Vec3(s, s, 1.0f));
+    };
+}
+
+// Gliding set: the jump-out button, the gliding stick, the auto-dive countdown. Returns the
+// countdown text, which the match controller hands to the transport.
+Text* buildFlightControls(GameObject* all, UIcontrol& c) {
     GameObject* fly = ui::group(all, "Playerflycontrols");
     c.Playerflycontrols = fly;
-    c.Playerjumpbutton = &ui::button(fly, "Playerjumpbutton", "JUMP", ui::kBottomRight, {180, 180}, {-150, 150}, {})
-                              ->gameObject();
+    Text* countdown = ui::text(fly, "Autodivetext", "", ui::kTop, {760, 50}, {0, -175}, 34, kAccent);
+    Button* jumpOut = ui::roundButton(fly, "Playerjumpbutton", "JUMP", ui::kBottomRight, kMainButtonSize, kMainButton,
+                                      [] {
+                                          if (UIcontrol::Obj) UIcontrol::Obj->Makeplayerjump();
+                                      },
+                                      {0.16f, 0.45f, 0.85f, 0.75f}, 40);
+    c.Playerjumpbutton = &jumpOut->gameObject();
     // The gliding stick: Sidecount 1, so pressing it does not count as the tutorial's first step.
-    auto* flyStick = ui::joystick(fly, "FlyJoystick", ui::kBottomLeft, 260, {190, 190})->addComponent<Virtualjoystick>();
-    flyStick->Sidecount = 1;
-    c.FlyJoystickref = flyStick;
-    fly->setActive(false);
+    GameObject* flyStick = ui::joystick(fly, "FlyJoystick", ui::kBottomLeft, kStickSize, kStick);
+    auto* stick = flyStick->addComponent<Virtualjoystick>();
+    stick->Sidecount = 1;
+    c.FlyJoystickref = stick;
+    flyStick->setActive(false);  // shown by the jump out
+    fly->setActive(false);       // shown by the transport
+    return countdown;
+}
 
+// On-foot set: the stick on the left thumb; fire with the stance, sight, mode and item buttons
+// around it on the right thumb; the refill meter beside the health bar.
+void buildOnFootControls(GameObject* all, UIcontrol& c) {
     GameObject* onFoot = ui::group(all, "Playercontroset");
     c.Playercontroset = onFoot;
-    GameObject* health = ui::group(onFoot, "Playerhealthsetup");
-    c.Playerhealthsetup = health;
-    ui::image(health, "Healthback", {0, 0, 0, 0.5f}, ui::kTopLeft, {330, 28}, {200, -40});
-    Image* bar = ui::image(health, "Healthvalue", {0.25f, 0.85f, 0.35f, 1.0f}, ui::kTopLeft, {320, 20}, {200, -40});
-    bar->fillMethod = Image::FillMethod::Horizontal;
-    c.Healthvalue = bar;
-    Image* refill = ui::image(health, "Helathfilltimerimage", {0.3f, 0.7f, 1.0f, 1.0f}, ui::kTopLeft, {320, 8}, {200, -62});
-    refill->fillMethod = Image::FillMethod::Horizontal;
+
+    Image* crosshair = ui::image(onFoot, "Crosshair", {1, 1, 1, 0.9f}, ui::kCenter, {10, 10}, {0, 0});
+    crosshair->sprite = ui::disc();
+    crosshair->raycastTarget = false;
+    c.Crosshair = crosshair;
+
+    c.Playercontroljoystickref = ui::joystick(onFoot, "PlayercontrolJoystick", ui::kBottomLeft, kStickSize, kStick)
+                                     ->addComponent<Virtualjoystick>();
+
+    auto hud = [](void (UIcontrol::*operation)()) {
+        return [operation] {
+            if (UIcontrol* controller = UIcontrol::Obj) (controller->*operation)();
+        };
+    };
+    // Held buttons act on press and release.
+    Button* fire = ui::roundButton(onFoot, "Shootbutton", "FIRE", ui::kBottomRight, kMainButtonSize, kMainButton, {},
+                                   kFireColour, 40);
+    fire->onPointerDown.push_back(hud(&UIcontrol::Shootnow));
+    fire->onPointerUp.push_back(hud(&UIcontrol::Stopshootnow));
+    c.Shootbutton = &fire->gameObject();
+    Button* jump = ui::roundButton(onFoot, "Jumpbutton", "JUMP", ui::kBottomRight, 110, {-70, 80}, {});
+    jump->onPointerDown.push_back(hud(&UIcontrol::CheckJumpfunc));
+    jump->onPointerUp.push_back(hud(&UIcontrol::DisableJumpe));
+    c.Jumpbutton = &jump->gameObject();
+
+    struct Tap {
+        const char* name;
+        const char* label;
+        float size;
+        Vec2 position;
+        void (UIcontrol::*operation)();
+    };
+    const Tap taps[] = {
+        {"Crouchbutton", "CROUCH", 100, {-250, 62}, &UIcontrol::CheckCrouchStatus},
+        {"Pronebutton", "PRONE", 100, {-370, 62}, &UIcontrol::CheckProneStatus},
+        {"Zoombutton", "ZOOM", 100, {-70, 225}, &UIcontrol::CheckZoomstatus},
+        {"Combatbutton", "GUN", 100, {-70, 355}, &UIcontrol::CheckChangemodenow},
+    };
+    for (const Tap& tap : taps) ui::roundButton(onFoot, tap.name, tap.label, ui::kBottomRight, tap.size, tap.position, hud(tap.operation));
+
+    // Items with their counts.
+    Button* grenade = ui::roundButton(onFoot, "Grenadebutton", "GRENADE", ui::kBottomRight, 96, {-380, 215},
+                                      hud(&UIcontrol::CheckGrenadefunc));
+    c.Avalialbegrenadestext = ui::badge(grenade, "Avalialbegrenadestext");
+    Button* kit = ui::roundButton(onFoot, "Medikitbutton", "MEDKIT", ui::kBottomRight, 96, {-250, 395},
+                                  hud(&UIcontrol::Usehealthkitnow), {0.1f, 0.45f, 0.2f, 0.65f});
+    c.Totalhealthkitscollectedtext = ui::badge(kit, "Totalhealthkitscollectedtext", {0.15f, 0.6f, 0.25f, 0.95f});
+
+    // The refill meter fills from the bottom over ten minutes; a tap turns it into health.
+    Button* refillButton = ui::roundButton(onFoot, "Healthrefillbutton", "", ui::kTopLeft, 70, {425, -48},
+                                           hud(&UIcontrol::Healthrefilltimerfunc));
+    Image* refill = ui::image(&refillButton->gameObject(), "Helathfilltimerimage", {0.3f, 0.75f, 1.0f, 0.9f},
+                              ui::kCenter, {58, 58}, {0, 0});
+    refill->sprite = ui::disc();
+    refill->fillMethod = Image::FillMethod::Vertical;
     refill->setFillAmount(0.0f);
+    refill->raycastTarget = false;
     c.Helathfilltimerimage = refill;
-    c.Healthbarfillanimator = refill->gameObject().addComponent<Animator>();
-    c.Playercontroljoystickref =
-        ui::joystick(onFoot, "PlayercontrolJoystick", ui::kBottomLeft, 260, {190, 190})->addComponent<Virtualjoystick>();
-    GameObject* hit = ui::panel(onFoot, "Hiteffect", {0.8f, 0.0f, 0.0f, 0.25f}, ui::kCenter, {0, 0}, {0, 0}, true);
-    hit->getComponent<Image>()->raycastTarget = false;
-    hit->setActive(false);
-    c.Hiteffect = hit;
+    ui::text(&refillButton->gameObject(), "Healthrefilllabel", "+", ui::kCenter, {70, 70}, {0, 2}, 44);
+    Animator* pulse = refill->gameObject().addComponent<Animator>();
+    pulse->poseDriver = refillPulse();
+    c.Healthbarfillanimator = pulse;
+
     // Lights up when a bot's shot hits the player, and fades by itself.
-    Image* shotAt = ui::image(onFoot, "Bulleticon", {1.0f, 0.25f, 0.2f, 0.9f}, ui::kTop, {60, 60}, {0, -120});
+    Image* shotAt = ui::image(onFoot, "Bulleticon", {1.0f, 0.25f, 0.2f, 0.9f}, ui::kTop, {56, 56}, {0, -170});
+    shotAt->sprite = ui::ring();
     shotAt->raycastTarget = false;
     shotAt->gameObject().addComponent<Disableit>()->Timedelay = 0.5f;
     shotAt->gameObject().setActive(false);
     c.Bulleticon = &shotAt->gameObject();
+    onFoot->setActive(false);  // shown by the landing
+}
 
-    c.Avalialbegrenadestext = ui::text(onFoot, "Avalialbegrenadestext", "0", ui::kBottomRight, {60, 40}, {-330, 330}, 28);
-    c.Totalhealthkitscollectedtext =
-        ui::text(onFoot, "Totalhealthkitscollectedtext", "0", ui::kBottomRight, {60, 40}, {-450, 330}, 28);
+// The health bar, top left, over every way of moving; the hit flash over the whole screen.
+void buildHealth(GameObject* all, UIcontrol& c) {
+    GameObject* hit = ui::panel(all, "Hiteffect", {0.8f, 0.0f, 0.0f, 0.28f}, ui::kCenter, {0, 0}, {0, 0}, true);
+    hit->getComponent<Image>()->raycastTarget = false;
+    hit->addComponent<Disableit>()->Timedelay = 0.25f;
+    hit->setActive(false);
+    c.Hiteffect = hit;
+
+    GameObject* health = ui::group(all, "Playerhealthsetup");
+    c.Playerhealthsetup = health;
+    Image* back = ui::image(health, "Healthback", {0, 0, 0, 0.5f}, ui::kTopLeft, {334, 30}, {215, -48});
+    back->raycastTarget = false;
+    Image* bar = ui::image(health, "Healthvalue", {0.25f, 0.85f, 0.35f, 1.0f}, ui::kTopLeft, {326, 22}, {215, -48});
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->raycastTarget = false;
+    c.Healthvalue = bar;
+    Text* label = ui::text(health, "Healthlabel", "HEALTH", ui::kTopLeft, {200, 26}, {150, -80}, 20);
+    label->alignment = Text::Align::Left;
+}
+
+// The play controls by phase, the vehicle groups and the pause button.
+void buildControls(GameObject* canvas, UIcontrol& c) {
+    GameObject* all = ui::group(canvas, "Allcontrols");
+    c.Allcontrols = all;
+    buildHealth(all, c);
+    c.Autodivetext = buildFlightControls(all, c);
+    buildOnFootControls(all, c);
 
     GameObject* swim = ui::group(all, "Playerswimcontrolset");
     c.Playerswimcontrolset = swim;
@@ -178,31 +283,54 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     c.Rccsetup = ui::group(all, "Rccsetup");
     c.Getinbutton = &ui::button(all, "Getinbutton", "GET IN", ui::kRight, {160, 80}, {-120, 120}, {})->gameObject();
     c.Getoutbutton = &ui::button(all, "Getoutbutton", "GET OUT", ui::kRight, {160, 80}, {-120, 120}, {})->gameObject();
-    c.Getvehiclebutton = &ui::button(all, "Getvehiclebutton", "CAR", ui::kRight, {120, 80}, {-120, 20}, {})->gameObject();
+    c.Getvehiclebutton =
+        &ui::roundButton(all, "Getvehiclebutton", "CAR", ui::kTopLeft, 80, {90, -145}, {})->gameObject();
 
-    ui::button(all, "Pausebutton", "II", ui::kTopRight, {80, 80}, {-60, -60}, [] {
+    ui::roundButton(all, "Pausebutton", "II", ui::kTopRight, 70, {-55, -50}, [] {
         if (UIcontrol::Obj) UIcontrol::Obj->Showpauseset();
-    });
+    }, ui::kRoundButton, 30);
+}
+
+// A counter in a small box: a caption over its value.
+Text* counter(GameObject* parent, const std::string& name, const char* caption, Vec2 anchor, Vec2 position, Vec4 colour) {
+    GameObject* box = ui::panel(parent, name + "Box", {0, 0, 0, 0.45f}, anchor, {130, 62}, position);
+    box->getComponent<Image>()->raycastTarget = false;
+    ui::text(box, name + "Caption", caption, ui::kTop, {130, 22}, {0, -12}, 16, {0.8f, 0.85f, 0.9f, 1.0f});
+    return ui::text(box, name, "0", ui::kBottom, {130, 40}, {0, 20}, 32, colour);
 }
 
 // Counters, the elimination line, the coin balance.
 void buildStatus(GameObject* canvas, UIcontrol& c) {
-    c.Totalplayersalive = ui::text(canvas, "Totalplayersalive", "0", ui::kTop, {160, 50}, {-90, -40}, 34);
-    c.Totalenemiesskilledbyplayer = ui::text(canvas, "Totalenemiesskilledbyplayer", "0", ui::kTop, {160, 50}, {90, -40}, 34);
-    c.Totalcoinstext = ui::text(canvas, "Totalcoinstext", "0", ui::kTopRight, {220, 50}, {-220, -40}, 30, kAccent);
-    GameObject* feed = ui::panel(canvas, "Killedtextonscreen", kClear, ui::kTop, {900, 50}, {0, -110});
+    c.Totalplayersalive = counter(canvas, "Totalplayersalive", "ALIVE", ui::kTop, {-72, -44}, {1, 1, 1, 1});
+    c.Totalenemiesskilledbyplayer = counter(canvas, "Totalenemiesskilledbyplayer", "KILLS", ui::kTop, {72, -44}, kAccent);
+    Image* coin = ui::image(canvas, "Coinicon", kAccent, ui::kTopRight, {30, 30}, {-265, -50});
+    coin->sprite = ui::disc();
+    coin->raycastTarget = false;
+    Text* coins = ui::text(canvas, "Totalcoinstext", "0", ui::kTopRight, {130, 44}, {-170, -50}, 30, kAccent);
+    coins->alignment = Text::Align::Left;
+    c.Totalcoinstext = coins;
+    // Each line stays a few seconds.
+    GameObject* feed = ui::panel(canvas, "Killedtextonscreen", {0, 0, 0, 0.4f}, ui::kTop, {720, 42}, {0, -118});
+    feed->getComponent<Image>()->raycastTarget = false;
+    feed->addComponent<Disableit>()->Timedelay = 4.0f;
     c.Killedtextonscreen = feed;
-    c.Eliminatedtext = ui::text(feed, "Eliminatedtext", "", ui::kCenter, {900, 50}, {0, 0}, 28);
+    c.Eliminatedtext = ui::text(feed, "Eliminatedtext", "", ui::kCenter, {720, 42}, {0, 0}, 24);
     feed->setActive(false);
-    c.Chopperalertmessageobj = ui::panel(canvas, "Chopperalertmessageobj", kDim, ui::kTop, {600, 60}, {0, -180});
-    Image* crosshair = ui::image(canvas, "Crosshair", {1, 1, 1, 0.9f}, ui::kCenter, {8, 8}, {0, 0});
-    crosshair->raycastTarget = false;
-    c.Crosshair = crosshair;
+    GameObject* alert = ui::panel(canvas, "Chopperalertmessageobj", kDim, ui::kTop, {600, 60}, {0, -230});
+    alert->getComponent<Image>()->raycastTarget = false;
+    c.Chopperalertmessageobj = alert;
+}
+
+// Under everything else: the sniper scope fills the middle of the view.
+void buildSights(GameObject* canvas, UIcontrol& c) {
     Image* scope = ui::image(canvas, "Sniperscope", {1, 1, 1, 1}, ui::kCenter, {256, 256}, {0, 0});
     scope->raycastTarget = false;
     scope->gameObject().setActive(false);
     c.Sniperscope = scope;
+}
 
+// Over everything: the loading overlay with a tip.
+void buildLoading(GameObject* canvas, UIcontrol& c) {
     GameObject* loading = ui::panel(canvas, "Loadingset", {0.05f, 0.07f, 0.1f, 1.0f}, ui::kCenter, {0, 0}, {0, 0}, true);
     ui::text(loading, "Loadingtitle", "LOADING", ui::kCenter, {600, 100}, {0, 60}, 64);
     c.Loadingtext = ui::text(loading, "Loadingtext", "", ui::kCenter, {1100, 60}, {0, -60}, 28);
@@ -262,11 +390,13 @@ void buildMainScene(Scene& /*scene*/) {
     botAnimator->addComponent<Sharedanimatorcontroller>()->makeDriver = characters::makeBotPose;
     c.Runtimeanimatorcontorller = botAnimator;
 
+    buildSights(canvas, c);
     buildControls(canvas, c);
     buildStatus(canvas, c);
     buildPausePanel(canvas, c);
     buildRevivePage(canvas, c);
     buildResultPage(canvas, c);
+    buildLoading(canvas, c);
 
     // Fog on; the glide opens it to 1100 and landing closes it to 300 again.
     FogSettings& fog = RenderSettings::fog();

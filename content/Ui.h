@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 #include <functional>
@@ -33,6 +34,23 @@ engine::Image* image(GameObject* parent, const std::string& name, Vec4 color, Ve
 /// A button with a label; click runs the operation.
 engine::Button* button(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 size,
                        Vec2 position, std::function<void()> onClick, Vec4 color = {0.16f, 0.45f, 0.85f, 1.0f});
+
+/// Colour of the HUD's round buttons: dark glass, so the world shows through.
+inline constexpr Vec4 kRoundButton{0.08f, 0.1f, 0.14f, 0.55f};
+
+/// A white disc with a soft edge (round buttons, joysticks, badges).
+const engine::SpritePtr& disc();
+/// A white ring (countdown rings).
+const engine::SpritePtr& ring();
+
+/// A round button of the HUD: a disc of `diameter` centred at `position` from the anchor, with a
+/// label (labelSize 0 fits it to the disc). Click runs the operation; bind held buttons through
+/// the returned button's onPointerDown and onPointerUp.
+engine::Button* roundButton(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor,
+                            float diameter, Vec2 position, std::function<void()> onClick, Vec4 color = kRoundButton,
+                            float labelSize = 0.0f);
+/// A count on a small disc at a round button's upper right rim; returns its text.
+engine::Text* badge(engine::Button* button, const std::string& name, Vec4 color = {0.85f, 0.2f, 0.15f, 0.95f});
 
 /// A joystick: a round background (pivot at its bottom-right corner, as the stick's mapping
 /// expects) named with "Joystick" so look-drags ignore it, and its knob as the first child.

@@ -81,8 +81,12 @@ TEST_F(ScenesTest, HudButtonsRunTheirOperations) {
     buttonNamed("Resumebutton")->click();
     EXPECT_EQ(Time::timeScale(), 1.0f);
 
+    // Declining takes the offer away and lets the countdown run out into the loss.
     c.ShowResuemPage();
     buttonNamed("Nothanksbutton")->click();
+    EXPECT_FALSE(c.Resumepageset->transform().find("Reviveoffer")->gameObject().activeSelf());
+    EXPECT_TRUE(c.Resumepageset->activeInHierarchy());
+    seconds(5.1f);
     EXPECT_EQ(c.Levelstatstext->text, "YOU LOST");
     EXPECT_FALSE(c.Resumepageset->activeInHierarchy());
 

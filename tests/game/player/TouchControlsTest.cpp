@@ -13,10 +13,17 @@ namespace {
 
 using namespace engine;
 
-class TouchControlsTest : public testing::GameTest {};
+class TouchControlsTest : public testing::GameTest {
+protected:
+    // The battle with the on-foot controls up, as after the landing.
+    void enterOnFoot() {
+        enter("Mainscene");
+        UIcontrol::Obj->Playercontroset->setActive(true);
+    }
+};
 
 TEST_F(TouchControlsTest, StickValueFollowsTheFingerOverTheBackground) {
-    enter("Mainscene");
+    enterOnFoot();
     Virtualjoystick& stick = *UIcontrol::Obj->Playercontroljoystickref;
     Rect r = screenRect(stick.Bgimage->rect());
     struct Row {
@@ -54,7 +61,7 @@ TEST_F(TouchControlsTest, StickValueFollowsTheFingerOverTheBackground) {
 }
 
 TEST_F(TouchControlsTest, StickFallsBackToTheKeyboard) {
-    enter("Mainscene");
+    enterOnFoot();
     Virtualjoystick& stick = *UIcontrol::Obj->Playercontroljoystickref;
     engine().input().pressKey(KeyCode::LeftArrow);
     frames(1);
