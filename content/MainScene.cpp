@@ -19,7 +19,6 @@
 #include "content/world/Pool.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSettings.h"
-#include "game/flight/Startonfoot.h"
 #include "game/match/Createplayernow.h"
 #include "game/match/UIcontrol.h"
 #include "engine/ui/Slider.h"
@@ -343,7 +342,8 @@ void buildLoading(GameObject* canvas, UIcontrol& c) {
 namespace {
 
 // The drop transport: flies along -X at about 100 over the island; the start-up draws its z.
-void buildTransport() {
+// Gives its drop point, where the player rides until the jump.
+Vec3 buildTransport() {
     GameObject* transport = GameObject::create("Transport");
     transport->setLayer(11);
     transport->transform().setPositionAndRotation(Vec3(480.0f, 100.0f, 500.0f), math::euler(0.0f, -90.0f, 0.0f));
@@ -356,6 +356,7 @@ void buildTransport() {
     GameObject* drop = GameObject::create("Dropposition", &transport->transform());
     drop->transform().setLocalPosition(Vec3(0.0f, -3.0f, -4.0f));
     tram->Playerpos = drop;
+    return drop->transform().position();
 }
 
 }  // namespace
@@ -410,13 +411,12 @@ void buildMainScene(Scene& /*scene*/) {
     Physics::ignoreLayerCollision(11, 11);
     buildPool();
     buildBattleNavigation(built);
-    buildTransport();
-    // The chosen character, placed on open ground; until the drop transport joins the scene the
-    // match starts on foot there.
+    const Vec3 dropPoint = buildTransport();
+    // The chosen character, on board at the drop point: the transport carries it from there until
+    // the jump.
     GameObject* spawner = GameObject::create("Playerspawner");
-    spawner->transform().setPosition(island::openGround() + Vec3(0.0f, 0.1f, 0.0f));
+    spawner->transform().setPosition(dropPoint);
     spawner->addComponent<Createplayernow>()->Currneobjecttype = Objecttype::Player;
-    spawner->addComponent<Startonfoot>();
 }
 
 }  // namespace kestrel::content

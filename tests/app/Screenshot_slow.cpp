@@ -3,10 +3,12 @@
 #include "app/App.h"
 #include "app/Presenter.h"
 #include "content/Content.h"
+#include "content/world/Island.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flight/Startonfoot.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Virtualjoystick.h"
@@ -114,6 +116,10 @@ TEST(Screenshot, ScriptedInputMovesThePlayerBetweenTwoPictures) {
     ASSERT_TRUE(presenter.init(error)) << error;
     content::registerContent(engine);
     engine.loadSceneNow(content::kMainScene);
+    // The session plays on foot: land the player at once instead of riding the transport.
+    engine::GameObject* landing = engine::GameObject::create("Startonfoot");
+    landing->transform().setPosition(content::island::openGround() + engine::Vec3(0.0f, 0.1f, 0.0f));
+    landing->addComponent<Startonfoot>();
     auto step = [&](int n) {
         for (int i = 0; i < n; ++i) {
             window->pumpEvents(engine.input());

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Menupage.h"
 #include "tests/support/GameFixture.h"
@@ -95,17 +96,18 @@ TEST_F(ScenesTest, HudButtonsRunTheirOperations) {
     EXPECT_EQ(SceneManager::activeScene().name(), "Menu");
 }
 
-TEST_F(ScenesTest, ThePlayerStandsOnTheIslandReadyToPlay) {
+TEST_F(ScenesTest, ThePlayerRidesTheTransportAtItsDropPoint) {
     enter(content::kMainScene);
     seconds(1.0f);
     ASSERT_NE(Playercontrol::Obj, nullptr);
-    ASSERT_NE(Playermovement::Obj, nullptr);
-    Vec3 feet = Playercontrol::Obj->transform().position();
-    EXPECT_TRUE(Playermovement::Obj->controller->isGrounded());
-    EXPECT_NEAR(feet.y, content::island::terrainHeight(feet.x, feet.z), 0.15f);
-    EXPECT_TRUE(UIcontrol::Obj->Playercontroset->activeInHierarchy());
-    EXPECT_FALSE(UIcontrol::Obj->Playerflycontrols->activeInHierarchy());
-    EXPECT_GT(feet.y, content::island::kSeaLevel);
+    ASSERT_NE(Trammovement::Obj, nullptr);
+    // Placed at the drop point in the transport's late update, before the transport moves on.
+    const Vec3 feet = Playercontrol::Obj->transform().position();
+    const Vec3 drop = Trammovement::Obj->Playerpos->transform().position();
+    EXPECT_LT(math::distance(feet, drop), Trammovement::kStepPerFrame + 1e-3f);
+    EXPECT_FALSE(Playercontrol::Obj->IsStartintro);
+    EXPECT_FALSE(Playermovement::Obj->controller->enabled());
+    EXPECT_TRUE(UIcontrol::Obj->Playerflycontrols->activeInHierarchy());
 }
 
 TEST_F(ScenesTest, TheIslandMeetsTheRaysTheGameCasts) {

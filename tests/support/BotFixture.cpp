@@ -5,6 +5,7 @@
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/flight/Trammovement.h"
 #include "game/player/Playercontrol.h"
+#include "tests/support/PlayerFixture.h"
 
 #include <cmath>
 #include <string>
@@ -16,7 +17,7 @@ using namespace engine;
 void BotTest::SetUp() {
     GameTest::SetUp();
     enter("Mainscene");
-    frames(1);
+    startOnFoot(engine(), onFootStart());
     ASSERT_NE(Trammovement::Obj, nullptr);
     ASSERT_TRUE(NavMesh::hasMesh());
     ASSERT_NE(Playercontrol::Obj, nullptr);

@@ -1,7 +1,9 @@
 #include "tests/support/PlayerFixture.h"
 
+#include "content/world/Island.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "game/flight/Startonfoot.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
 
@@ -9,10 +11,20 @@ namespace kestrel::testing {
 
 using namespace engine;
 
+void startOnFoot(Engine& engine, Vec3 feet) {
+    GameObject* spot = GameObject::create("Startonfoot");
+    spot->transform().setPosition(feet);
+    spot->addComponent<Startonfoot>();
+    engine.runFrames(1);
+}
+
+Vec3 onFootStart() { return content::island::openGround() + Vec3(0.0f, 0.1f, 0.0f); }
+
 void PlayerTest::SetUp() {
     GameTest::SetUp();
     enter("Mainscene");
     ASSERT_NE(Playercontrol::Obj, nullptr);
+    startOnFoot(engine(), onFootStart());
     ASSERT_TRUE(Playercontrol::Obj->IsIntrofinished);
     // A level floor high above the terrain, so speeds and drops measure exactly.
     Vec3 here = position();

@@ -1,5 +1,5 @@
 #pragma once
-// The battle scene with the player landed on a flat floor: for driving the player through
+// The battle scene with the player landed on a flat floor (skipping the drop): for driving the player through
 // scripted joystick and keyboard input.
 #include "tests/support/GameFixture.h"
 
@@ -9,6 +9,12 @@ class Playermovement;
 }
 
 namespace kestrel::testing {
+
+/// Lands the player at `feet` at once, as a scene that skips the drop does (a Startonfoot
+/// object there), and runs the frame that does it.
+void startOnFoot(engine::Engine& engine, engine::Vec3 feet);
+/// Where the battle scene's player lands when a test starts it on foot: the island's open middle.
+engine::Vec3 onFootStart();
 
 class PlayerTest : public GameTest {
 protected:
