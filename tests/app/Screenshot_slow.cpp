@@ -78,12 +78,14 @@ TEST(Screenshot, TheBattleSceneShowsTheIslandAndTheHud) {
     auto ground = p.mean(0.55f, 0.45f, 0.75f, 0.6f);
     EXPECT_GT(ground[1], ground[0]);
     EXPECT_GT(ground[1], ground[2]);
-    // HUD at its anchors: the health bar top left (green), the pause button top right (blue).
+    // HUD at its anchors: the health bar top left (green), the pause button top right (dark
+    // glass: darker than the view beside it).
     auto health = p.mean(0.04f, 0.045f, 0.27f, 0.065f);
     EXPECT_GT(health[1], 150.0f);
     EXPECT_GT(health[1], health[0] + 60.0f);
-    auto pause = p.mean(0.925f, 0.03f, 0.935f, 0.05f);
-    EXPECT_GT(pause[2], pause[0] + 80.0f);
+    auto pause = p.mean(0.95f, 0.09f, 0.965f, 0.1f);
+    auto beside = p.mean(0.9f, 0.09f, 0.91f, 0.1f);
+    EXPECT_LT(pause[0] + pause[1] + pause[2], 0.8f * (beside[0] + beside[1] + beside[2]));
     // Text is drawn: the pause button's label has near-white pixels.
     int white = 0;
     for (int y = 40; y < 80; ++y) {
