@@ -409,6 +409,9 @@ void buildMainScene(Scene& /*scene*/) {
     // Thrown things (grenades, shells, falling bodies, the transport) pass the player and each other.
     Physics::ignoreLayerCollision(11, 8);
     Physics::ignoreLayerCollision(11, 11);
+    // Bots' bodies pass each other: crowds of hit boxes would otherwise pair up by the hundred
+    // (queries still meet them all).
+    Physics::ignoreLayerCollision(kBotLayer, kBotLayer);
     buildPool();
     buildBattleNavigation(built);
     const Vec3 dropPoint = buildTransport();

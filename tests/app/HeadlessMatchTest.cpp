@@ -5,6 +5,7 @@
 #include "game/ProcessState.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,8 @@ std::pair<std::string, std::string> play(int mission, int seed, const std::files
 
 void playsToTheEndTheSameWayTwice(int mission, int seed) {
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("kestrel-match-" + std::to_string(mission) + "-" + std::to_string(seed));
+                     ("kestrel-match-" + std::to_string(mission) + "-" + std::to_string(seed) + "-" +
+                      std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const auto [first, report] = play(mission, seed, dir);
     const auto [second, ignored] = play(mission, seed, dir);
