@@ -50,7 +50,7 @@ struct FilterInfo {
     bool trigger = false;
     bool bodyOrController = false;  // part of a rigid body, or a character controller
     bool dynamic = false;
-    const void* body = nullptr;  // the Rigidbody it belongs to: pairs within one body never count
+    const void* body = nullptr;          // the Rigidbody it belongs to: pairs within one body never count
     const BodyBinding* owner = nullptr;  // its body's binding: bodies joined by a joint never meet
 };
 
@@ -108,6 +108,7 @@ struct ColliderBinding : ObjectTag {
     std::uint32_t seenVersion = 0;
     int seenLayer = -1;
     Vec3 seenScale{0.0f};
+    bool queued = false;  // in the world's list of colliders the next sync looks at
     btTransform local = btTransform::getIdentity();  // pose in the body's frame, when a compound child
 
     /// Has a Bullet object of its own rather than being part of its body's shape.
@@ -134,9 +135,9 @@ struct BodyBinding : ObjectTag {
     bool parked = false;                    // built but left out of it: kinematic, nothing solid
     bool rebuild = true;
     std::uint32_t seenVersion = 0;
-    btVector3 stepVelocity{0, 0, 0};  // before the last step, for relative velocities
-    std::vector<JointBinding*> joints;  // joints whose constraint holds this body now
-    std::vector<BodyBinding*> partners;  // bodies a joint joins it to, linked or not
+    btVector3 stepVelocity{0, 0, 0};         // before the last step, for relative velocities
+    std::vector<JointBinding*> joints;       // joints whose constraint holds this body now
+    std::vector<BodyBinding*> partners;      // bodies a joint joins it to, linked or not
     std::vector<BodyBinding*> nextPartners;  // scratch of refreshJoints
     Vec3 com{0.0f};  // centre of mass from the object's origin, local axes, scaled; Bullet's origin
 
@@ -158,7 +159,7 @@ struct JointBinding {
     CharacterJoint* joint = nullptr;
     std::size_t index = 0;  // in the world's joint list
     std::unique_ptr<btConeTwistConstraint> constraint;
-    BodyBinding* own = nullptr;        // the bodies it links, while it does
+    BodyBinding* own = nullptr;  // the bodies it links, while it does
     BodyBinding* connected = nullptr;
 };
 
@@ -225,7 +226,19 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world;
     PairFilter filter;
 
+    /// A transform that colliders or bodies sit on; its changes queue them for the next sync.
+    struct Watch {
+        const Transform* transform = nullptr;
+        std::vector<detail::ColliderBinding*> colliders;
+        std::vector<detail::BodyBinding*> bodies;
+        bool dirty = false;
+    };
+
     // ---- Our state ---------------------------------------------------------------------------
+    std::vector<Watch> watches;               // by slot - 1
+    std::vector<std::uint32_t> freeWatches;   // slots to reuse
+    std::vector<std::uint32_t> dirtyWatches;  // changed since the last sync
+    std::vector<detail::ColliderBinding*> queued;  // flagged since the last sync (queued set)
     std::array<std::uint32_t, 32> collideRows{};  // row n: layers that layer n collides with
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     std::vector<detail::ColliderBinding*> colliders;
@@ -255,6 +268,16 @@ struct PhysicsWorld::Impl {
 
     // ---- Sync --------------------------------------------------------------------------------
     void sync();
+    /// The next sync looks at this collider whatever its transform did (flags set outside sync).
+    void enqueue(detail::ColliderBinding& b);
+    void watch(detail::ColliderBinding& b);
+    void unwatch(detail::ColliderBinding& b);
+    void watch(detail::BodyBinding& bb);
+    void unwatch(detail::BodyBinding& bb);
+    Watch& watchOf(const Transform& t);
+    void releaseWatch(std::uint32_t slot);
+    static void transformChanged(std::uint32_t slot);
+    static void transformGone(std::uint32_t slot);
     detail::BodyBinding* findBody(const Collider& c) const;
     void rebuildCollider(detail::ColliderBinding& b);
     void rebuildBody(detail::BodyBinding& bb);

@@ -16,7 +16,7 @@ namespace {
 struct HeightStorage final : detail::ShapeStorage {
     std::vector<float> heights;
     int rows = 0, cols = 0;
-    float middle = 0.0f;                 // Bullet's field is centred between lowest and highest
+    float middle = 0.0f;                // Bullet's field is centred between lowest and highest
     btVector3 scale{1.0f, 1.0f, 1.0f};  // the shape's local scaling
 
     // Clear when no triangle's box meets the box, the test Bullet puts each triangle to first,
@@ -31,13 +31,15 @@ struct HeightStorage final : detail::ShapeStorage {
         int r0 = std::clamp(int(std::floor(bLo.z() / scale.z() + halfRows)), 0, rows - 2);
         int r1 = std::clamp(int(std::floor(bHi.z() / scale.z() + halfRows)), 0, rows - 2);
         auto point = [&](int r, int c) {
-            return btVector3((float(c) - halfCols) * scale.x(),
-                             (heights[std::size_t(r) * std::size_t(cols) + std::size_t(c)] - middle) * scale.y(),
-                             (float(r) - halfRows) * scale.z());
+            return btVector3(
+                (float(c) - halfCols) * scale.x(),
+                (heights[std::size_t(r) * std::size_t(cols) + std::size_t(c)] - middle) * scale.y(),
+                (float(r) - halfRows) * scale.z());
         };
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
-                btVector3 p00 = point(r, c), p01 = point(r + 1, c), p10 = point(r, c + 1), p11 = point(r + 1, c + 1);
+                btVector3 p00 = point(r, c), p01 = point(r + 1, c), p10 = point(r, c + 1),
+                          p11 = point(r + 1, c + 1);
                 btVector3 first[3] = {p00, p01, p10}, second[3] = {p10, p01, p11};
                 if (TestTriangleAgainstAabb2(first, bLo, bHi) || TestTriangleAgainstAabb2(second, bLo, bHi))
                     return false;
