@@ -23,7 +23,9 @@ void GameObject::setLayer(int layer) {
         Log::error("GameObject '{}': layer {} is outside 0..31", name(), layer);
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    transform_.markDirty();  // watchers of the pose (physics) look again, and see the new layer
 }
 
 void GameObject::setActive(bool active) {

@@ -9,10 +9,13 @@ namespace kestrel::engine {
 
 Transform::Transform(GameObject& owner) : Object(std::string()), owner_(&owner) {}
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    if (watchSlot_ && unwatchHook) unwatchHook(watchSlot_);
+}
 
 void Transform::markDirty() {
     ++version_;
+    if (watchSlot_ && watchHook) watchHook(watchSlot_);
     // A dirty transform's descendants are dirty too (cleaning one cleans its ancestors first).
     if (dirty_) return;
     dirty_ = true;

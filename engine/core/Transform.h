@@ -82,8 +82,17 @@ public:
     /// Incremented whenever the world pose may have changed (physics keeps bodies in step by it).
     std::uint32_t version() const { return version_; }
 
+    /// A watcher's slot for this transform (0: none): every change of the world pose calls
+    /// watchHook(slot) at once, and the transform's end calls unwatchHook(slot). The physics world
+    /// watches the transforms its colliders and bodies sit on, so that it looks only at what moved.
+    std::uint32_t watchSlot() const { return watchSlot_; }
+    void setWatchSlot(std::uint32_t slot) const { watchSlot_ = slot; }
+    static inline void (*watchHook)(std::uint32_t slot) = nullptr;
+    static inline void (*unwatchHook)(std::uint32_t slot) = nullptr;
+
 private:
     friend class Engine;  // unlinks whole subtrees when it frees them
+    friend class GameObject;  // a layer change is news to the pose watchers
     void markDirty();
     void updateWorld() const;
 
@@ -99,6 +108,7 @@ private:
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     std::uint32_t version_ = 0;
+    mutable std::uint32_t watchSlot_ = 0;
 };
 
 }  // namespace kestrel::engine

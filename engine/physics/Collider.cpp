@@ -33,7 +33,10 @@ void Collider::setCenter(const Vec3& center) {
 }
 
 void Collider::shapeChanged() {
-    if (binding_) binding_->rebuild = true;
+    if (binding_) {
+        binding_->rebuild = true;
+        binding_->world->enqueue(*binding_);
+    }
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -108,7 +108,8 @@ struct ColliderBinding : ObjectTag {
     std::uint32_t seenVersion = 0;
     int seenLayer = -1;
     Vec3 seenScale{0.0f};
-    bool queued = false;  // in the world's list of colliders the next sync looks at
+    bool queued = false;          // in the list of colliders the next sync looks at
+    std::uint32_t watchSlot = 0;  // of its transform's watch
     btTransform local = btTransform::getIdentity();  // pose in the body's frame, when a compound child
 
     /// Has a Bullet object of its own rather than being part of its body's shape.
@@ -135,6 +136,7 @@ struct BodyBinding : ObjectTag {
     bool parked = false;                    // built but left out of it: kinematic, nothing solid
     bool rebuild = true;
     std::uint32_t seenVersion = 0;
+    std::uint32_t watchSlot = 0;  // of its transform's watch
     btVector3 stepVelocity{0, 0, 0};         // before the last step, for relative velocities
     std::vector<JointBinding*> joints;       // joints whose constraint holds this body now
     std::vector<BodyBinding*> partners;      // bodies a joint joins it to, linked or not
@@ -249,6 +251,7 @@ struct PhysicsWorld::Impl {
     bool boxesByStep = false;                       // sync runs for the step, which updates boxes
     std::vector<Pair> pairs;                        // in contact after the last step, sorted by key
     std::vector<detail::ColliderBinding*> changed;  // scratch of sync
+    std::vector<detail::BodyBinding*> movedBodies;  // scratch of sync
     std::vector<detail::JointBinding*> joints;
     bool jointsDirty = false;  // some joint may have to join or leave the Bullet world
     std::vector<std::pair<int, detail::BodyBinding*>> writeOrder;  // scratch of writeBack: depth, body

@@ -107,7 +107,15 @@ float dampingFor(float drag) {
 // ---------------------------------------------------------------------------------------------
 // Construction
 
+namespace {
+// The world whose watches transforms report to (one engine, so one world, at a time).
+PhysicsWorld::Impl* watching = nullptr;
+}  // namespace
+
 PhysicsWorld::Impl::Impl() : dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config) {
+    watching = this;
+    Transform::watchHook = &Impl::transformChanged;
+    Transform::unwatchHook = &Impl::transformGone;
     collideRows.fill(~0u);
     world.setGravity(toBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -127,6 +135,86 @@ PhysicsWorld::Impl::~Impl() {
     while (!joints.empty()) removeJoint(*joints.back());
     while (!colliders.empty()) removeCollider(*colliders.back());
     while (!bodies.empty()) removeBody(*bodies.back());
+    if (watching == this) watching = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Watches: a sync looks only at colliders and bodies whose transforms changed or whose settings
+// were flagged, not at every one of them (a match has over a thousand, and bots query often).
+
+void PhysicsWorld::Impl::transformChanged(std::uint32_t slot) {
+    Impl* w = watching;
+    if (!w || slot == 0 || slot > w->watches.size()) return;
+    Watch& e = w->watches[slot - 1];
+    if (!e.dirty) {
+        e.dirty = true;
+        w->dirtyWatches.push_back(slot);
+    }
+}
+
+void PhysicsWorld::Impl::transformGone(std::uint32_t slot) {
+    Impl* w = watching;
+    if (!w || slot == 0 || slot > w->watches.size()) return;
+    w->watches[slot - 1].transform = nullptr;  // its bindings let go of the slot when they leave
+}
+
+PhysicsWorld::Impl::Watch& PhysicsWorld::Impl::watchOf(const Transform& t) {
+    std::uint32_t slot = t.watchSlot();
+    if (slot == 0 || slot > watches.size() || watches[slot - 1].transform != &t) {
+        if (freeWatches.empty()) {
+            watches.emplace_back();
+            slot = std::uint32_t(watches.size());
+        } else {
+            slot = freeWatches.back();
+            freeWatches.pop_back();
+        }
+        watches[slot - 1].transform = &t;
+        t.setWatchSlot(slot);
+    }
+    return watches[slot - 1];
+}
+
+void PhysicsWorld::Impl::releaseWatch(std::uint32_t slot) {
+    Watch& e = watches[slot - 1];
+    if (!e.colliders.empty() || !e.bodies.empty()) return;
+    if (e.transform) e.transform->setWatchSlot(0);
+    e.transform = nullptr;
+    e.dirty = false;
+    freeWatches.push_back(slot);
+}
+
+void PhysicsWorld::Impl::watch(ColliderBinding& b) {
+    Watch& e = watchOf(*b.transform);
+    e.colliders.push_back(&b);
+    b.watchSlot = e.transform->watchSlot();
+}
+
+void PhysicsWorld::Impl::unwatch(ColliderBinding& b) {
+    if (b.queued) std::erase(queued, &b);
+    b.queued = false;
+    if (b.watchSlot == 0) return;
+    std::erase(watches[b.watchSlot - 1].colliders, &b);
+    releaseWatch(b.watchSlot);
+    b.watchSlot = 0;
+}
+
+void PhysicsWorld::Impl::watch(BodyBinding& bb) {
+    Watch& e = watchOf(*bb.transform);
+    e.bodies.push_back(&bb);
+    bb.watchSlot = e.transform->watchSlot();
+}
+
+void PhysicsWorld::Impl::unwatch(BodyBinding& bb) {
+    if (bb.watchSlot == 0) return;
+    std::erase(watches[bb.watchSlot - 1].bodies, &bb);
+    releaseWatch(bb.watchSlot);
+    bb.watchSlot = 0;
+}
+
+void PhysicsWorld::Impl::enqueue(ColliderBinding& b) {
+    if (b.queued) return;
+    b.queued = true;
+    queued.push_back(&b);
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -193,7 +281,10 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (ColliderBinding* b = PhysicsAccess::bindingOf(c)) impl_->removeCollider(*b);
 }
 void PhysicsWorld::colliderChanged(Collider& c) {
-    if (ColliderBinding* b = PhysicsAccess::bindingOf(c)) b->rebuild = true;
+    if (ColliderBinding* b = PhysicsAccess::bindingOf(c)) {
+        b->rebuild = true;
+        impl_->enqueue(*b);
+    }
 }
 void PhysicsWorld::addBody(Rigidbody& rb) {
     impl_->addBody(rb);
@@ -222,6 +313,8 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     ++PhysicsAccess::generation(c);
     b.index = colliders.size();
     colliders.push_back(&b);
+    watch(b);
+    enqueue(b);
 }
 
 void PhysicsWorld::Impl::removeOwnObject(ColliderBinding& b) {
@@ -235,6 +328,7 @@ void PhysicsWorld::Impl::removeOwnObject(ColliderBinding& b) {
 void PhysicsWorld::Impl::removeCollider(ColliderBinding& b) {
     removeOwnObject(b);
     if (b.body) detachFromBody(b);
+    unwatch(b);  // last: leaving its body queued it
     std::size_t i = b.index;
     colliders[i] = colliders.back();
     colliders[i]->index = i;
@@ -269,6 +363,7 @@ void PhysicsWorld::Impl::detachFromBody(ColliderBinding& b) {
     b.childIndex = -1;
     b.resolve = true;
     b.rebuild = true;
+    enqueue(b);
 }
 
 void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
@@ -288,10 +383,14 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
     bb.body->setAngularVelocity(toBt(PhysicsAccess::storedAngularVelocity(rb)));
     bb.index = bodies.size();
     bodies.push_back(&bb);
+    watch(bb);
     if (!joints.empty()) jointsDirty = true;
     // Colliders at or below the body may now belong to it.
     for (ColliderBinding* c : colliders) {
-        if (!c->controller && c->collider->transform().isChildOf(rb.transform())) c->resolve = true;
+        if (!c->controller && c->collider->transform().isChildOf(rb.transform())) {
+            c->resolve = true;
+            enqueue(*c);
+        }
     }
 }
 
@@ -307,8 +406,10 @@ void PhysicsWorld::Impl::removeBody(BodyBinding& bb) {
         m->childIndex = -1;
         m->resolve = true;
         m->rebuild = true;
+        enqueue(*m);
     }
     bb.members.clear();
+    unwatch(bb);
     std::size_t i = bb.index;
     bodies[i] = bodies.back();
     bodies[i]->index = i;
@@ -346,12 +447,25 @@ void PhysicsWorld::Impl::sync() {
     // 1. What changed: poses, layers, scale, membership. Most syncs find nothing, so this pass
     //    only reads what each binding keeps at hand.
     changed.clear();
-    for (ColliderBinding* b : colliders) {
-        if (b->transform->version() != b->seenVersion || b->owner->layer() != b->seenLayer || b->rebuild ||
-            b->resolve) {
-            changed.push_back(b);
+    movedBodies.clear();
+    changed.swap(queued);  // flagged ones (each marked queued)
+    for (std::uint32_t slot : dirtyWatches) {
+        Watch& e = watches[slot - 1];
+        e.dirty = false;
+        for (ColliderBinding* b : e.colliders) {
+            if (!b->queued) {
+                b->queued = true;
+                changed.push_back(b);
+            }
         }
+        for (BodyBinding* bb : e.bodies) movedBodies.push_back(bb);
     }
+    dirtyWatches.clear();
+    for (ColliderBinding* b : changed) b->queued = false;
+    std::erase_if(changed, [](const ColliderBinding* b) {
+        return b->transform->version() == b->seenVersion && b->owner->layer() == b->seenLayer && !b->rebuild &&
+               !b->resolve;
+    });
     for (ColliderBinding* b : changed) {
         Collider& c = *b->collider;
         const Transform& t = *b->transform;
@@ -402,7 +516,7 @@ void PhysicsWorld::Impl::sync() {
     }
 
     // 3. Poses moved by code.
-    for (BodyBinding* bb : bodies) {
+    for (BodyBinding* bb : movedBodies) {
         if (bb->transform->version() != bb->seenVersion) placeBody(*bb);
     }
     for (ColliderBinding* b : changed) {
