@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 
 #include "engine/core/Transform.h"
@@ -15,19 +17,16 @@ bool Bounds::contains(const Vec3& p) const {
 }
 
 Bounds Renderer::worldBounds() const {
-    const Transform& t = transform();
-    Vec3 lo = localBounds.min();
-    Vec3 hi = localBounds.max();
-    Vec3 wlo(0.0f);
-    Vec3 whi(0.0f);
-    // The eight corners bound a rotated box tightly enough for culling and stay exact without rotation.
-    for (int i = 0; i < 8; ++i) {
-        Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-        Vec3 w = t.transformPoint(corner);
-        wlo = i == 0 ? w : glm::min(wlo, w);
-        whi = i == 0 ? w : glm::max(whi, w);
+    // The box's centre moves with the transform; its half extents along world axes are the
+    // absolute matrix times the local half extents (the tight box around the eight corners).
+    const Mat4& m = transform().localToWorldMatrix();
+    const Vec3 centre(m * Vec4(localBounds.center, 1.0f));
+    const Vec3 half = localBounds.size * 0.5f;
+    Vec3 extent(0.0f);
+    for (int row = 0; row < 3; ++row) {
+        extent[row] = std::fabs(m[0][row]) * half.x + std::fabs(m[1][row]) * half.y + std::fabs(m[2][row]) * half.z;
     }
-    return {(wlo + whi) * 0.5f, whi - wlo};
+    return {centre, extent * 2.0f};
 }
 
 void Renderer::OnEnable() { Engine::current().visibility().add(*this); }
