@@ -16,6 +16,7 @@
 #include "engine/nav/OffMeshLink.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -107,35 +108,46 @@ void ragdollBone(const Humanoid& rig, HumanBone role) {
     }
     auto* body = g.addComponent<Rigidbody>();
     body->setMass(mass);
+    // The mass sits in the middle of the part, so a dead limb swings down instead of falling stiff.
+    if (auto* shape = g.getComponent<Collider>()) body->setCenterOfMass(shape->center());
     body->setKinematic(true);
     body->setUseGravity(false);
 }
 
 // Each bone hangs from the ragdoll bone above it; the joints only act once the bodies are dynamic.
 void linkRagdoll(const Humanoid& rig) {
+    // Ball joints twist about the bone (limbs hang along -Y, spine and head rise along +Y);
+    // knees and elbows are hinges about +X that bend one way only.
     struct Link {
         HumanBone bone, parent;
-        float twist, swing1, swing2;
+        bool hinge;
+        float low, high, swing1, swing2;
+        float along;  // the bone's direction along Y
     };
     constexpr Link links[] = {
-        {HumanBone::Spine, HumanBone::Hips, 15.0f, 30.0f, 20.0f},
-        {HumanBone::Head, HumanBone::Spine, 30.0f, 40.0f, 30.0f},
-        {HumanBone::LeftUpperLeg, HumanBone::Hips, 15.0f, 70.0f, 30.0f},
-        {HumanBone::RightUpperLeg, HumanBone::Hips, 15.0f, 70.0f, 30.0f},
-        {HumanBone::LeftLowerLeg, HumanBone::LeftUpperLeg, 5.0f, 75.0f, 5.0f},
-        {HumanBone::RightLowerLeg, HumanBone::RightUpperLeg, 5.0f, 75.0f, 5.0f},
-        {HumanBone::LeftUpperArm, HumanBone::Spine, 30.0f, 80.0f, 60.0f},
-        {HumanBone::RightUpperArm, HumanBone::Spine, 30.0f, 80.0f, 60.0f},
-        {HumanBone::LeftLowerArm, HumanBone::LeftUpperArm, 10.0f, 75.0f, 5.0f},
-        {HumanBone::RightLowerArm, HumanBone::RightUpperArm, 10.0f, 75.0f, 5.0f},
+        {HumanBone::Spine, HumanBone::Hips, false, -20.0f, 20.0f, 30.0f, 20.0f, 1.0f},
+        {HumanBone::Head, HumanBone::Spine, false, -40.0f, 40.0f, 40.0f, 30.0f, 1.0f},
+        {HumanBone::LeftUpperLeg, HumanBone::Hips, false, -20.0f, 20.0f, 60.0f, 30.0f, -1.0f},
+        {HumanBone::RightUpperLeg, HumanBone::Hips, false, -20.0f, 20.0f, 60.0f, 30.0f, -1.0f},
+        {HumanBone::LeftLowerLeg, HumanBone::LeftUpperLeg, true, -5.0f, 130.0f, 0.0f, 0.0f, -1.0f},
+        {HumanBone::RightLowerLeg, HumanBone::RightUpperLeg, true, -5.0f, 130.0f, 0.0f, 0.0f, -1.0f},
+        {HumanBone::LeftUpperArm, HumanBone::Spine, false, -40.0f, 40.0f, 80.0f, 80.0f, -1.0f},
+        {HumanBone::RightUpperArm, HumanBone::Spine, false, -40.0f, 40.0f, 80.0f, 80.0f, -1.0f},
+        {HumanBone::LeftLowerArm, HumanBone::LeftUpperArm, true, -130.0f, 5.0f, 0.0f, 0.0f, -1.0f},
+        {HumanBone::RightLowerArm, HumanBone::RightUpperArm, true, -130.0f, 5.0f, 0.0f, 0.0f, -1.0f},
     };
     for (const Link& l : links) {
         GameObject& bone = rig.bone(l.bone)->gameObject();
         auto* joint = bone.addComponent<CharacterJoint>();
         joint->setConnectedBody(rig.bone(l.parent)->gameObject().getComponent<Rigidbody>());
-        joint->setAxis(Vec3(0.0f, 1.0f, 0.0f));  // along the bone
-        joint->setSwingAxis(Vec3(1.0f, 0.0f, 0.0f));
-        joint->setTwistLimits(-l.twist, l.twist);
+        if (l.hinge) {
+            joint->setAxis(Vec3(1.0f, 0.0f, 0.0f));
+            joint->setSwingAxis(Vec3(0.0f, 1.0f, 0.0f));
+        } else {
+            joint->setAxis(Vec3(0.0f, l.along, 0.0f));
+            joint->setSwingAxis(Vec3(1.0f, 0.0f, 0.0f));
+        }
+        joint->setTwistLimits(l.low, l.high);
         joint->setSwingLimits(l.swing1, l.swing2);
     }
 }

@@ -103,6 +103,20 @@ TEST_F(BotHealthTest, ABotIsReleasedWhenItsAttackerDies) {
     EXPECT_TRUE(tb._Alloccupiedplayers.empty());
 }
 
+TEST_F(BotHealthTest, ADeadBotCollapsesInOnePieceOnTheGround) {
+    AIplayermovementcontroller& bot = spawnBot(awayFromPlayer(300.0f));
+    frames(30);
+    const Vec3 feet = bot.transform().position() - Vec3(0.0f, 0.9f, 0.0f);
+    hips(bot).Applydamage(300, false, false, nullptr);
+    seconds(3.0f);
+    const auto& bones = health(bot).Allrigidbodies;
+    const Vec3 pelvis = bones.front()->transform().position();
+    EXPECT_LT(pelvis.y - feet.y, 0.6f) << "the body did not fall";
+    EXPECT_GT(pelvis.y - feet.y, -0.5f) << "the body fell through the ground";
+    // Joined bones stay within a body's length of the pelvis.
+    for (const Ref<Rigidbody>& r : bones) EXPECT_LT(math::distance(r->transform().position(), pelvis), 1.3f);
+}
+
 TEST_F(BotHealthTest, ADeadBotGoesToThePoolAndComesBackFresh) {
     AIplayermovementcontroller& bot = spawnBot(awayFromPlayer(300.0f), 3);
     bot._AIplayerattacktarget = AIPlayerAttackTarget::StareFire;
