@@ -106,6 +106,8 @@ void ragdollBone(const Humanoid& rig, HumanBone role) {
     case HumanBone::RightUpperArm: limb(s.upperArm, 0.0f); break;
     default: limb(s.lowerArm, s.hand.length); break;  // the hand with the forearm
     }
+    // Alive, a hit box touches the ground and walls all the time with nothing to say about it.
+    if (auto* shape = g.getComponent<Collider>()) shape->setStaticTriggerEvents(false);
     auto* body = g.addComponent<Rigidbody>();
     body->setMass(mass);
     // The mass sits in the middle of the part, so a dead limb swings down instead of falling stiff.

@@ -32,6 +32,12 @@ void Collider::setCenter(const Vec3& center) {
     shapeChanged();
 }
 
+void Collider::setStaticTriggerEvents(bool on) {
+    if (staticTriggerEvents_ == on) return;
+    staticTriggerEvents_ = on;
+    shapeChanged();  // the pair filter is built with the shape
+}
+
 void Collider::shapeChanged() {
     if (binding_) {
         binding_->rebuild = true;

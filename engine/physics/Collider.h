@@ -37,6 +37,11 @@ class Collider : public Component {
     /// change at run time.
     bool isTrigger() const { return trigger_; }
     void setTrigger(bool trigger);
+    /// Off: while a trigger, it overlaps static colliders without a word (Bullet never pairs it with
+    /// them); bodies and character controllers still trigger it, and queries meet it as ever. For
+    /// hit boxes, which touch the ground all the time and have nothing to say about it. On by default.
+    bool staticTriggerEvents() const { return staticTriggerEvents_; }
+    void setStaticTriggerEvents(bool on);
     /// Offset of the shape from the object's origin, in the object's local space.
     const Vec3& center() const { return center_; }
     void setCenter(const Vec3& center);
@@ -61,6 +66,7 @@ class Collider : public Component {
     std::unique_ptr<detail::ColliderBinding> binding_;
     Vec3 center_{0.0f};
     bool trigger_ = false;
+    bool staticTriggerEvents_ = true;
     std::uint64_t serial_ = 0;      // stable id in the world: orders contact pairs
     std::uint32_t generation_ = 0;  // registrations so far: a comeback starts fresh pairs
 };

@@ -50,6 +50,7 @@ bool pairAllowed(const FilterInfo& a, const FilterInfo& b) {
     if (a.body && a.body == b.body) return false;
     if (a.owner && b.owner && a.owner->joinedTo(*b.owner)) return false;
     if ((a.collideBits & b.layerBits) == 0 || (b.collideBits & a.layerBits) == 0) return false;
+    if ((a.staticQuiet && !b.bodyOrController) || (b.staticQuiet && !a.bodyOrController)) return false;
     if (a.trigger || b.trigger) return a.bodyOrController || b.bodyOrController;
     return a.dynamic || b.dynamic;
 }
@@ -581,6 +582,7 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderBinding& b) {
 
     b.filter = layerFilter(b.seenLayer);
     b.filter.trigger = b.trigger;
+    b.filter.staticQuiet = b.trigger && !c.staticTriggerEvents();
     b.filter.bodyOrController = b.body != nullptr || b.controller != nullptr;
     b.filter.body = b.body ? static_cast<const void*>(b.body->rb) : nullptr;
     b.filter.owner = b.body;
@@ -867,6 +869,8 @@ bool PhysicsWorld::Impl::eventAllowed(const ColliderBinding& a, const ColliderBi
     if (a.body && a.body == b.body) return false;
     if (a.body && b.body && a.body->joinedTo(*b.body)) return false;
     if ((a.filter.collideBits & b.filter.layerBits) == 0) return false;
+    if ((a.filter.staticQuiet && !b.filter.bodyOrController) || (b.filter.staticQuiet && !a.filter.bodyOrController))
+        return false;
     if (a.trigger || b.trigger) return a.filter.bodyOrController || b.filter.bodyOrController;
     bool dynA = a.body && !a.ownObject() && a.body->dynamic();
     bool dynB = b.body && !b.ownObject() && b.body->dynamic();

@@ -32,6 +32,32 @@ class TriggerEvents : public PhysicsFixture {
     }
 };
 
+TEST_F(TriggerEvents, AQuietTriggerIgnoresStaticCollidersButNotBodiesOrQueries) {
+    GameObject* floor = box("Floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(10.0f, 1.0f, 10.0f), 0, false);
+    auto* floorLog = floor->addComponent<ContactLog>();
+    GameObject* bone = box("Bone", Vec3(0.0f, 0.2f, 0.0f), Vec3(0.5f), 0, true);
+    bone->addComponent<Rigidbody>()->setKinematic(true);
+    bone->getComponent<Collider>()->setStaticTriggerEvents(false);
+    auto* boneLog = bone->addComponent<ContactLog>();
+    GameObject* loud = box("Loudbone", Vec3(3.0f, 0.2f, 0.0f), Vec3(0.5f), 0, true);
+    loud->addComponent<Rigidbody>()->setKinematic(true);
+    frames(3);
+    EXPECT_TRUE(boneLog->lines.empty());
+    EXPECT_EQ(floorLog->lines, (std::vector<std::string>{"Enter Loudbone"}));
+    EXPECT_TRUE(Physics::raycast(Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f));
+
+    Car c = car(1);
+    c.root->transform().setPosition(Vec3(0.0f, 0.2f, 0.0f));
+    frames(3);
+    EXPECT_EQ(boneLog->count("Enter Part0"), 1u);
+
+    // As a solid body it meets the floor like any other.
+    bone->getComponent<Collider>()->setTrigger(false);
+    bone->getComponent<Rigidbody>()->setKinematic(false);
+    frames(10);
+    EXPECT_GE(boneLog->count("Collision Floor"), 1u);
+}
+
 TEST_F(TriggerEvents, TriggerEnterAndExitReachTheBodysObjectOncePerPair) {
     GameObject* zone = box("Zone", Vec3(0.0f), Vec3(4.0f), 0, true);
     auto* zoneLog = zone->addComponent<ContactLog>();
