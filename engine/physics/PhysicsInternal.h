@@ -44,6 +44,8 @@ enum class TagKind { Collider, Body };
 struct BodyBinding;
 
 /// What the pair filter needs to know about one Bullet object (or one child of a compound).
+enum class ContactEventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+
 struct FilterInfo {
     std::uint32_t layerBits = 0;    // layers of the colliders it carries
     std::uint32_t collideBits = 0;  // layers those layers collide with
@@ -208,9 +210,17 @@ struct PhysicsWorld::Impl {
         std::uint32_t loGeneration = 0, hiGeneration = 0;
         Ref<Collider> a, b;  // lo, hi
     };
+    /// A pair in touch this step; its contact points are a run of `contactPoints`.
     struct Found {
         Pair pair;
-        std::vector<ContactPoint> contacts;  // normals towards a
+        std::uint32_t firstContact = 0, contactCount = 0;  // normals towards a
+        Vec3 velocityA{0.0f}, velocityB{0.0f};
+    };
+    /// One manifold point or trigger overlap, before the merge by pair.
+    struct Touch {
+        Pair pair;
+        ContactPoint point;
+        bool hasPoint = false;
         Vec3 velocityA{0.0f}, velocityB{0.0f};
     };
 
@@ -253,6 +263,18 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> pairs;                        // in contact after the last step, sorted by key
     std::vector<detail::ColliderBinding*> changed;  // scratch of sync
     std::vector<detail::BodyBinding*> movedBodies;  // scratch of sync
+    // Scratch of the contact pass, kept from step to step so that it allocates nothing once warm.
+    std::vector<Touch> touches;
+    std::vector<Found> found;
+    std::vector<ContactPoint> contactPoints;
+    /// A contact event waiting for delivery after the step.
+    struct PendingEvent {
+        detail::ContactEventKind kind;
+        Ref<Collider> a, b;
+        std::uint32_t firstContact = 0, contactCount = 0;  // in contactPoints, normals towards a
+        Vec3 velocityA{0.0f}, velocityB{0.0f};
+    };
+    std::vector<PendingEvent> events;
     std::vector<detail::JointBinding*> joints;
     bool jointsDirty = false;  // some joint may have to join or leave the Bullet world
     std::vector<std::pair<int, detail::BodyBinding*>> writeOrder;  // scratch of writeBack: depth, body
@@ -304,8 +326,9 @@ struct PhysicsWorld::Impl {
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
     void step(float dt);
     void writeBack();
-    std::vector<Found> gatherContacts();
-    void dispatchContacts(std::vector<Found> found);
+    /// This step's pairs into `found` (sorted by pair) and their points into `contactPoints`.
+    void gatherContacts();
+    void dispatchContacts();
     Vec3 velocityOf(const detail::ColliderBinding& b) const;
     bool eventAllowed(const detail::ColliderBinding& a, const detail::ColliderBinding& b) const;
 

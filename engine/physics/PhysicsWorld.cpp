@@ -816,7 +816,8 @@ void PhysicsWorld::Impl::step(float dt) {
     triggerOverlaps.clear();
     world.stepSimulation(dt, 0, dt);
     writeBack();
-    dispatchContacts(gatherContacts());
+    gatherContacts();
+    dispatchContacts();
 }
 
 void PhysicsWorld::Impl::writeBack() {
@@ -884,8 +885,8 @@ Vec3 PhysicsWorld::Impl::velocityOf(const ColliderBinding& b) const {
     return toVec(b.body->body->getLinearVelocity());
 }
 
-std::vector<PhysicsWorld::Impl::Found> PhysicsWorld::Impl::gatherContacts() {
-    std::vector<Found> found;
+void PhysicsWorld::Impl::gatherContacts() {
+    touches.clear();
     // One pair of colliders in touch; p is the manifold point of a solid pair.
     auto add = [&](ColliderBinding* c0, ColliderBinding* c1, const btManifoldPoint* p) {
         if (!c0 || !c1 || c0 == c1) return;
@@ -906,20 +907,20 @@ std::vector<PhysicsWorld::Impl::Found> PhysicsWorld::Impl::gatherContacts() {
             std::swap(s0, s1);
             normal = -normal;
         }
-        Found f;
-        f.pair.lo = s0;
-        f.pair.hi = s1;
-        f.pair.trigger = trigger;
-        f.pair.loGeneration = PhysicsAccess::generationOf(*c0->collider);
-        f.pair.hiGeneration = PhysicsAccess::generationOf(*c1->collider);
-        f.pair.a = c0->collider;
-        f.pair.b = c1->collider;
+        Touch& t = touches.emplace_back();
+        t.pair.lo = s0;
+        t.pair.hi = s1;
+        t.pair.trigger = trigger;
+        t.pair.loGeneration = PhysicsAccess::generationOf(*c0->collider);
+        t.pair.hiGeneration = PhysicsAccess::generationOf(*c1->collider);
+        t.pair.a = c0->collider;
+        t.pair.b = c1->collider;
         if (!trigger) {
-            f.contacts.push_back(ContactPoint{point, normal, p->getDistance()});
-            f.velocityA = velocityOf(*c0);
-            f.velocityB = velocityOf(*c1);
+            t.point = ContactPoint{point, normal, p->getDistance()};
+            t.hasPoint = true;
+            t.velocityA = velocityOf(*c0);
+            t.velocityB = velocityOf(*c1);
         }
-        found.push_back(std::move(f));
     };
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -931,30 +932,29 @@ std::vector<PhysicsWorld::Impl::Found> PhysicsWorld::Impl::gatherContacts() {
     }
     for (const auto& [o0, o1] : triggerOverlaps) add(colliderAt(o0, -1), colliderAt(o1, -1), nullptr);
     auto key = [](const Pair& p) { return std::tie(p.lo, p.hi, p.trigger); };
-    std::stable_sort(found.begin(), found.end(),
-                     [&](const Found& x, const Found& y) { return key(x.pair) < key(y.pair); });
+    std::stable_sort(touches.begin(), touches.end(),
+                     [&](const Touch& x, const Touch& y) { return key(x.pair) < key(y.pair); });
     // One entry per pair, with the contact points of all its manifold points.
-    std::vector<Found> merged;
-    for (Found& f : found) {
-        if (!merged.empty() && key(merged.back().pair) == key(f.pair)) {
-            for (const ContactPoint& cp : f.contacts) merged.back().contacts.push_back(cp);
-        } else {
-            merged.push_back(std::move(f));
+    found.clear();
+    contactPoints.clear();
+    for (const Touch& t : touches) {
+        if (found.empty() || key(found.back().pair) != key(t.pair)) {
+            Found& f = found.emplace_back();
+            f.pair = t.pair;
+            f.firstContact = std::uint32_t(contactPoints.size());
+            f.velocityA = t.velocityA;
+            f.velocityB = t.velocityB;
+        }
+        if (t.hasPoint) {
+            contactPoints.push_back(t.point);
+            ++found.back().contactCount;
         }
     }
-    return merged;
 }
 
 namespace {
 
-enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
-
-struct Event {
-    EventKind kind;
-    Ref<Collider> a, b;
-    std::vector<ContactPoint> contacts;  // normals towards a
-    Vec3 velocityA{0.0f}, velocityB{0.0f};
-};
+using EventKind = detail::ContactEventKind;
 
 bool stillRegistered(const Ref<Collider>& ref, std::uint32_t generation) {
     Collider* c = ref.get();
@@ -1010,22 +1010,22 @@ void deliver(const Ref<Collider>& self, const Ref<Collider>& other, EventKind ki
     if (GameObject* g = bodyObject.get()) callHooks(*g, other, kind, collision);
 }
 
-Collision describe(Collider& other, const std::vector<ContactPoint>& contacts, float normalSign,
+Collision describe(Collider& other, std::span<const ContactPoint> contacts, float normalSign,
                    const Vec3& relative) {
     Collision c;
     c.gameObject = &other.gameObject();
     c.collider = &other;
     c.rigidbody = other.attachedRigidbody();
     c.relativeVelocity = relative;
-    c.contacts = contacts;
+    c.contacts.assign(contacts.begin(), contacts.end());
     for (ContactPoint& p : c.contacts) p.normal *= normalSign;
     return c;
 }
 
 }  // namespace
 
-void PhysicsWorld::Impl::dispatchContacts(std::vector<Found> found) {
-    std::vector<Event> events;
+void PhysicsWorld::Impl::dispatchContacts() {
+    events.clear();
     auto key = [](const Pair& p) { return std::tie(p.lo, p.hi, p.trigger); };
     std::size_t i = 0, j = 0;
     // Merge the last step's pairs with this step's, both sorted: the order of events follows the
@@ -1037,41 +1037,38 @@ void PhysicsWorld::Impl::dispatchContacts(std::vector<Found> found) {
             const Pair& p = pairs[i++];
             // A collider that left the world (or came back since) ends its pairs without an exit.
             if (p.trigger && stillRegistered(p.a, p.loGeneration) && stillRegistered(p.b, p.hiGeneration)) {
-                events.push_back(Event{EventKind::TriggerExit, p.a, p.b, {}, {}, {}});
+                events.push_back(PendingEvent{EventKind::TriggerExit, p.a, p.b});
             }
             continue;
         }
-        Found& f = found[j++];
+        const Found& f = found[j++];
         bool continuing = false;
         if (!takeNew) {
             const Pair& p = pairs[i++];
             continuing = p.loGeneration == f.pair.loGeneration && p.hiGeneration == f.pair.hiGeneration;
         }
         if (f.pair.trigger) {
-            events.push_back(Event{continuing ? EventKind::TriggerStay : EventKind::TriggerEnter,
-                                   f.pair.a,
-                                   f.pair.b,
-                                   {},
-                                   {},
-                                   {}});
+            events.push_back(
+                PendingEvent{continuing ? EventKind::TriggerStay : EventKind::TriggerEnter, f.pair.a, f.pair.b});
         } else if (!continuing) {
-            events.push_back(Event{EventKind::CollisionEnter, f.pair.a, f.pair.b, std::move(f.contacts),
-                                   f.velocityA, f.velocityB});
+            events.push_back(PendingEvent{EventKind::CollisionEnter, f.pair.a, f.pair.b, f.firstContact,
+                                          f.contactCount, f.velocityA, f.velocityB});
         }
     }
     pairs.clear();
-    pairs.reserve(found.size());
-    for (Found& f : found) pairs.push_back(f.pair);
+    for (const Found& f : found) pairs.push_back(f.pair);
 
-    // Game code runs from here on: it may move, add or remove anything.
-    for (const Event& e : events) {
+    // Game code runs from here on: it may move, add or remove anything, but no step or contact
+    // pass runs inside it, so the scratch lists stay as they are.
+    for (const PendingEvent& e : events) {
         if (e.kind == EventKind::CollisionEnter) {
+            std::span<const ContactPoint> points(contactPoints.data() + e.firstContact, e.contactCount);
             if (Collider* b = e.b.get()) {
-                Collision forA = describe(*b, e.contacts, 1.0f, e.velocityB - e.velocityA);
+                Collision forA = describe(*b, points, 1.0f, e.velocityB - e.velocityA);
                 deliver(e.a, e.b, e.kind, &forA);
             }
             if (Collider* a = e.a.get()) {
-                Collision forB = describe(*a, e.contacts, -1.0f, e.velocityA - e.velocityB);
+                Collision forB = describe(*a, points, -1.0f, e.velocityA - e.velocityB);
                 deliver(e.b, e.a, e.kind, &forB);
             }
         } else {
