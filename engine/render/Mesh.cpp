@@ -84,6 +84,12 @@ bool Mesh::upload() {
 }
 
 bool Mesh::draw() {
+    if (!bind()) return false;
+    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    return true;
+}
+
+bool Mesh::bind() {
     if (gl::currentContext() == 0) return false;
     if (changed_ || context_ != gl::currentContext()) {
         if (!upload()) {
@@ -94,7 +100,6 @@ bool Mesh::draw() {
     }
     if (vao_ == 0) return false;
     glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
     return true;
 }
 

@@ -35,6 +35,9 @@ public:
     /// Uploads when needed and issues one draw call. Needs a current GL context opened through
     /// SceneRenderer; false (nothing drawn) for an empty or inconsistent mesh.
     bool draw();
+    /// Uploads when needed and binds the vertex array, for a caller that adds its own attributes
+    /// (per-instance data) and issues the draw; false as for draw().
+    bool bind();
 
 private:
     bool upload();

@@ -26,23 +26,54 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+flat out vec4 vTint;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
+    vTint = uColor;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// The same transform with the model matrix, normal matrix and material colour read per instance,
+// so renderers sharing a mesh go out in one draw call.
+constexpr const char* kInstancedVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+flat out vec4 vTint;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vColor = aColor;
+    vTint = iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Both vertex stages hand the material colour over flat, so a renderer's pixels do not depend on
+// which path drew it.
 constexpr const char* kFragmentSource = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-uniform vec4 uColor;
+flat in vec4 vTint;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -56,7 +87,7 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
     vec3 light = ambient + uSunColor * max(dot(n, -uSunDirection), 0.0);
-    vec4 albedo = vColor * uColor;
+    vec4 albedo = vColor * vTint;
     vec3 rgb = albedo.rgb * light;
     if (uFogOn > 0.5) {
         float d = distance(vWorld, uCameraPosition);
@@ -79,6 +110,8 @@ SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
     shader_.reset();
+    instancedShader_.reset();
+    if (ready_ && instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
     // Meshes may outlive this renderer; from now on they must not touch GL.
     if (ready_) gl::endContext();
 }
@@ -92,6 +125,14 @@ bool SceneRenderer::init(std::string& error) {
         gl::endContext();
         return false;
     }
+    instancedShader_ = std::make_unique<Shader>();
+    if (!instancedShader_->build(kInstancedVertexSource, kFragmentSource, error)) {
+        shader_.reset();
+        instancedShader_.reset();
+        gl::endContext();
+        return false;
+    }
+    glGenBuffers(1, &instanceBuffer_);
     ready_ = true;
     return true;
 }
@@ -121,14 +162,16 @@ void SceneRenderer::render(int width, int height) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    shader_->use();
-    shader_->set("uSunDirection", glm::normalize(sunDirection));
-    shader_->set("uSunColor", sunColor);
-    shader_->set("uSkyAmbient", skyAmbient);
-    shader_->set("uGroundAmbient", groundAmbient);
-    shader_->set("uFogColor", fog.color);
-    shader_->set("uFogRange", Vec2(fog.startDistance, fog.endDistance));
-    shader_->set("uFogOn", fog.enabled ? 1.0f : 0.0f);
+    for (Shader* s : {instancedShader_.get(), shader_.get()}) {
+        s->use();
+        s->set("uSunDirection", glm::normalize(sunDirection));
+        s->set("uSunColor", sunColor);
+        s->set("uSkyAmbient", skyAmbient);
+        s->set("uGroundAmbient", groundAmbient);
+        s->set("uFogColor", fog.color);
+        s->set("uFogRange", Vec2(fog.startDistance, fog.endDistance));
+        s->set("uFogOn", fog.enabled ? 1.0f : 0.0f);
+    }
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);  // a higher camera draws over the ones below
         drawCamera(*cameras[i], width, height);
@@ -149,12 +192,12 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
             : glm::perspectiveLH_NO(math::kDeg2Rad * camera.fieldOfView, aspect, camera.nearClipPlane,
                                     camera.farClipPlane);
     const Vec3 eye = camera.transform().position();
-    shader_->set("uViewProjection", projection * view);
-    shader_->set("uCameraPosition", eye);
+    const Mat4 viewProjection = projection * view;
     // Past the fog's end everything is the sky's colour already.
     const FogSettings& fog = RenderSettings::fog();
     const float fogCull = fog.enabled ? std::max(fog.endDistance, fog.startDistance) : -1.0f;
 
+    visible_.clear();
     for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
         Mesh* mesh = r->mesh().get();
         if (!mesh || mesh->indices.empty() || !r->isActiveAndEnabled()) continue;
@@ -163,15 +206,99 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
         const Bounds box = r->worldBounds();
         if (fogCull >= 0.0f && distanceToBox(eye, box) > fogCull) continue;
         if (!VisibilitySystem::inFrustum(camera, box, aspect)) continue;
-        const Mat4& model = r->transform().localToWorldMatrix();
-        const Material* material = r->material();
-        shader_->set("uModel", model);
-        shader_->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-        shader_->set("uColor", material ? material->color : Vec4(1.0f));
-        if (mesh->draw()) {
-            ++stats_.drawCalls;
-            stats_.triangles += mesh->triangleCount();
+        visible_.push_back({mesh, r});
+    }
+    // Renderers of one mesh side by side, each mesh's in the order they were enabled. The shader
+    // reads nothing of a material but its colour, which goes per instance, so the mesh alone
+    // decides what can share a draw call.
+    std::stable_sort(visible_.begin(), visible_.end(),
+                     [](const Visible& a, const Visible& b) { return std::less<const Mesh*>()(a.mesh, b.mesh); });
+
+    // Groups of one, and everything when instancing is off, take the plain path.
+    shader_->use();
+    shader_->set("uViewProjection", viewProjection);
+    shader_->set("uCameraPosition", eye);
+    std::size_t instances = 0;
+    for (std::size_t begin = 0, end = 0; begin < visible_.size(); begin = end) {
+        end = begin + 1;
+        while (end < visible_.size() && visible_[end].mesh == visible_[begin].mesh) ++end;
+        if (instancing && end - begin > 1) {
+            instances += end - begin;
+            continue;
         }
+        for (std::size_t i = begin; i < end; ++i) {
+            const Mat4& model = visible_[i].renderer->transform().localToWorldMatrix();
+            const Material* material = visible_[i].renderer->material();
+            shader_->set("uModel", model);
+            shader_->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+            shader_->set("uColor", material ? material->color : Vec4(1.0f));
+            if (visible_[i].mesh->draw()) {
+                ++stats_.drawCalls;
+                stats_.triangles += visible_[i].mesh->triangleCount();
+            }
+        }
+    }
+    if (instances == 0) return;
+
+    // Every instance of this camera goes up in one buffer; each group points its attributes at
+    // its own stretch of it.
+    instanceData_.clear();
+    instanceData_.reserve(instances);
+    for (std::size_t begin = 0, end = 0; begin < visible_.size(); begin = end) {
+        end = begin + 1;
+        while (end < visible_.size() && visible_[end].mesh == visible_[begin].mesh) ++end;
+        if (end - begin < 2) continue;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Mat4& model = visible_[i].renderer->transform().localToWorldMatrix();
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+            const Material* material = visible_[i].renderer->material();
+            const Vec4 color = material ? material->color : Vec4(1.0f);
+            InstanceData& d = instanceData_.emplace_back();
+            std::copy_n(&model[0][0], 16, d.model);
+            std::copy_n(&normal[0][0], 9, d.normal);
+            std::copy_n(&color[0], 4, d.color);
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(InstanceData)), instanceData_.data(),
+                 GL_STREAM_DRAW);
+    instancedShader_->use();
+    instancedShader_->set("uViewProjection", viewProjection);
+    instancedShader_->set("uCameraPosition", eye);
+    const auto stride = GLsizei(sizeof(InstanceData));
+    std::size_t first = 0;
+    for (std::size_t begin = 0, end = 0; begin < visible_.size(); begin = end) {
+        end = begin + 1;
+        while (end < visible_.size() && visible_[end].mesh == visible_[begin].mesh) ++end;
+        const std::size_t count = end - begin;
+        if (count < 2) continue;
+        const std::size_t offset = first * sizeof(InstanceData);
+        first += count;
+        Mesh* mesh = visible_[begin].mesh;
+        if (!mesh->bind()) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(3 + c);
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offset + offsetof(InstanceData, model) + c * 4 * sizeof(float)));
+            glVertexAttribDivisor(3 + c, 1);
+        }
+        for (GLuint c = 0; c < 3; ++c) {
+            glEnableVertexAttribArray(7 + c);
+            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offset + offsetof(InstanceData, normal) + c * 3 * sizeof(float)));
+            glVertexAttribDivisor(7 + c, 1);
+        }
+        glEnableVertexAttribArray(10);
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset + offsetof(InstanceData, color)));
+        glVertexAttribDivisor(10, 1);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
+                                GLsizei(count));
+        // Off again, so the plain path never fetches from a stretch the buffer may have lost.
+        for (GLuint a = 3; a <= 10; ++a) glDisableVertexAttribArray(a);
+        ++stats_.drawCalls;
+        stats_.triangles += mesh->triangleCount() * count;
     }
 }
 

@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kestrel::engine {
 
 class Camera;
+class Mesh;
+class MeshRenderer;
 class Shader;
 
 struct RenderStats {
@@ -41,10 +44,27 @@ public:
     /// Light from above and from below; normals in between get a blend.
     Vec3 skyAmbient{0.42f, 0.45f, 0.50f};
     Vec3 groundAmbient{0.28f, 0.26f, 0.22f};
+    /// Renderers seen through a camera that share a mesh go out in one instanced draw call; off,
+    /// every renderer is a draw call of its own (same pixels).
+    bool instancing = true;
 
 private:
     void drawCamera(const Camera& camera, int width, int height);
+    struct Visible {
+        Mesh* mesh;
+        const MeshRenderer* renderer;
+    };
     std::unique_ptr<Shader> shader_;
+    std::unique_ptr<Shader> instancedShader_;
+    unsigned instanceBuffer_ = 0;
+    std::vector<Visible> visible_;  // reused every camera
+    // One instance's attributes, in the instanced shader's location order.
+    struct InstanceData {
+        float model[16];
+        float normal[9];
+        float color[4];
+    };
+    std::vector<InstanceData> instanceData_;  // reused every camera
     bool ready_ = false;
     RenderStats stats_;
 };

@@ -1,5 +1,8 @@
+#include "content/bots/BotPrefabs.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SceneRenderer.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/GameFixture.h"
@@ -49,9 +52,35 @@ TEST_F(BattleSceneRender, StaysWithinTheDrawBudget) {
     std::printf("battle scene: %d cameras, %d draw calls, %zu triangles, %.1f ms\n", s.cameras, s.drawCalls,
                 s.triangles, ms);
     if (const char* shot = std::getenv("KESTREL_BATTLE_SHOT")) window->saveScreenshot(shot);
-    EXPECT_GT(s.drawCalls, 10);
+    EXPECT_GT(s.drawCalls, 5);
     EXPECT_LE(s.drawCalls, 200);
     EXPECT_LT(s.triangles, 134000u);
+
+    // A hundred bots all in view from high over the island's middle, fog off so none fades out:
+    // each bot's parts are a score of renderers, yet the frame keeps to the budget and draws the
+    // same triangles as one call per renderer would.
+    content::placeGroundBots(100);
+    frames(2);
+    Camera* eye = Camera::main();
+    ASSERT_NE(eye, nullptr);
+    RenderSettings::fog().enabled = false;
+    {
+        testing::DriverAllocations driverAllocations;
+        eye->transform().setPosition(Vec3(0.0f, 720.0f, 500.0f));
+        eye->transform().setRotation(math::euler(90.0f, 0.0f, 0.0f));
+        eye->farClipPlane = 3000.0f;
+        renderer->instancing = false;
+        renderer->render(window->width(), window->height());
+        const RenderStats single = renderer->lastFrame();
+        renderer->instancing = true;
+        renderer->render(window->width(), window->height());
+        const RenderStats& grouped = renderer->lastFrame();
+        std::printf("hundred bots overhead: %d draw calls one by one, %d grouped, %zu triangles\n", single.drawCalls,
+                    grouped.drawCalls, grouped.triangles);
+        EXPECT_GT(single.drawCalls, 100 * 10);
+        EXPECT_LE(grouped.drawCalls, 200);
+        EXPECT_EQ(grouped.triangles, single.triangles);
+    }
     renderer.reset();
 }
 

@@ -118,5 +118,56 @@ TEST_F(SceneRendererTest, CullsBackFacesMasksLayersAndFogs) {
     RenderSettings::reset();
 }
 
+TEST_F(SceneRendererTest, RenderersSharingAMeshDrawInOneCallWithTheSamePixels) {
+    auto* eye = GameObject::create("Eye")->addComponent<Camera>();
+    eye->transform().setPosition(Vec3(0.0f, 6.0f, -2.0f));
+    eye->transform().setRotation(math::euler(60.0f, 0.0f, 0.0f));
+    FogSettings& fog = RenderSettings::fog();
+    fog.enabled = true;
+    fog.color = Vec4(0.5f, 0.6f, 0.7f, 1.0f);
+    fog.startDistance = 2.0f;
+    fog.endDistance = 30.0f;
+    // A grid of turned, stretched boxes on one mesh and one material, a second colour on a material
+    // of its own, one on a hidden layer and one behind the camera.
+    MeshPtr box = MeshBuilder::box(Vec3(1.0f));
+    auto red = std::make_shared<Material>();
+    red->color = Vec4(0.9f, 0.2f, 0.1f, 1.0f);
+    auto blue = std::make_shared<Material>();
+    blue->color = Vec4(0.1f, 0.3f, 0.9f, 1.0f);
+    constexpr int kRed = 12;
+    for (int i = 0; i < kRed + 2; ++i) {
+        MeshRenderer* r = object("Box", Vec3(float(i % 5) * 1.6f - 3.2f, 0.0f, float(i / 5) * 2.0f + 2.0f), box, Vec4(1));
+        r->materials = {i < kRed ? red : blue};
+        r->transform().setRotation(math::euler(0.0f, float(i) * 17.0f, float(i) * 5.0f));
+        r->transform().setLocalScale(Vec3(1.0f, 0.5f + 0.1f * float(i), 0.8f));
+    }
+    object("Hidden", Vec3(0.0f, 0.0f, 3.0f), box, Vec4(0, 1, 0, 1))->gameObject().setLayer(9);
+    object("Behind", Vec3(0.0f, 6.0f, -8.0f), box, Vec4(0, 1, 0, 1));
+    eye->cullingMask = ~(1u << 9);
+    frames(1);
+
+    renderer().instancing = false;
+    draw();
+    EXPECT_EQ(renderer().lastFrame().drawCalls, kRed + 2);
+    const std::size_t triangles = renderer().lastFrame().triangles;
+    const std::vector<std::uint8_t> single = window->readPixels();
+
+    renderer().instancing = true;
+    draw();
+    EXPECT_EQ(renderer().lastFrame().drawCalls, 1);
+    EXPECT_EQ(renderer().lastFrame().triangles, triangles);
+    const std::vector<std::uint8_t> instanced = window->readPixels();
+    ASSERT_EQ(instanced.size(), single.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < single.size(); ++i) differing += single[i] != instanced[i];
+    EXPECT_EQ(differing, 0u);
+
+    // A lone renderer of another mesh goes the plain way beside the group.
+    object("Lone", Vec3(0.0f, 0.0f, 8.0f), MeshBuilder::box(Vec3(1.0f)), Vec4(1, 1, 0, 1));
+    draw();
+    EXPECT_EQ(renderer().lastFrame().drawCalls, 2);
+    RenderSettings::reset();
+}
+
 }  // namespace
 }  // namespace kestrel::engine
