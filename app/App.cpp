@@ -212,6 +212,7 @@ int runWindowed(const Options& options, std::ostream& out) {
         std::cerr << "kestrel: cannot draw: " << error << "\n";
         return 1;
     }
+    presenter.setInstancing(options.instancing);
     boot(engine, options);
     bool enteredBattle = false;
     int battleFrames = 0;
@@ -242,8 +243,9 @@ int runWindowed(const Options& options, std::ostream& out) {
             out << (saved ? "screenshot saved: " : "screenshot failed: ") << options.screenshot << "\n";
             if (frameMs.size() > 10) {
                 std::sort(frameMs.begin(), frameMs.end());
-                out << fmt::format("frames: {}, median frame (update and draw) {:.1f} ms\n", frames,
-                                   frameMs[frameMs.size() / 2]);
+                out << fmt::format("frames: {}, median frame (update and draw) {:.1f} ms, last frame {} draw calls, {} triangles\n",
+                                   frames, frameMs[frameMs.size() / 2], presenter.sceneStats().drawCalls,
+                                   presenter.sceneStats().triangles);
             }
             return saved ? 0 : 1;
         }

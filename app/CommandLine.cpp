@@ -40,6 +40,7 @@ std::string usage() {
            "                    transport's drops (soak runs and benchmarks)\n"
            "  --dev             developer shortcuts (left Control wins the match)\n"
            "  --screenshot FILE in the window, save a PNG of frame N (--frames, default 120) and exit\n"
+           "  --no-instancing   in the window, draw every mesh renderer on its own (to measure)\n"
            "  --help            show this text\n";
 }
 
@@ -96,6 +97,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return {std::nullopt, "--screenshot needs a file name"};
             o.screenshot = *v;
+        } else if (arg == "--no-instancing") {
+            o.instancing = false;
         } else {
             return {std::nullopt, "unknown option '" + arg + "'"};
         }

@@ -21,6 +21,7 @@ struct Options {
     int maxSeconds = 1800;           // headless: the match ends here at the latest (simulated seconds)
     std::filesystem::path report;    // headless: the summary as JSON, written here
     int bots = -1;                   // >= 0: place this many bots on the island as the battle starts
+    bool instancing = true;          // windowed: renderers sharing a mesh draw in one call
 };
 
 struct ParseResult {

@@ -12,6 +12,9 @@ public:
     /// Needs the window's GL context to be current; destroy the presenter before the window.
     bool init(std::string& error);
     void draw(int width, int height);
+    void setInstancing(bool on) { scene_.instancing = on; }
+    /// What the world's last draw cost.
+    const engine::RenderStats& sceneStats() const { return scene_.lastFrame(); }
 
 private:
     engine::SceneRenderer scene_;
