@@ -126,6 +126,9 @@ PhysicsWorld::Impl::Impl() : dispatcher(&config, *this), world(&dispatcher, &bro
     // new pairs by walking both trees from the top; deferred, one tree-against-tree pass per step
     // finds them for all (a third of the cost of a step of animated skeletons).
     broadphase.m_deferedcollide = true;
+    // A thousand proxies move every step: re-balance a tenth of the moving tree each step, or
+    // long rays wade through a degraded one (about an eighth of a 100-bot frame).
+    broadphase.m_dupdates = 10;
     gCompoundChildShapePairCallback = &childPairAllowed;
     gCompoundCompoundChildShapePairCallback = &childPairAllowed;
 }
