@@ -1,7 +1,9 @@
 #pragma once
 // Draws the loaded scenes' mesh renderers through every enabled camera, lowest depth first, with
-// one directional light, ambient light and the scene's linear fog. Windowed runs only: it needs
-// the window's GL context to be current, and must be destroyed before that context is.
+// one directional light, ambient light and the scene's linear fog. What a camera sees of one mesh
+// goes out in a single instanced draw call (a character is a score of boxes on one shared mesh).
+// Windowed runs only: it needs the window's GL context to be current, and must be destroyed
+// before that context is.
 #include "engine/math/Math.h"
 
 #include <cstddef>

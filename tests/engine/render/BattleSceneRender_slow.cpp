@@ -69,14 +69,21 @@ TEST_F(BattleSceneRender, StaysWithinTheDrawBudget) {
         eye->transform().setPosition(Vec3(0.0f, 720.0f, 500.0f));
         eye->transform().setRotation(math::euler(90.0f, 0.0f, 0.0f));
         eye->farClipPlane = 3000.0f;
-        renderer->instancing = false;
-        renderer->render(window->width(), window->height());
+        // Each way drawn twice, the second one timed (the first uploads and compiles variants).
+        auto timed = [&](bool instancing) {
+            renderer->instancing = instancing;
+            renderer->render(window->width(), window->height());
+            auto t0 = std::chrono::steady_clock::now();
+            renderer->render(window->width(), window->height());
+            window->readPixels();
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        };
+        const double singleMs = timed(false);
         const RenderStats single = renderer->lastFrame();
-        renderer->instancing = true;
-        renderer->render(window->width(), window->height());
+        const double groupedMs = timed(true);
         const RenderStats& grouped = renderer->lastFrame();
-        std::printf("hundred bots overhead: %d draw calls one by one, %d grouped, %zu triangles\n", single.drawCalls,
-                    grouped.drawCalls, grouped.triangles);
+        std::printf("hundred bots overhead: %d draw calls one by one (%.1f ms), %d grouped (%.1f ms), %zu triangles\n",
+                    single.drawCalls, singleMs, grouped.drawCalls, groupedMs, grouped.triangles);
         EXPECT_GT(single.drawCalls, 100 * 10);
         EXPECT_LE(grouped.drawCalls, 200);
         EXPECT_EQ(grouped.triangles, single.triangles);
