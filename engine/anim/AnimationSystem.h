@@ -20,6 +20,9 @@ public:
 private:
     void run(float dt, bool physicsMode);
     std::vector<Animator*> animators_;  // enabling order
+    std::vector<Animator*> list_;       // scratch of run
+    std::vector<Animator*> removed_;    // taken out while a run was under way
+    bool running_ = false;
 };
 
 }  // namespace kestrel::engine

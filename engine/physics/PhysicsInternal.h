@@ -219,6 +219,7 @@ struct PhysicsWorld::Impl {
     /// One manifold point or trigger overlap, before the merge by pair.
     struct Touch {
         Pair pair;
+        std::uint32_t order = 0;  // as found, to keep equal pairs in that order
         ContactPoint point;
         bool hasPoint = false;
         Vec3 velocityA{0.0f}, velocityB{0.0f};

@@ -911,6 +911,7 @@ void PhysicsWorld::Impl::gatherContacts() {
             normal = -normal;
         }
         Touch& t = touches.emplace_back();
+        t.order = std::uint32_t(touches.size());
         t.pair.lo = s0;
         t.pair.hi = s1;
         t.pair.trigger = trigger;
@@ -935,8 +936,10 @@ void PhysicsWorld::Impl::gatherContacts() {
     }
     for (const auto& [o0, o1] : triggerOverlaps) add(colliderAt(o0, -1), colliderAt(o1, -1), nullptr);
     auto key = [](const Pair& p) { return std::tie(p.lo, p.hi, p.trigger); };
-    std::stable_sort(touches.begin(), touches.end(),
-                     [&](const Touch& x, const Touch& y) { return key(x.pair) < key(y.pair); });
+    // In place (a stable sort would want a buffer every step); the order field keeps it stable.
+    std::sort(touches.begin(), touches.end(), [&](const Touch& x, const Touch& y) {
+        return key(x.pair) < key(y.pair) || (key(x.pair) == key(y.pair) && x.order < y.order);
+    });
     // One entry per pair, with the contact points of all its manifold points.
     found.clear();
     contactPoints.clear();
