@@ -80,6 +80,9 @@ EngineConfig engineConfig(const Options& options) {
 
 void boot(Engine& engine, const Options& options) {
     content::registerContent(engine);
+    // The transport releases bots only once the tutorial has been shown. Until the tutorial's own
+    // battle is built there is nothing to show, so every match, windowed or headless, is a real one.
+    Prefs::setString(Upgradepage::Tutorialshown, "true");
     UIcontrol::Levelselected = options.mission;
     UIcontrol::Devshortcuts = options.dev;
     engine.loadSceneNow(content::kServicesSceneIndex);
@@ -147,8 +150,6 @@ MatchSummary playHeadlessMatch(const Options& options, std::ostream& out) {
     const auto wallStart = std::chrono::steady_clock::now();
     Engine engine(engineConfig(options));
     boot(engine, options);
-    // A headless match is a real one: the transport releases bots only once the tutorial was shown.
-    Prefs::setString(Upgradepage::Tutorialshown, "true");
     bool enteredBattle = false;
     int battleFrames = 0;
     std::int64_t battleStartUs = -1;

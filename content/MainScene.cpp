@@ -341,12 +341,13 @@ void buildLoading(GameObject* canvas, UIcontrol& c) {
 
 namespace {
 
-// The drop transport: flies along -X at about 100 over the island; the start-up draws its z.
+// The drop transport: flies along -X at about 100 over the island, its pass of releases (about
+// 400 units) over land; the start-up draws its z.
 // Gives its drop point, where the player rides until the jump.
 Vec3 buildTransport() {
     GameObject* transport = GameObject::create("Transport");
     transport->setLayer(11);
-    transport->transform().setPositionAndRotation(Vec3(480.0f, 100.0f, 500.0f), math::euler(0.0f, -90.0f, 0.0f));
+    transport->transform().setPositionAndRotation(Vec3(400.0f, 100.0f, 500.0f), math::euler(0.0f, -90.0f, 0.0f));
     auto* look = transport->addComponent<MeshRenderer>();
     auto hull = std::make_shared<Material>();
     hull->color = {0.35f, 0.38f, 0.42f, 1.0f};
