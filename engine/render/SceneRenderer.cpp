@@ -14,58 +14,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kestrel::engine {
 
 namespace {
 
-constexpr const char* kVertexSource = R"(#version 330 core
+// One vertex stage for both paths: instanced, the model matrix, normal matrix and material colour
+// come per instance, so renderers sharing a mesh go out in one draw call.
+constexpr const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform vec4 uColor;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-flat out vec4 vTint;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
-    vTint = uColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// The same transform with the model matrix, normal matrix and material colour read per instance,
-// so renderers sharing a mesh go out in one draw call.
-constexpr const char* kInstancedVertexSource = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
+#ifdef INSTANCED
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
+#define MODEL iModel
+#define NORMAL_MATRIX mat3(iNormal0, iNormal1, iNormal2)
+#define TINT iColor
+#else
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#define TINT uColor
+#endif
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 flat out vec4 vTint;
 void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec4 world = MODEL * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vNormal = NORMAL_MATRIX * aNormal;
     vColor = aColor;
-    vTint = iColor;
+    vTint = TINT;
     gl_Position = uViewProjection * world;
 }
 )";
+const std::string kVertexSource = std::string("#version 330 core\n") + kVertexBody;
+const std::string kInstancedVertexSource = std::string("#version 330 core\n#define INSTANCED\n") + kVertexBody;
 
 // Both vertex stages hand the material colour over flat, so a renderer's pixels do not depend on
 // which path drew it.
