@@ -15,6 +15,8 @@ public:
     void setInstancing(bool on) { scene_.instancing = on; }
     /// What the world's last draw cost.
     const engine::RenderStats& sceneStats() const { return scene_.lastFrame(); }
+    engine::SceneRenderer& world() { return scene_; }
+    engine::UiRenderer& ui() { return ui_; }
 
 private:
     engine::SceneRenderer scene_;

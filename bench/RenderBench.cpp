@@ -1,0 +1,121 @@
+// What a windowed battle frame costs to draw at 1280 x 720 with 100 bots on the island: the game's
+// own view from the transport (world and HUD), and the whole island from overhead with fog off,
+// so every bot and every terrain chunk is in view. Medians over the timed frames, of the whole
+// frame (update and draw, waited for) and of the draw alone. Run it under Xvfb (or with
+// SDL_VIDEODRIVER=offscreen); LP_NUM_THREADS sets llvmpipe's render threads.
+#include "app/Presenter.h"
+#include "content/Content.h"
+#include "content/bots/BotPrefabs.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "game/ProcessState.h"
+#include "game/flight/Camfollow.h"
+#include "game/match/UIcontrol.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kestrel;
+
+// Glide: the view from the transport with the fog opened as the glide opens it.
+enum class View { Glide, Overhead };
+
+double median(std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_RenderBattle(benchmark::State& state) {
+    engine::Log::setThreshold(engine::LogLevel::Warning);
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    std::unique_ptr<engine::Window> window =
+        engine::Window::open(engine::WindowConfig{"bench", 1280, 720, false, false}, error);
+    if (!window) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    resetProcessState();
+    engine::EngineConfig config;
+    config.seed = 7;
+    config.cacheDir = std::filesystem::temp_directory_path() / "kestrel-bench-cache";
+    {
+        engine::Engine engine(config);
+        content::registerContent(engine);
+        auto presenter = std::make_unique<app::Presenter>();
+        if (!presenter->init(error)) {
+            state.SkipWithError(("cannot draw: " + error).c_str());
+            return;
+        }
+        UIcontrol::Levelselected = 3;
+        engine.loadSceneNow(content::kMainScene);
+        engine.runFrames(2);
+        content::placeGroundBots(100);
+        engine.runFrames(60);
+        const auto view = View(state.range(0));
+        engine::RenderSettings::fog().endDistance = 1100.0f;
+        if (view == View::Overhead) {
+            engine::Camera* eye = engine::Camera::main();
+            engine::RenderSettings::fog().enabled = false;
+            for (Camfollow* follow : engine::GameObject::findObjectsOfType<Camfollow>()) follow->setEnabled(false);
+            eye->transform().setPosition(engine::Vec3(0.0f, 720.0f, 500.0f));
+            eye->transform().setRotation(engine::math::euler(90.0f, 0.0f, 0.0f));
+            eye->farClipPlane = 3000.0f;
+        }
+        for (int i = 0; i < 10; ++i) presenter->draw(window->width(), window->height());  // uploads, shader variants
+        glFinish();
+
+        std::vector<double> frameMs, drawMs, worldMs;
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            engine.frame();
+            const auto t1 = std::chrono::steady_clock::now();
+            presenter->world().render(window->width(), window->height());
+            glFinish();
+            const auto tw = std::chrono::steady_clock::now();
+            presenter->ui().render(window->width(), window->height());
+            glFinish();
+            const auto t2 = std::chrono::steady_clock::now();
+            worldMs.push_back(std::chrono::duration<double, std::milli>(tw - t1).count());
+            window->present();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+            drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        }
+        if (const char* shot = std::getenv("KESTREL_BENCH_SHOT")) {
+            window->saveScreenshot(std::string(shot) + "-" + std::to_string(state.range(0)) + ".png");
+        }
+        const engine::RenderStats& s = presenter->sceneStats();
+        state.counters["frame_ms"] = median(frameMs);
+        state.counters["draw_ms"] = median(drawMs);
+        state.counters["world_ms"] = median(worldMs);
+        state.counters["fps"] = 1000.0 / std::max(median(frameMs), 1e-6);
+        state.counters["draw_calls"] = s.drawCalls;
+        state.counters["triangles"] = double(s.triangles);
+        presenter.reset();
+    }
+    window.reset();
+}
+BENCHMARK(BM_RenderBattle)
+    ->ArgName("overhead")
+    ->Arg(int(View::Glide))
+    ->Arg(int(View::Overhead))
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
