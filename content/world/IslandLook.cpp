@@ -2,6 +2,7 @@
 
 #include "content/world/Island.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -96,8 +97,19 @@ void addProp(MeshBuilder& b, const Box& box, std::size_t index) {
     b.addBox(box.size, Vec4(Vec3(color), 1.0f), boxMatrix(box.centre, box.yaw));
 }
 
+// A terrain chunk's levels: every point up close, then every 2nd, 4th and 8th as it shrinks on
+// screen (a chunk is 128 m, so a full-detail cell is about 13 pixels tall at each switch in a
+// 720-pixel view). Every level hangs a skirt from its edges, deep enough to hide the crack where it
+// meets a neighbour of another level (a step up seen from either side).
+struct TerrainLevel {
+    int step;
+    float skirt;
+    float fromHeight;  // relative screen height the level starts at
+};
+constexpr std::array<TerrainLevel, 4> kTerrainLevels{{{1, 6.0f, 0.6f}, {2, 6.0f, 0.3f}, {4, 8.0f, 0.15f}, {8, 12.0f, 0.0f}}};
+
 struct Look {
-    std::vector<std::pair<int, MeshPtr>> chunks;      // area index, mesh in the terrain's space
+    std::vector<std::pair<int, std::array<MeshPtr, kTerrainLevels.size()>>> chunks;  // area, levels in the terrain's space
     std::vector<std::pair<int, MeshPtr>> structures;  // area index, mesh in world space
     MeshPtr sea;
 };
@@ -115,7 +127,12 @@ Look makeLook(const TerrainCollider& terrain) {
                 }
             }
             if (highest < kSeaLevel - 0.5f) continue;
-            look.chunks.emplace_back(r * kChunks + c, MeshBuilder::terrainChunk(terrain, r0, c0, kChunkCells, kChunkCells, groundColor));
+            std::array<MeshPtr, kTerrainLevels.size()> levels;
+            for (std::size_t i = 0; i < levels.size(); ++i) {
+                levels[i] = MeshBuilder::terrainChunk(terrain, r0, c0, kChunkCells, kChunkCells, groundColor,
+                                                      kTerrainLevels[i].step, kTerrainLevels[i].skirt);
+            }
+            look.chunks.emplace_back(r * kChunks + c, std::move(levels));
         }
     }
     std::vector<MeshBuilder> areas(std::size_t(kChunks * kChunks));
@@ -148,10 +165,15 @@ void buildLook(const TerrainCollider& terrain) {
         return std::string(what) + " " + std::to_string(area / kChunks) + " " + std::to_string(area % kChunks);
     };
     Transform* ground = &terrain.gameObject().transform();
-    for (const auto& [area, mesh] : look.chunks) {
+    for (const auto& [area, levels] : look.chunks) {
         GameObject* g = GameObject::create(name("TerrainChunk", area), ground);
         g->setLayer(kDefaultLayer);
-        attach(*g, mesh, plain);
+        auto* lods = g->addComponent<LODGroup>();
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            GameObject* level = GameObject::create("LOD" + std::to_string(i), &g->transform());
+            level->setLayer(kDefaultLayer);
+            lods->lods.push_back({kTerrainLevels[i].fromHeight, {Ref<Renderer>(attach(*level, levels[i], plain))}});
+        }
     }
     GameObject* scenery = GameObject::create("Scenery");
     GameObject* sea = GameObject::create("Sea", &scenery->transform());

@@ -125,23 +125,50 @@ void MeshBuilder::addPlane(const Vec2& size, const Vec4& color, const Mat4& tran
 }
 
 void MeshBuilder::addTerrain(const std::vector<float>& heights, int rows, int cols, float cellSize, int row0,
-                             int col0, int cellRows, int cellCols, const TerrainColor& colorOf) {
+                             int col0, int cellRows, int cellCols, const TerrainColor& colorOf, int step, float skirt) {
+    const int r0 = std::max(row0, 0), c0 = std::max(col0, 0);
     const int r1 = std::min(row0 + cellRows, rows - 1), c1 = std::min(col0 + cellCols, cols - 1);
-    if (heights.size() != std::size_t(rows) * std::size_t(cols)) return;
+    if (heights.size() != std::size_t(rows) * std::size_t(cols) || r1 <= r0 || c1 <= c0) return;
+    step = std::max(step, 1);
     auto point = [&](int c, int r) {
         return Vec3(float(c) * cellSize, heights[std::size_t(r) * std::size_t(cols) + std::size_t(c)],
                     float(r) * cellSize);
     };
-    mesh_->positions.reserve(mesh_->positions.size() + std::size_t(std::max(0, (r1 - row0) * (c1 - col0))) * 6);
-    for (int r = std::max(row0, 0); r < r1; ++r) {
-        for (int c = std::max(col0, 0); c < c1; ++c) {
+    // The points taken: every step-th, and always the region's last row and column.
+    auto next = [step](int i, int last) { return std::min(i + step, last); };
+    mesh_->positions.reserve(mesh_->positions.size() +
+                             std::size_t((r1 - r0) / step + 1) * std::size_t((c1 - c0) / step + 1) * 6);
+    for (int r = r0; r < r1; r = next(r, r1)) {
+        for (int c = c0; c < c1; c = next(c, c1)) {
+            const int rn = next(r, r1), cn = next(c, c1);
             // The collider's split: along the diagonal from (c, r + 1) to (c + 1, r).
-            const Vec3 p00 = point(c, r), p01 = point(c, r + 1), p10 = point(c + 1, r), p11 = point(c + 1, r + 1);
+            const Vec3 p00 = point(c, r), p01 = point(c, rn), p10 = point(cn, r), p11 = point(cn, rn);
             for (const auto& [a, b, d] : {std::array<Vec3, 3>{p00, p01, p10}, std::array<Vec3, 3>{p10, p01, p11}}) {
                 Vec3 n = faceNormal(a, b, d);
                 addTriangle(a, b, d, colorOf ? colorOf((a + b + d) / 3.0f, n) : Vec4(1.0f));
             }
         }
+    }
+    if (skirt <= 0.0f) return;
+    const Vec3 down(0.0f, -skirt, 0.0f);
+    auto hang = [&](Vec3 a, Vec3 b, const Vec3& outward) {
+        // Wound so the strip faces out of the region: from outside it covers the gap.
+        if (glm::dot(faceNormal(a, b, a + down), outward) < 0.0f) std::swap(a, b);
+        // Lit as the ground it hangs from: where a crack shows it, it reads as ground, not as a seam.
+        const Vec4 color = colorOf ? colorOf(0.5f * (a + b), math::kUp) : Vec4(1.0f);
+        const std::uint32_t i = vertex(a, math::kUp, color);
+        vertex(b, math::kUp, color);
+        vertex(a + down, math::kUp, color);
+        vertex(b + down, math::kUp, color);
+        mesh_->indices.insert(mesh_->indices.end(), {i, i + 1, i + 2, i + 1, i + 3, i + 2});
+    };
+    for (int c = c0; c < c1; c = next(c, c1)) {
+        hang(point(c, r0), point(next(c, c1), r0), Vec3(0, 0, -1));
+        hang(point(c, r1), point(next(c, c1), r1), Vec3(0, 0, 1));
+    }
+    for (int r = r0; r < r1; r = next(r, r1)) {
+        hang(point(c0, r), point(c0, next(r, r1)), Vec3(-1, 0, 0));
+        hang(point(c1, r), point(c1, next(r, r1)), Vec3(1, 0, 0));
     }
 }
 
@@ -193,10 +220,10 @@ MeshPtr MeshBuilder::plane(const Vec2& size, const Vec4& color) {
 }
 
 MeshPtr MeshBuilder::terrainChunk(const TerrainCollider& terrain, int row0, int col0, int cellRows, int cellCols,
-                                  const TerrainColor& colorOf) {
+                                  const TerrainColor& colorOf, int step, float skirt) {
     MeshBuilder b;
     b.addTerrain(terrain.heights(), terrain.rows(), terrain.cols(), terrain.cellSize(), row0, col0, cellRows,
-                 cellCols, colorOf);
+                 cellCols, colorOf, step, skirt);
     return b.build();
 }
 

@@ -34,10 +34,11 @@ public:
     /// The cells [row0, row0 + cellRows) x [col0, col0 + cellCols) of a height grid laid out as
     /// TerrainCollider's (heights[row * cols + col], rows along +Z, point (0, 0) at the local
     /// origin), flat shaded, split along the collider's diagonal. `colorOf` gets each triangle's
-    /// centre and face normal.
+    /// centre and face normal. A coarser level takes every `step`-th point; its `skirt` (metres)
+    /// hangs a strip down from the region's edges, so no gap opens where it meets a finer level.
     using TerrainColor = std::function<Vec4(const Vec3& centre, const Vec3& normal)>;
     void addTerrain(const std::vector<float>& heights, int rows, int cols, float cellSize, int row0, int col0,
-                    int cellRows, int cellCols, const TerrainColor& colorOf);
+                    int cellRows, int cellCols, const TerrainColor& colorOf, int step = 1, float skirt = 0.0f);
     /// Every triangle of `mesh`, transformed, its colours multiplied by `tint`.
     void addMesh(const Mesh& mesh, const Mat4& transform = Mat4(1.0f), const Vec4& tint = Vec4(1.0f));
 
@@ -55,7 +56,7 @@ public:
     static MeshPtr plane(const Vec2& size, const Vec4& color = Vec4(1.0f));
     /// A chunk of a terrain collider's grid, in the collider's local space.
     static MeshPtr terrainChunk(const TerrainCollider& terrain, int row0, int col0, int cellRows, int cellCols,
-                                const TerrainColor& colorOf);
+                                const TerrainColor& colorOf, int step = 1, float skirt = 0.0f);
 
 private:
     std::uint32_t vertex(const Vec3& p, const Vec3& n, const Vec4& c);

@@ -6,6 +6,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace kestrel::engine {
@@ -40,7 +41,10 @@ public:
 
 private:
     friend class VisibilitySystem;
+    friend class SceneRenderer;
     bool visible_ = false;
+    // The windowed renderer's camera pass in which a level-of-detail group hid this renderer.
+    std::uint64_t lodHiddenPass_ = 0;
 };
 
 }  // namespace kestrel::engine

@@ -1,9 +1,11 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
@@ -21,7 +23,11 @@ namespace kestrel::engine {
 namespace {
 
 // One vertex stage for both paths: instanced, the model matrix, normal matrix and material colour
-// come per instance, so renderers sharing a mesh go out in one draw call.
+// come per instance, so renderers sharing a mesh go out in one draw call. Light is worked out per
+// vertex: every surface is flat-faced, so a face's corners agree and the result is the same as
+// per pixel, at a fraction of a software rasteriser's cost. Fog fades by view depth, which is
+// affine across a triangle, so the per-vertex value interpolates exactly even over the sea's one
+// huge quad.
 constexpr const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,57 +50,44 @@ uniform vec4 uColor;
 #define TINT uColor
 #endif
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec2 uFogRange;
 out vec4 vColor;
-flat out vec4 vTint;
+out float vFog;
 void main() {
     vec4 world = MODEL * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = NORMAL_MATRIX * aNormal;
-    vColor = aColor;
-    vTint = TINT;
+    vec3 n = normalize(NORMAL_MATRIX * aNormal);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
+    vec3 light = ambient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    vec4 albedo = aColor * TINT;
+    vColor = vec4(albedo.rgb * light, albedo.a);
+    float depth = dot(world.xyz - uCameraPosition, uCameraForward);
+    vFog = (depth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4);
     gl_Position = uViewProjection * world;
 }
 )";
 const std::string kVertexSource = std::string("#version 330 core\n") + kVertexBody;
 const std::string kInstancedVertexSource = std::string("#version 330 core\n#define INSTANCED\n") + kVertexBody;
 
-// Both vertex stages hand the material colour over flat, so a renderer's pixels do not depend on
-// which path drew it.
 constexpr const char* kFragmentSource = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-flat in vec4 vTint;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPosition;
+in float vFog;
 uniform vec4 uFogColor;
-uniform vec2 uFogRange;
 uniform float uFogOn;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-    vec3 light = ambient + uSunColor * max(dot(n, -uSunDirection), 0.0);
-    vec4 albedo = vColor * vTint;
-    vec3 rgb = albedo.rgb * light;
-    if (uFogOn > 0.5) {
-        float d = distance(vWorld, uCameraPosition);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        rgb = mix(rgb, uFogColor.rgb, f);
-    }
-    fragColor = vec4(rgb, albedo.a);
+    fragColor = vec4(mix(vColor.rgb, uFogColor.rgb, clamp(vFog, 0.0, 1.0) * uFogOn), vColor.a);
 }
 )";
 
-// Distance from p to the nearest point of the box (0 inside).
-float distanceToBox(const Vec3& p, const Bounds& b) {
-    Vec3 q = glm::clamp(p, b.min(), b.max());
-    return glm::length(p - q);
+// The nearest view depth of a box: how far along the camera's forward axis its closest corner is.
+float nearestDepth(const Vec3& eye, const Vec3& forward, const Bounds& b) {
+    return glm::dot(b.center - eye, forward) - 0.5f * glm::dot(b.size, glm::abs(forward));
 }
 
 }  // namespace
@@ -141,8 +134,9 @@ void SceneRenderer::render(int width, int height) {
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : GameObject::findObjectsOfType<Camera>()) {
+    std::vector<Camera*>& cameras = cameras_;
+    cameras.clear();
+    for (Camera* c : Engine::current().visibility().cameras()) {
         // The minimap's overhead camera waits for the render-to-texture the HUD will show it in.
         if (c->isActiveAndEnabled() && !(c->orthographic && c->depth > 0.0f)) cameras.push_back(c);
     }
@@ -173,6 +167,30 @@ void SceneRenderer::render(int width, int height) {
     glBindVertexArray(0);
 }
 
+void SceneRenderer::selectLevels(const Camera& camera) {
+    // Renderers of the levels a group does not show are marked for this camera's pass; a renderer
+    // shared with the shown level stays drawn.
+    static std::uint64_t passes = 0;  // across renderers, so no two passes share a number
+    lodPass_ = ++passes;
+    for (const LODGroup* group : LODGroup::enabledGroups()) {
+        if (!group->isActiveAndEnabled() || group->lods.empty()) continue;
+        const int level = group->levelFor(camera);
+        for (std::size_t i = 0; i < group->lods.size(); ++i) {
+            if (int(i) == level) continue;
+            for (const Ref<Renderer>& r : group->lods[i].renderers) {
+                if (Renderer* renderer = r.get()) renderer->lodHiddenPass_ = lodPass_;
+            }
+        }
+        if (level >= 0) {
+            for (const Ref<Renderer>& r : group->lods[std::size_t(level)].renderers) {
+                if (Renderer* renderer = r.get()) renderer->lodHiddenPass_ = 0;
+            }
+        }
+    }
+}
+
+bool SceneRenderer::hiddenByLevel(const Renderer* r) const { return r->lodHiddenPass_ == lodPass_; }
+
 void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
     const float aspect = float(width) / float(height);
     const Mat4 view = camera.transform().worldToLocalMatrix();
@@ -185,89 +203,105 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
             : glm::perspectiveLH_NO(math::kDeg2Rad * camera.fieldOfView, aspect, camera.nearClipPlane,
                                     camera.farClipPlane);
     const Vec3 eye = camera.transform().position();
+    const Vec3 forward = glm::normalize(camera.transform().forward());
     const Mat4 viewProjection = projection * view;
     // Past the fog's end everything is the sky's colour already.
     const FogSettings& fog = RenderSettings::fog();
     const float fogCull = fog.enabled ? std::max(fog.endDistance, fog.startDistance) : -1.0f;
+    selectLevels(camera);
 
     visible_.clear();
+    std::uint32_t order = 0;
     for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
+        ++order;
         Mesh* mesh = r->mesh().get();
         if (!mesh || mesh->indices.empty() || !r->isActiveAndEnabled()) continue;
         const GameObject& g = r->gameObject();
         if (!(camera.cullingMask & (1u << std::uint32_t(g.layer())))) continue;
         const Bounds box = r->worldBounds();
-        if (fogCull >= 0.0f && distanceToBox(eye, box) > fogCull) continue;
+        const float depth = nearestDepth(eye, forward, box);
+        if (fogCull >= 0.0f && depth > fogCull) continue;
         if (!VisibilitySystem::inFrustum(camera, box, aspect)) continue;
-        visible_.push_back({mesh, r});
+        if (hiddenByLevel(r)) continue;
+        visible_.push_back({mesh, r, depth, order});
     }
-    // Renderers of one mesh side by side, each mesh's in the order they were enabled. The shader
-    // reads nothing of a material but its colour, which goes per instance, so the mesh alone
-    // decides what can share a draw call.
-    std::stable_sort(visible_.begin(), visible_.end(),
-                     [](const Visible& a, const Visible& b) { return std::less<const Mesh*>()(a.mesh, b.mesh); });
-
-    // Groups of one, and everything when instancing is off, take the plain path.
-    shader_->use();
-    shader_->set("uViewProjection", viewProjection);
-    shader_->set("uCameraPosition", eye);
+    // Renderers of one mesh side by side, nearest first. The shader reads nothing of a material
+    // but its colour, which goes per instance, so the mesh alone decides what can share a call.
+    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+        if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
+    groups_.clear();
     std::size_t instances = 0;
     for (std::size_t begin = 0, end = 0; begin < visible_.size(); begin = end) {
         end = begin + 1;
         while (end < visible_.size() && visible_[end].mesh == visible_[begin].mesh) ++end;
-        if (instancing && end - begin > 1) {
-            instances += end - begin;
-            continue;
-        }
-        for (std::size_t i = begin; i < end; ++i) {
-            const Mat4& model = visible_[i].renderer->transform().localToWorldMatrix();
-            const Material* material = visible_[i].renderer->material();
-            shader_->set("uModel", model);
-            shader_->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-            shader_->set("uColor", material ? material->color : Vec4(1.0f));
-            if (visible_[i].mesh->draw()) {
-                ++stats_.drawCalls;
-                stats_.triangles += visible_[i].mesh->triangleCount();
+        const bool instanced = instancing && end - begin > 1;
+        groups_.push_back({begin, end, instanced ? instances : 0, instanced});
+        if (instanced) instances += end - begin;
+    }
+    // Nearest groups first, so the depth test spares the pixels they hide from shading (the
+    // order never depends on where meshes happen to sit in memory).
+    std::sort(groups_.begin(), groups_.end(), [this](const Group& a, const Group& b) {
+        const Visible& x = visible_[a.begin];
+        const Visible& y = visible_[b.begin];
+        return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
+    });
+
+    if (instances > 0) {
+        instanceData_.resize(instances);
+        for (const Group& group : groups_) {
+            if (!group.instanced) continue;
+            for (std::size_t i = group.begin; i < group.end; ++i) {
+                const Mat4& model = visible_[i].renderer->transform().localToWorldMatrix();
+                const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+                const Material* material = visible_[i].renderer->material();
+                const Vec4 color = material ? material->color : Vec4(1.0f);
+                InstanceData& d = instanceData_[group.first + (i - group.begin)];
+                std::copy_n(&model[0][0], 16, d.model);
+                std::copy_n(&normal[0][0], 9, d.normal);
+                std::copy_n(&color[0], 4, d.color);
             }
         }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances * sizeof(InstanceData)), instanceData_.data(),
+                     GL_STREAM_DRAW);
     }
-    if (instances == 0) return;
+    for (Shader* s : {instancedShader_.get(), shader_.get()}) {
+        s->use();
+        s->set("uViewProjection", viewProjection);
+        s->set("uCameraPosition", eye);
+        s->set("uCameraForward", forward);
+    }
 
-    // Every instance of this camera goes up in one buffer; each group points its attributes at
-    // its own stretch of it.
-    instanceData_.clear();
-    instanceData_.reserve(instances);
-    for (std::size_t begin = 0, end = 0; begin < visible_.size(); begin = end) {
-        end = begin + 1;
-        while (end < visible_.size() && visible_[end].mesh == visible_[begin].mesh) ++end;
-        if (end - begin < 2) continue;
-        for (std::size_t i = begin; i < end; ++i) {
-            const Mat4& model = visible_[i].renderer->transform().localToWorldMatrix();
-            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-            const Material* material = visible_[i].renderer->material();
-            const Vec4 color = material ? material->color : Vec4(1.0f);
-            InstanceData& d = instanceData_.emplace_back();
-            std::copy_n(&model[0][0], 16, d.model);
-            std::copy_n(&normal[0][0], 9, d.normal);
-            std::copy_n(&color[0], 4, d.color);
-        }
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(InstanceData)), instanceData_.data(),
-                 GL_STREAM_DRAW);
-    instancedShader_->use();
-    instancedShader_->set("uViewProjection", viewProjection);
-    instancedShader_->set("uCameraPosition", eye);
+    const Shader* current = shader_.get();
     const auto stride = GLsizei(sizeof(InstanceData));
-    std::size_t first = 0;
-    for (std::size_t begin = 0, end = 0; begin < visible_.size(); begin = end) {
-        end = begin + 1;
-        while (end < visible_.size() && visible_[end].mesh == visible_[begin].mesh) ++end;
-        const std::size_t count = end - begin;
-        if (count < 2) continue;
-        const std::size_t offset = first * sizeof(InstanceData);
-        first += count;
-        Mesh* mesh = visible_[begin].mesh;
+    for (const Group& group : groups_) {
+        Mesh* mesh = visible_[group.begin].mesh;
+        if (!group.instanced) {
+            if (current != shader_.get()) {
+                shader_->use();
+                current = shader_.get();
+            }
+            for (std::size_t i = group.begin; i < group.end; ++i) {
+                const Mat4& model = visible_[i].renderer->transform().localToWorldMatrix();
+                const Material* material = visible_[i].renderer->material();
+                shader_->set("uModel", model);
+                shader_->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+                shader_->set("uColor", material ? material->color : Vec4(1.0f));
+                if (mesh->draw()) {
+                    ++stats_.drawCalls;
+                    stats_.triangles += mesh->triangleCount();
+                }
+            }
+            continue;
+        }
+        if (current != instancedShader_.get()) {
+            instancedShader_->use();
+            current = instancedShader_.get();
+        }
+        const std::size_t count = group.end - group.begin;
+        const std::size_t offset = group.first * sizeof(InstanceData);
         if (!mesh->bind()) continue;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint c = 0; c < 4; ++c) {

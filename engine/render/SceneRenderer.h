@@ -7,6 +7,7 @@
 #include "engine/math/Math.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace kestrel::engine {
 class Camera;
 class Mesh;
 class MeshRenderer;
+class Renderer;
 class Shader;
 
 struct RenderStats {
@@ -52,10 +54,24 @@ public:
 
 private:
     void drawCamera(const Camera& camera, int width, int height);
+    void selectLevels(const Camera& camera);
+    bool hiddenByLevel(const Renderer* renderer) const;
     struct Visible {
         Mesh* mesh;
         const MeshRenderer* renderer;
+        float depth;         // nearest view depth of its box
+        std::uint32_t order;  // place in the renderer list, to break ties the same way every run
     };
+    // A run of visible renderers sharing a mesh, drawn together.
+    struct Group {
+        std::size_t begin, end;
+        std::size_t first;  // its first instance in the instance buffer
+        bool instanced;
+    };
+    std::vector<Camera*> cameras_;  // reused every frame
+    std::vector<Group> groups_;     // reused every camera
+    // Numbers camera passes, for the renderers' level-of-detail marks (never 0).
+    std::uint64_t lodPass_ = 0;
     std::unique_ptr<Shader> shader_;
     std::unique_ptr<Shader> instancedShader_;
     unsigned instanceBuffer_ = 0;

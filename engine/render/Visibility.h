@@ -25,6 +25,9 @@ public:
     void add(Camera& camera);
     void remove(Camera& camera);
 
+    /// Enabled cameras in an active object, in the order they were enabled.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
     /// The frustum test alone, for one box and one camera.
     static bool inFrustum(const Camera& camera, const Bounds& worldBox, float aspect);
 

@@ -4,6 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "tests/support/EngineFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrel::engine {
@@ -123,6 +124,31 @@ TEST(MeshBuilderTest, TerrainChunkFollowsTheCollidersSurface) {
     }
     // A chunk reaching past the grid stops at its edge.
     EXPECT_EQ(MeshBuilder::terrainChunk(field, 6, 8, 4, 4, nullptr)->triangleCount(), std::size_t(2 * 2 * 2));
+}
+
+TEST(MeshBuilderTest, CoarseTerrainLevelsKeepTheGridsCornersAndHangSkirts) {
+    const int rows = 9, cols = 9;
+    const float cell = 2.0f;
+    std::vector<float> heights(std::size_t(rows * cols));
+    for (std::size_t i = 0; i < heights.size(); ++i) heights[i] = float((i * 7) % 5);
+    TerrainCollider field(rows, cols, cell, heights);
+    // Every other point over 8 x 8 cells: 4 x 4 quads, plus a skirt of 4 strips along each edge.
+    const float skirt = 3.0f;
+    MeshPtr coarse = MeshBuilder::terrainChunk(field, 0, 0, 8, 8, nullptr, 2, skirt);
+    expectWellFormed(*coarse);
+    EXPECT_EQ(coarse->triangleCount(), std::size_t(4 * 4 * 2 + 4 * 4 * 2));
+    Bounds b = coarse->bounds();
+    EXPECT_NEAR(b.min().y, *std::min_element(heights.begin(), heights.end()) - skirt, 1e-4f);
+    // Every corner is a grid point on the collider's surface or a skirt's foot right below one,
+    // so neighbours of any level meet along the chunk's edges.
+    for (const Vec3& p : coarse->positions) {
+        const float h = field.sampleHeight(p.x, p.z);
+        EXPECT_TRUE(std::abs(p.y - h) < 1e-3f || std::abs(p.y - (h - skirt)) < 1e-3f) << p.x << " " << p.z;
+    }
+    // A step that does not divide the region still ends at its last row and column.
+    MeshPtr odd = MeshBuilder::terrainChunk(field, 0, 0, 8, 8, nullptr, 3);
+    EXPECT_NEAR(odd->bounds().max().x, 8 * cell, 1e-4f);
+    EXPECT_EQ(odd->triangleCount(), std::size_t(3 * 3 * 2));
 }
 
 class MeshRendererTest : public testing::EngineTest {};

@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -116,6 +117,38 @@ TEST_F(SceneRendererTest, CullsBackFacesMasksLayersAndFogs) {
     EXPECT_LT(c.g, 0.05f);
     EXPECT_EQ(renderer().lastFrame().drawCalls, 0);  // wholly past the fog's end: not even drawn
     RenderSettings::reset();
+}
+
+TEST_F(SceneRendererTest, ALevelOfDetailGroupShowsOneLevelByItsSizeOnScreen) {
+    Camera* eye = GameObject::create("Eye")->addComponent<Camera>();
+    GameObject* tree = GameObject::create("Tree");
+    auto* lods = tree->addComponent<LODGroup>();
+    MeshRenderer* fine = object("Fine", Vec3(0.0f), MeshBuilder::box(Vec3(1.0f)), Vec4(1, 0, 0, 1));
+    MeshRenderer* coarse = object("Coarse", Vec3(0.0f), MeshBuilder::box(Vec3(1.0f)), Vec4(0, 0, 1, 1));
+    fine->transform().setParent(&tree->transform());
+    coarse->transform().setParent(&tree->transform());
+    lods->lods = {{0.3f, {fine}}, {0.05f, {coarse}}};
+    // A 1 m box fills 0.3 of a 60-degree view's height at about 2.9 m, and 0.05 at about 17 m.
+    struct Case {
+        float distance;
+        int drawCalls;
+        bool red, blue;
+    };
+    for (const Case& c : {Case{2.0f, 1, true, false}, Case{8.0f, 1, false, true}, Case{40.0f, 0, false, false}}) {
+        tree->transform().setPosition(Vec3(0.0f, 0.0f, c.distance));
+        frames(1);
+        draw();
+        const Vec4 centre = pixel(kWidth / 2, kHeight / 2);
+        EXPECT_EQ(renderer().lastFrame().drawCalls, c.drawCalls) << c.distance;
+        EXPECT_EQ(centre.r > 0.3f && centre.g < 0.1f, c.red) << c.distance;
+        EXPECT_EQ(centre.b > 0.3f && centre.r < 0.1f, c.blue) << c.distance;
+    }
+    // Switched off, the group leaves its renderers to their own flags: both draw.
+    lods->setEnabled(false);
+    frames(1);
+    draw();
+    EXPECT_EQ(renderer().lastFrame().drawCalls, 2);
+    (void)eye;
 }
 
 TEST_F(SceneRendererTest, RenderersSharingAMeshDrawInOneCallWithTheSamePixels) {
