@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -85,6 +87,31 @@ void GameObject::forEachLoadedRoot(const std::function<bool(GameObject&)>& visit
             if (!visit(*root)) return;
         }
     }
+}
+
+bool GameObject::precedesInHierarchy(const GameObject& a, const GameObject& b) {
+    auto path = [](const GameObject& g) {
+        std::vector<std::size_t> steps;
+        const Transform* t = &g.transform();
+        for (; t->parent(); t = t->parent()) steps.push_back(std::size_t(t->siblingIndex()));
+        const GameObject& root = t->gameObject();
+        std::size_t sceneIndex = 0, rootIndex = 0;
+        const std::vector<Scene*> scenes = Engine::current().loadedScenes();
+        for (std::size_t s = 0; s < scenes.size(); ++s) {
+            if (scenes[s] != root.scene_) continue;
+            sceneIndex = s;
+            for (const auto& o : scenes[s]->objects_) {
+                if (o.get() == &root) break;
+                if (!o->transform().parent()) ++rootIndex;
+            }
+        }
+        steps.push_back(rootIndex);
+        steps.push_back(sceneIndex);
+        std::reverse(steps.begin(), steps.end());
+        return steps;
+    };
+    const std::vector<std::size_t> pa = path(a), pb = path(b);
+    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
 }
 
 GameObject* GameObject::find(std::string_view name) {

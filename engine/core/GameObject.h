@@ -120,6 +120,9 @@ public:
     static T* findObjectOfType();
     template <typename T>
     static std::vector<T*> findObjectsOfType();
+    /// Whether a comes before b in the walk the finds make: loaded scenes in order, each scene's
+    /// roots in order, every object before its children (an object precedes its descendants).
+    static bool precedesInHierarchy(const GameObject& a, const GameObject& b);
 
 private:
     friend class Engine;

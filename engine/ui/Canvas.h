@@ -4,6 +4,8 @@
 // order draw on top, and of equal ones the later in the hierarchy.
 #include "engine/core/Component.h"
 
+#include <vector>
+
 namespace kestrel::engine {
 
 class Canvas final : public Component {
@@ -11,6 +13,19 @@ public:
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
     int sortOrder = 0;
+
+    ~Canvas() override;
+    /// Enabled canvases in active objects with no UI element above them, bottom first: by sort
+    /// order, and of equal ones in hierarchy order. Kept in a list, so drawing and hit-testing
+    /// never walk the scene for them.
+    static std::vector<Canvas*> rootCanvases();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void unlist();
+    bool listed_ = false;
 };
 
 }  // namespace kestrel::engine

@@ -19,13 +19,6 @@ namespace {
 bool hasLayout(const GameObject& g) { return g.getComponent<RectTransform>() || g.getComponent<Canvas>(); }
 
 /// A canvas with no layout above it; one nested in another canvas's tree draws as part of it.
-bool isRootCanvas(const Canvas& canvas) {
-    for (const Transform* t = canvas.transform().parent(); t; t = t->parent()) {
-        if (hasLayout(t->gameObject())) return false;
-    }
-    return true;
-}
-
 /// Walks a canvas tree in drawing order, placing each element from its parent's frame, and
 /// appends the raycast targets under the point.
 void collect(GameObject& g, const RectFrame& parentFrame, bool root, Vec2 point, int sortOrder,
@@ -92,16 +85,12 @@ void EventSystem::OnDestroy() {
 }
 
 std::vector<RaycastResult> EventSystem::raycastAll(Vec2 screenPoint) const {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : GameObject::findObjectsOfType<Canvas>()) {
-        // A canvas whose ray caster is switched off still draws but takes no presses.
+    std::vector<Canvas*> canvases = Canvas::rootCanvases();
+    // A canvas whose ray caster is switched off still draws but takes no presses.
+    std::erase_if(canvases, [](const Canvas* c) {
         auto* caster = c->gameObject().getComponent<GraphicRaycaster>();
-        if (caster && !caster->enabled()) continue;
-        if (c->isActiveAndEnabled() && isRootCanvas(*c)) canvases.push_back(c);
-    }
-    // Equal sort orders keep hierarchy order: the later canvas draws on top.
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+        return caster && !caster->enabled();
+    });
     const InputState& in = Engine::current().input();
     RectFrame screen = RectFrame::screenFrame(in.screenWidth(), in.screenHeight());
     std::vector<RaycastResult> hits;

@@ -92,13 +92,6 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
 bool hasLayout(const GameObject& g) { return g.getComponent<RectTransform>() || g.getComponent<Canvas>(); }
 
 /// A canvas with no layout above it; one nested in another canvas's tree draws as part of it.
-bool isRootCanvas(const Canvas& canvas) {
-    for (const Transform* t = canvas.transform().parent(); t; t = t->parent()) {
-        if (hasLayout(t->gameObject())) return false;
-    }
-    return true;
-}
-
 /// The point on the rect's edge seen from its centre at `angle` (radians clockwise from 12 o'clock),
 /// taken in the rect's own square space so that the corners sit at the eighths of a turn.
 Vec2 edgePoint(const Rect& r, float angle) {
@@ -437,13 +430,7 @@ void UiRenderer::render(int width, int height) {
     Impl& im = *impl_;
     im.drawCalls = 0;
     if (!im.ready || width <= 0 || height <= 0 || !Engine::exists()) return;
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : GameObject::findObjectsOfType<Canvas>()) {
-        if (c->isActiveAndEnabled() && isRootCanvas(*c)) canvases.push_back(c);
-    }
-    // Equal sort orders keep hierarchy order: the later canvas draws on top.
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const std::vector<Canvas*> canvases = Canvas::rootCanvases();
     im.vertices.clear();
     im.batches.clear();
     RectFrame screen = RectFrame::screenFrame(width, height);

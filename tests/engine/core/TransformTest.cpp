@@ -188,6 +188,25 @@ TEST_F(Transforms, FindsChildrenByName) {
     EXPECT_EQ(root.child(2), nullptr);
 }
 
+TEST_F(Transforms, HierarchyOrderIsTheOrderOfTheFinds) {
+    Transform& first = make("First", {});
+    Transform& a = make("A", {}, &first);
+    Transform& b = make("B", {}, &first);
+    Transform& deep = make("Deep", {}, &a);
+    Transform& second = make("Second", {});
+    auto before = [](const Transform& x, const Transform& y) {
+        return GameObject::precedesInHierarchy(x.gameObject(), y.gameObject());
+    };
+    EXPECT_TRUE(before(first, second));
+    EXPECT_TRUE(before(first, a));   // a parent precedes its children
+    EXPECT_TRUE(before(deep, b));    // all of an earlier sibling's subtree comes first
+    EXPECT_TRUE(before(b, second));  // an earlier root's subtree precedes a later root
+    EXPECT_FALSE(before(a, a));
+    b.setSiblingIndex(0);
+    EXPECT_TRUE(before(b, deep));
+    EXPECT_FALSE(before(a, b));
+}
+
 TEST_F(Transforms, NegativeScaleMirrorsChildren) {
     Transform& mirror = make("mirror", {{0, 0, 0}, {}, {-1, 1, 1}});
     Transform& child = make("child", {{2, 0, 1}}, &mirror);

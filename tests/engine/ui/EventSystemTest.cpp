@@ -140,6 +140,10 @@ TEST_F(EventSystemTest, TopmostWidgetTakesThePress) {
     widget("High", over, {0, 0}, {120, 120});
     GameObject* under = makeCanvas("Under", -1);  // built later but sorted below
     widget("Low", under, {0, 0}, {1280, 720});
+    GameObject* twin = makeCanvas("Twin", 7);
+    widget("TwinFirst", twin, {1100, 0}, {100, 100});
+    GameObject* twin2 = makeCanvas("Twin2", 7);  // the same sort order, later in the hierarchy: on top
+    widget("TwinSecond", twin2, {1100, 0}, {100, 100});
 
     struct Row {
         const char* name;
@@ -153,6 +157,7 @@ TEST_F(EventSystemTest, TopmostWidgetTakesThePress) {
         {"a child's press goes to the nearest handler above it", [] {}, {120, 280}, "Back"},
         {"the higher canvas wins", [] {}, {110, 110}, "High"},
         {"the lower canvas catches the rest", [] {}, {1000, 600}, "Low"},
+        {"of equal sort orders, the later canvas", [] {}, {1150, 50}, "TwinSecond"},
         {"untouchable front lets the press through",
          [&] { front->getComponent<Image>()->raycastTarget = false; }, {200, 200}, "Back"},
         {"hidden front is skipped",
