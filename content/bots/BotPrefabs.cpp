@@ -191,7 +191,7 @@ void buildGroundBot(GameObject& root, int character) {
     Transform* hips = rig.bone(HumanBone::Hips);
     hips->setLocalPosition(hips->localPosition() - Vec3(0.0f, kBotBaseOffset, 0.0f));
     rig.animator->setBone(HumanBone::Hips, hips);
-    characters::addCharacterLook(rig, kBotLayer);
+    characters::addDistanceLevels(*body, rig, characters::addCharacterLook(rig, kBotLayer), kBotLayer);
     rig.animator->poseDriver = characters::makeBotPose();
     for (HumanBone role : kRagdollBones) ragdollBone(rig, role);
     linkRagdoll(rig);
