@@ -136,17 +136,44 @@ void MeshBuilder::addTerrain(const std::vector<float>& heights, int rows, int co
     };
     // The points taken: every step-th, and always the region's last row and column.
     auto next = [step](int i, int last) { return std::min(i + step, last); };
-    mesh_->positions.reserve(mesh_->positions.size() +
-                             std::size_t((r1 - r0) / step + 1) * std::size_t((c1 - c0) / step + 1) * 6);
-    for (int r = r0; r < r1; r = next(r, r1)) {
-        for (int c = c0; c < c1; c = next(c, c1)) {
-            const int rn = next(r, r1), cn = next(c, c1);
-            // The collider's split: along the diagonal from (c, r + 1) to (c + 1, r).
-            const Vec3 p00 = point(c, r), p01 = point(c, rn), p10 = point(cn, r), p11 = point(cn, rn);
-            for (const auto& [a, b, d] : {std::array<Vec3, 3>{p00, p01, p10}, std::array<Vec3, 3>{p10, p01, p11}}) {
-                Vec3 n = faceNormal(a, b, d);
-                addTriangle(a, b, d, colorOf ? colorOf((a + b + d) / 3.0f, n) : Vec4(1.0f));
-            }
+    std::vector<int> rs, cs;
+    for (int r = r0;; r = next(r, r1)) {
+        rs.push_back(r);
+        if (r == r1) break;
+    }
+    for (int c = c0;; c = next(c, c1)) {
+        cs.push_back(c);
+        if (c == c1) break;
+    }
+    const std::size_t nr = rs.size(), nc = cs.size();
+    // Corners are shared. A triangle's colour comes from its last corner (the renderer's colours
+    // are flat), so each triangle ends on a corner of its own that carries its normal and colour:
+    // the cell's first triangle (p00, p01, p10) on an "a" corner at p10, its second (p10, p01,
+    // p11) on a "b" corner at p11. Other corners use whichever copy the point has.
+    constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    std::vector<std::uint32_t> a(nr * nc, kNone), b(nr * nc, kNone);
+    auto at = [&](std::size_t i, std::size_t j) { return i * nc + j; };
+    auto pointAt = [&](std::size_t i, std::size_t j) { return point(cs[j], rs[i]); };
+    mesh_->positions.reserve(mesh_->positions.size() + 2 * nr * nc);
+    for (std::size_t i = 0; i + 1 < nr; ++i) {
+        for (std::size_t j = 0; j + 1 < nc; ++j) {
+            const Vec3 p00 = pointAt(i, j), p01 = pointAt(i + 1, j), p10 = pointAt(i, j + 1), p11 = pointAt(i + 1, j + 1);
+            const Vec3 n1 = faceNormal(p00, p01, p10), n2 = faceNormal(p10, p01, p11);
+            a[at(i, j + 1)] = vertex(p10, n1, colorOf ? colorOf((p00 + p01 + p10) / 3.0f, n1) : Vec4(1.0f));
+            b[at(i + 1, j + 1)] = vertex(p11, n2, colorOf ? colorOf((p10 + p01 + p11) / 3.0f, n2) : Vec4(1.0f));
+        }
+    }
+    auto any = [&](std::size_t i, std::size_t j) {
+        std::uint32_t& v = a[at(i, j)];
+        if (v == kNone) v = b[at(i, j)];
+        if (v == kNone) v = vertex(pointAt(i, j), math::kUp, Vec4(1.0f));  // the first column
+        return v;
+    };
+    for (std::size_t i = 0; i + 1 < nr; ++i) {
+        for (std::size_t j = 0; j + 1 < nc; ++j) {
+            const std::uint32_t v00 = any(i, j), v01 = any(i + 1, j);
+            const std::uint32_t a10 = a[at(i, j + 1)], b11 = b[at(i + 1, j + 1)];
+            mesh_->indices.insert(mesh_->indices.end(), {v00, v01, a10, a10, v01, b11});
         }
     }
     if (skirt <= 0.0f) return;

@@ -25,7 +25,9 @@ namespace {
 // One vertex stage for both paths: instanced, the model matrix, normal matrix and material colour
 // come per instance, so renderers sharing a mesh go out in one draw call. Light is worked out per
 // vertex: every surface is flat-faced, so a face's corners agree and the result is the same as
-// per pixel, at a fraction of a software rasteriser's cost. Fog fades by view depth, which is
+// per pixel, at a fraction of a software rasteriser's cost. The colour is flat: a triangle takes
+// its last corner's, so meshes can share corners between faces of different normals (the
+// terrain's grid does) and every face still shows its own light. Fog fades by view depth, which is
 // affine across a triangle, so the per-vertex value interpolates exactly even over the sea's one
 // huge quad.
 constexpr const char* kVertexBody = R"(
@@ -57,7 +59,7 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec2 uFogRange;
-out vec4 vColor;
+flat out vec4 vColor;
 out float vFog;
 void main() {
     vec4 world = MODEL * vec4(aPosition, 1.0);
@@ -75,7 +77,7 @@ const std::string kVertexSource = std::string("#version 330 core\n") + kVertexBo
 const std::string kInstancedVertexSource = std::string("#version 330 core\n#define INSTANCED\n") + kVertexBody;
 
 constexpr const char* kFragmentSource = R"(#version 330 core
-in vec4 vColor;
+flat in vec4 vColor;
 in float vFog;
 uniform vec4 uFogColor;
 uniform float uFogOn;

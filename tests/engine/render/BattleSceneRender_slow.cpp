@@ -57,8 +57,8 @@ TEST_F(BattleSceneRender, StaysWithinTheDrawBudget) {
     EXPECT_LT(s.triangles, 134000u);
 
     // A hundred bots all in view from high over the island's middle, fog off so none fades out:
-    // each bot's parts are a score of renderers, yet the frame keeps to the budget and draws the
-    // same triangles as one call per renderer would.
+    // each bot is several renderers, yet the frame keeps to the budget and draws the same
+    // triangles as one call per renderer would.
     content::placeGroundBots(100);
     frames(2);
     Camera* eye = Camera::main();
@@ -84,7 +84,8 @@ TEST_F(BattleSceneRender, StaysWithinTheDrawBudget) {
         const RenderStats& grouped = renderer->lastFrame();
         std::printf("hundred bots overhead: %d draw calls one by one (%.1f ms), %d grouped (%.1f ms), %zu triangles\n",
                     single.drawCalls, singleMs, grouped.drawCalls, groupedMs, grouped.triangles);
-        EXPECT_GT(single.drawCalls, 100 * 10);
+        // Far off a bot is still a few renderers (its body's box, the gun, the health bar).
+        EXPECT_GT(single.drawCalls, grouped.drawCalls + 100 * 2);
         EXPECT_LE(grouped.drawCalls, 200);
         EXPECT_EQ(grouped.triangles, single.triangles);
     }
