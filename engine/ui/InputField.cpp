@@ -208,7 +208,8 @@ void InputField::Update() {
     if (repeatKey_ != KeyCode::None && !in.keyDown(repeatKey_) && now >= repeatAtUs_) {
         edit(repeatKey_);
         repeatAtUs_ += kRepeatIntervalUs;
-        if (repeatAtUs_ <= now) repeatAtUs_ = now + kRepeatIntervalUs;  // a stall repeats once, not in a burst
+        // After a stall it repeats once, not in a burst.
+        if (repeatAtUs_ <= now) repeatAtUs_ = now + kRepeatIntervalUs;
     }
     if (focused_ && (in.keyDown(KeyCode::Return) || in.keyDown(KeyCode::Escape))) deactivate();
 }

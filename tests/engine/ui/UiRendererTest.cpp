@@ -262,11 +262,12 @@ TEST_F(UiRendererGlTest, DrawsAFieldsCaretPlaceholderAndTextInsideItsRect) {
         return px[(std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(c)];
     };
     // Pixels brighter than half in a channel, inside or outside the field's rect.
+    const int x0 = int(r.x), x1 = int(std::ceil(r.max().x)), y0 = int(r.y), y1 = int(std::ceil(r.max().y));
     auto count = [&](const std::vector<std::uint8_t>& px, int c, bool inside) {
         int n = 0;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                bool in = x >= int(r.x) && x < int(std::ceil(r.max().x)) && y >= int(r.y) && y < int(std::ceil(r.max().y));
+                bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
                 if (in == inside && channel(px, x, y, c) > 128) ++n;
             }
         }
