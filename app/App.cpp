@@ -197,6 +197,12 @@ int runHeadless(const Options& options, std::ostream& out) {
     return 0;
 }
 
+void windowFocusLost() {
+    if (!Engine::exists()) return;
+    Input::setMouseCaptured(false);
+    if (UIcontrol::Obj && !UIcontrol::IsgamePaused) UIcontrol::Obj->Showpauseset();  // the match waits
+}
+
 int runWindowed(const Options& options, std::ostream& out) {
     WindowConfig windowConfig;
     windowConfig.vsync = options.screenshot.empty();
@@ -229,9 +235,7 @@ int runWindowed(const Options& options, std::ostream& out) {
         // how fast this machine draws.
         std::int64_t dtUs = options.screenshot.empty() ? std::int64_t(double(now - last) / ticks * 1e6) : 16667;
         last = now;
-        if (wasFocused && !window->focused() && UIcontrol::Obj && !UIcontrol::IsgamePaused) {
-            UIcontrol::Obj->Showpauseset();  // away from the window: the match waits
-        }
+        if (wasFocused && !window->focused()) windowFocusLost();
         wasFocused = window->focused();
         engine.frame(dtUs);
         leaveMenuForBattle(enteredBattle);

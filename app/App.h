@@ -30,6 +30,10 @@ MatchSummary playHeadlessMatch(const Options& options, std::ostream& out);
 /// Returns the process exit status.
 int runHeadless(const Options& options, std::ostream& out);
 
+/// The window lost the focus: a captured mouse is let go and a running match waits on its pause
+/// panel.
+void windowFocusLost();
+
 /// Plays in a window until it is closed (or, with --screenshot, until the frame is saved). When
 /// no window can be opened it says why and plays the headless run instead.
 int runWindowed(const Options& options, std::ostream& out);

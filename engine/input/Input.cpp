@@ -46,6 +46,13 @@ void InputState::beginFrame() {
     screenWidth_ = screenWidthNext_;
     screenHeight_ = screenHeightNext_;
     multiTouch_ = multiTouchNext_;
+    inputString_ = std::move(textNext_);
+    textNext_.clear();
+
+    // Escape always frees a captured mouse: a hidden cursor with no way out is a trap.
+    if (keys_.down[index(KeyCode::Escape)]) mouseCaptured_ = false;
+    lookDelta_ = mouseCaptured_ || mouse_.held[1] ? lookNext_ : Vec2(0.0f);
+    lookNext_ = Vec2(0.0f);
 
     applyTouches();
     applyMouseTouch();
@@ -170,6 +177,12 @@ void InputState::mouseButton(int index, bool down) {
     if (validMouse(index)) mouse_.feed(std::size_t(index), down);
 }
 
+void InputState::mouseLook(Vec2 delta) {
+    if (std::isfinite(delta.x) && std::isfinite(delta.y)) lookNext_ += delta;
+}
+
+void InputState::typeText(std::string_view utf8) { textNext_.append(utf8); }
+
 void InputState::setGamepadAxis(GamepadAxis axis, float value) {
     if (axis >= GamepadAxis::Count || !std::isfinite(value)) return;
     bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
@@ -250,6 +263,13 @@ Vec2 Input::mousePosition() { return state().mousePosition(); }
 bool Input::getMouseButton(int index) { return state().mouseButtonHeld(index); }
 bool Input::getMouseButtonDown(int index) { return state().mouseButtonDown(index); }
 bool Input::getMouseButtonUp(int index) { return state().mouseButtonUp(index); }
+Vec2 Input::lookDelta() { return state().lookDelta(); }
+bool Input::mouseCaptured() { return state().mouseCaptured(); }
+void Input::setMouseCaptured(bool on) { state().setMouseCaptured(on); }
+
+const std::string& Input::inputString() { return state().inputString(); }
+bool Input::textInputActive() { return state().textInputActive(); }
+void Input::setTextInputActive(bool on) { state().setTextInputActive(on); }
 
 float Input::getGamepadAxis(GamepadAxis axis) { return state().gamepadAxis(axis); }
 bool Input::getGamepadButton(GamepadButton button) { return state().gamepadButton(button); }

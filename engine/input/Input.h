@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ enum class KeyCode : std::uint16_t {
     LeftControl, RightControl, LeftShift, RightShift, LeftAlt, RightAlt,
     UpArrow, DownArrow, LeftArrow, RightArrow,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Delete, Home, End,
     Count
 };
 
@@ -77,12 +79,30 @@ public:
     void mouseMove(Vec2 position);
     /// Button 0 left, 1 right, 2 middle.
     void mouseButton(int index, bool down);
+    /// Relative mouse movement in pixels (+Y up), fed whatever the cursor does; it looks around
+    /// (lookDelta) while the right button is held or the mouse is captured.
+    void mouseLook(Vec2 delta);
+    /// Text the system composed from key presses, UTF-8 (accents and dead keys included), in
+    /// typing order. Pieces fed within one frame join up.
+    void typeText(std::string_view utf8);
 
     void setGamepadAxis(GamepadAxis axis, float value);
     void setGamepadButton(GamepadButton button, bool down);
 
     /// Window size in pixels (1280 x 720 until told otherwise).
     void setScreenSize(int width, int height);
+
+    // ---- Requests the window carries out (headless, they are only recorded) -------------------
+    // These take effect at once: they are state the window mirrors, not input.
+
+    /// Captured mouse: the window hides the cursor and reports only relative movement, all of
+    /// which looks around. Escape going down releases it.
+    void setMouseCaptured(bool on) { mouseCaptured_ = on; }
+    bool mouseCaptured() const { return mouseCaptured_; }
+    /// A text field is being edited: the window asks the system for text (and, where it has
+    /// one, its on-screen keyboard or input method).
+    void setTextInputActive(bool on) { textInputActive_ = on; }
+    bool textInputActive() const { return textInputActive_; }
 
     /// When off, only the first touch is reported; a touch that begins while another is down is
     /// ignored for its whole life. The switch is read at the next frame start.
@@ -115,6 +135,11 @@ public:
     bool mouseButtonHeld(int index) const { return validMouse(index) && mouse_.held[std::size_t(index)]; }
     bool mouseButtonDown(int index) const { return validMouse(index) && mouse_.down[std::size_t(index)]; }
     bool mouseButtonUp(int index) const { return validMouse(index) && mouse_.up[std::size_t(index)]; }
+    /// Mouse movement that looks around this frame, pixels (+Y up): the relative movement fed
+    /// while the right button was held or the mouse captured; zero otherwise.
+    Vec2 lookDelta() const { return lookDelta_; }
+    /// The text typed for this frame, UTF-8; empty when none.
+    const std::string& inputString() const { return inputString_; }
 
     float gamepadAxis(GamepadAxis axis) const { return axes_[std::size_t(axis)]; }
     bool gamepadButton(GamepadButton b) const { return pad_.held[std::size_t(b)]; }
@@ -177,6 +202,14 @@ private:
     Vec2 mousePrevious_{0.0f, 0.0f};
     Vec2 mouseNext_{0.0f, 0.0f};
 
+    Vec2 lookDelta_{0.0f, 0.0f};
+    Vec2 lookNext_{0.0f, 0.0f};
+    bool mouseCaptured_ = false;
+
+    std::string inputString_;
+    std::string textNext_;
+    bool textInputActive_ = false;
+
     std::array<float, kAxes> axes_{};
     std::array<float, kAxes> axesNext_{};
 
@@ -207,6 +240,13 @@ public:
     static bool getMouseButton(int index);
     static bool getMouseButtonDown(int index);
     static bool getMouseButtonUp(int index);
+    static Vec2 lookDelta();
+    static bool mouseCaptured();
+    static void setMouseCaptured(bool on);
+
+    static const std::string& inputString();
+    static bool textInputActive();
+    static void setTextInputActive(bool on);
 
     static float getGamepadAxis(GamepadAxis axis);
     static bool getGamepadButton(GamepadButton button);

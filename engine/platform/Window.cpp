@@ -17,6 +17,9 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads;
+    // What SDL was last told, so the input's requests reach it only when they change.
+    bool textInput = false;
+    bool relativeMouse = false;
     ~Impl() {
         for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
         if (context) SDL_GL_DeleteContext(context);
@@ -34,6 +37,7 @@ KeyCode keyFor(SDL_Keycode k) {
     switch (k) {
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_ESCAPE: return KeyCode::Escape;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
         case SDLK_TAB: return KeyCode::Tab;
@@ -47,6 +51,9 @@ KeyCode keyFor(SDL_Keycode k) {
         case SDLK_DOWN: return KeyCode::DownArrow;
         case SDLK_LEFT: return KeyCode::LeftArrow;
         case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
         default: return KeyCode::None;
     }
 }
@@ -110,6 +117,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         return nullptr;
     }
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+    // SDL starts with text input on; it stays off until a text field asks for it.
+    SDL_StopTextInput();
     w->fullscreen_ = config.fullscreen;
     Log::info("Window {}x{}, OpenGL {} on {}", w->width(), w->height(),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -134,7 +143,24 @@ void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
 }
 
+void Window::followRequests(const InputState& input) {
+    Impl& im = *impl_;
+    if (input.textInputActive() != im.textInput) {
+        im.textInput = input.textInputActive();
+        im.textInput ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
+    if (input.mouseCaptured() != im.relativeMouse) {
+        // Relative mode hides the cursor and keeps reporting movement at the window's edges.
+        im.relativeMouse = input.mouseCaptured();  // asked once, not again every frame on failure
+        if (SDL_SetRelativeMouseMode(im.relativeMouse ? SDL_TRUE : SDL_FALSE) != 0) {
+            Log::warning("Cannot capture the mouse: {}", SDL_GetError());
+        }
+    }
+}
+
 bool Window::pumpEvents(InputState& input) {
+    // Requests made during the last frame, before this frame's events are read in their light.
+    followRequests(input);
     int w = width(), h = height();
     input.setScreenSize(w, h);
     // SDL measures from the top-left in window points; the engine from the bottom-left in pixels.
@@ -142,6 +168,7 @@ bool Window::pumpEvents(InputState& input) {
     SDL_GetWindowSize(impl_->window, &ww, &wh);
     float sx = ww > 0 ? float(w) / float(ww) : 1.0f, sy = wh > 0 ? float(h) / float(wh) : 1.0f;
     auto toScreen = [&](float x, float y) { return Vec2(x * sx, float(h) - y * sy); };
+    const bool captured = SDL_GetRelativeMouseMode() == SDL_TRUE;
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -161,13 +188,17 @@ bool Window::pumpEvents(InputState& input) {
                 break;
             }
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) input.mouseMove(toScreen(float(e.motion.x), float(e.motion.y)));
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                // A captured cursor stays where it was hidden; only its movement counts.
+                if (!captured) input.mouseMove(toScreen(float(e.motion.x), float(e.motion.y)));
+                input.mouseLook(Vec2(float(e.motion.xrel) * sx, -float(e.motion.yrel) * sy));
                 break;
+            case SDL_TEXTINPUT: input.typeText(e.text.text); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // real touches arrive as finger events
                 int index = e.button.button == SDL_BUTTON_LEFT ? 0 : (e.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
-                input.mouseMove(toScreen(float(e.button.x), float(e.button.y)));
+                if (!captured) input.mouseMove(toScreen(float(e.button.x), float(e.button.y)));
                 input.mouseButton(index, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
@@ -191,6 +222,11 @@ bool Window::pumpEvents(InputState& input) {
                 if (auto it = impl_->pads.find(e.cdevice.which); it != impl_->pads.end()) {
                     SDL_GameControllerClose(it->second);
                     impl_->pads.erase(it);
+                }
+                // A pad pulled out mid-push sends no last axis event: its sticks would stay pushed.
+                if (impl_->pads.empty()) {
+                    for (int a = 0; a < int(GamepadAxis::Count); ++a) input.setGamepadAxis(GamepadAxis(a), 0.0f);
+                    for (int b = 0; b < int(GamepadButton::Count); ++b) input.setGamepadButton(GamepadButton(b), false);
                 }
                 break;
             case SDL_CONTROLLERAXISMOTION: {
@@ -217,6 +253,7 @@ bool Window::pumpEvents(InputState& input) {
             default: break;
         }
     }
+    followRequests(input);
     return open;
 }
 

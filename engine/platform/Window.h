@@ -27,7 +27,9 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Feeds the frame's events to the input; false once the window was asked to close.
+    /// Feeds the frame's events to the input; false once the window was asked to close. Also
+    /// carries out the input's requests: text entry on or off (SDL_StartTextInput and
+    /// SDL_StopTextInput) and the captured mouse (SDL's relative mouse mode).
     bool pumpEvents(InputState& input);
     /// Shows the drawn frame.
     void present();
@@ -44,6 +46,7 @@ public:
 
 private:
     Window() = default;
+    void followRequests(const InputState& input);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool focused_ = true;

@@ -116,6 +116,11 @@ GameObject* EventSystem::pressedObject(int pointerId) const {
     return nullptr;
 }
 
+GameObject* EventSystem::pressTarget(Vec2 screenPoint) const {
+    std::vector<RaycastResult> hits = raycastAll(screenPoint);
+    return hits.empty() ? nullptr : handlerTarget(hits.front().gameObject);
+}
+
 EventSystem::Pointer* EventSystem::find(int pointerId) {
     for (Pointer& p : pointers_) {
         if (p.id == pointerId && !p.released) return &p;
@@ -163,8 +168,7 @@ void EventSystem::press(const Touch& touch) {
         release(*old, old->position, Vec2(0.0f), false);
         std::erase_if(pointers_, [&](const Pointer& p) { return p.id == touch.fingerId; });
     }
-    std::vector<RaycastResult> hits = raycastAll(touch.position);
-    GameObject* target = hits.empty() ? nullptr : handlerTarget(hits.front().gameObject);
+    GameObject* target = pressTarget(touch.position);
     Pointer p;
     p.id = touch.fingerId;
     p.pressed = target;
@@ -183,9 +187,7 @@ void EventSystem::release(Pointer& pointer, Vec2 position, Vec2 delta, bool mayC
     PointerEventData e{pointer.id, position, delta, pointer.pressPosition, pointer.pressed};
     send(pressed, Hook::Up, e);
     if (!mayClick) return;
-    std::vector<RaycastResult> hits = raycastAll(position);
-    GameObject* over = hits.empty() ? nullptr : handlerTarget(hits.front().gameObject);
-    if (over == pressed) send(pressed, Hook::Click, e);
+    if (pressTarget(position) == pressed) send(pressed, Hook::Click, e);
 }
 
 }  // namespace kestrel::engine

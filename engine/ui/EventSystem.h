@@ -51,6 +51,8 @@ public:
     bool isPointerOverUi(int pointerId = InputState::kMouseFingerId) const;
     /// The object the pointer's press went to, or nullptr.
     GameObject* pressedObject(int pointerId) const;
+    /// The object a press at the screen point would go to (see above), or nullptr.
+    GameObject* pressTarget(Vec2 screenPoint) const;
 
 private:
     struct Pointer {

@@ -8,6 +8,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -119,6 +120,40 @@ std::vector<Vec2> radialFillTriangles(const Rect& rect, float amount) {
         out.push_back(edgePoint(rect, a1));
     }
     return out;
+}
+
+Rect layoutFieldLine(Font& font, std::string_view text, std::size_t caret, const Rect& inner, float pixelSize,
+                     float caretWidth, std::vector<GlyphQuad>& out) {
+    const FontAtlas& atlas = font.atlasFor(pixelSize);
+    const float lineHeight = (atlas.ascent - atlas.descent) * (pixelSize / float(atlas.pixelSize));
+    caret = std::min(caret, text.size());
+    // Whole pixels, as the layout puts its pen, so the caret lands where the glyphs do.
+    float left = std::round(inner.x);
+    float caretX = left + font.measure(text.substr(0, caret), pixelSize);
+    const float right = inner.max().x - caretWidth;
+    if (caretX > right) {
+        float shift = std::ceil(caretX - right);
+        left -= shift;
+        caretX -= shift;
+    }
+    std::size_t first = out.size();
+    font.layout(text, pixelSize, {left, inner.y, std::max(inner.max().x - left, 0.0f), inner.height},
+                Text::Align::Left, out);
+    // The layout cut its rect's sides; scrolled text also needs cutting at the field's left.
+    std::size_t kept = first;
+    for (std::size_t i = first; i < out.size(); ++i) {
+        GlyphQuad q = out[i];
+        if (q.screen.max().x <= inner.x) continue;
+        if (q.screen.x < inner.x) {
+            float du = (q.uv1.x - q.uv0.x) / q.screen.width;
+            q.uv0.x += (inner.x - q.screen.x) * du;
+            q.screen.width = q.screen.max().x - inner.x;
+            q.screen.x = inner.x;
+        }
+        out[kept++] = q;
+    }
+    out.resize(kept);
+    return {caretX, inner.y + (inner.height - lineHeight) * 0.5f, caretWidth, lineHeight};
 }
 
 struct UiRenderer::Impl {
@@ -271,6 +306,32 @@ struct UiRenderer::Impl {
         for (const GlyphQuad& q : glyphScratch) quad(q.screen, q.uv0, q.uv1, color, kGlyphs, 0, glyphs);
     }
 
+    void glyphRun(const FontAtlas& atlas, const Vec4& color) {
+        if (glyphScratch.empty()) return;
+        GLuint glyphs = atlasTexture(atlas);
+        for (const GlyphQuad& q : glyphScratch) quad(q.screen, q.uv0, q.uv1, color, kGlyphs, 0, glyphs);
+    }
+
+    void drawField(const InputField& field, const RectFrame& frame, const Rect& r, const Vec4& color) {
+        float pixelSize = field.fontSize * std::abs(frame.unit.y);
+        if (pixelSize < 1.0f) return;
+        float pad = field.padding * std::abs(frame.unit.x);
+        Rect inner{r.x + pad, r.y, r.width - 2.0f * pad, r.height};
+        if (inner.width <= 0.0f) return;
+        glyphScratch.clear();
+        if (field.text().empty() && !field.isFocused()) {
+            if (field.placeholder.empty()) return;
+            const FontAtlas& atlas = regular->layout(field.placeholder, pixelSize, inner, Text::Align::Left, glyphScratch);
+            glyphRun(atlas, field.placeholderColor);
+            return;
+        }
+        float caretWidth = std::max(1.0f, std::round(2.0f * std::abs(frame.unit.x)));
+        Rect caret = layoutFieldLine(*regular, field.text(), field.caretPosition(), inner, pixelSize, caretWidth,
+                                     glyphScratch);
+        glyphRun(regular->atlasFor(pixelSize), color);
+        if (field.caretVisible()) quad(caret, {0, 0}, {1, 1}, color, kColour, 0, 0);
+    }
+
     void drawGraphics(GameObject& g, const Rect& r, const RectFrame& frame) {
         if (r.width <= 0.0f || r.height <= 0.0f) return;
         auto* button = g.getComponent<Button>();
@@ -284,6 +345,8 @@ struct UiRenderer::Impl {
                 drawImage(*image, r, color);
             } else if (auto* text = dynamic_cast<Text*>(graphic)) {
                 drawText(*text, frame, r, color);
+            } else if (auto* field = dynamic_cast<InputField*>(graphic)) {
+                drawField(*field, frame, r, color);
             }
         }
     }

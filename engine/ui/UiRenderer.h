@@ -4,7 +4,8 @@
 // hierarchy order, so later siblings and children land on top - the order the event system
 // takes presses in. Images are coloured quads, textured when they have a picture, cut by their
 // fill; texts come from glyph atlases of DejaVu Sans (regular and bold) with a dark shadow for
-// reading over the world. Graphics on a held button draw darker.
+// reading over the world. Graphics on a held button draw darker. Input fields draw their line
+// (no shadow: they sit on their own background) and, while shown, the caret.
 //
 // Quads are gathered into one vertex buffer a frame and drawn in runs that share a picture and
 // a glyph atlas: plain colour quads never break a run.
@@ -13,11 +14,16 @@
 #include "engine/math/Math.h"
 #include "engine/ui/Layout.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrel::engine {
+
+class Font;
+struct GlyphQuad;
 
 class UiRenderer {
 public:
@@ -43,5 +49,12 @@ private:
 /// (0..1). The fan follows the rect's edges, one triangle per eighth of a turn or part of one,
 /// so a full fill covers the whole rect.
 std::vector<Vec2> radialFillTriangles(const Rect& rect, float amount);
+
+/// An input field's line in `inner` (screen pixels): `text` left-aligned and cut at inner's
+/// sides, moved left just enough to keep the caret (a byte offset into `text`) inside. Appends
+/// the visible glyphs to `out` and returns the caret's rect: `caretWidth` wide, a line high and
+/// centred as the line is.
+Rect layoutFieldLine(Font& font, std::string_view text, std::size_t caret, const Rect& inner, float pixelSize,
+                     float caretWidth, std::vector<GlyphQuad>& out);
 
 }  // namespace kestrel::engine

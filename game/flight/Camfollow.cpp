@@ -66,10 +66,18 @@ void lookAtTarget(GameObject& pivot, const GameObject& target, float t) {
     p.setRotation(math::slerp(p.rotation(), math::lookRotation(direction, math::kUp), t));
 }
 
-void Rig::steer(float dt, float headingT) {
+Vec2 pastDeadZone(Vec2 stick, float zone) {
+    float length = std::hypot(stick.x, stick.y);
+    if (length <= zone || zone >= 1.0f) return Vec2(0.0f);
+    float scaled = std::min((length - zone) / (1.0f - zone), 1.0f);
+    return stick * (scaled / length);
+}
+
+void Rig::steer(float dt, float headingT, Vec2 look) {
     if (GameObject* target = Targetobj.get()) _centre = target->transform().position();
     lookTouches(raycaster(_Raycaster, _Eventsystemref), _pointereventdata, Ignorevalue,
                 [&](const Touch& touch) { dragOrbit(touch, RotateSpeed, dt, _angle, roty); });
+    if (look != Vec2(0.0f)) lookOrbit(look, RotateSpeed, dt, _angle, roty);
     turnHeading(Mainplayerobj.get(), roty, currentangles, headingT);
 }
 
@@ -110,12 +118,26 @@ void Camfollow::Start() {
     Assignsensitivityvalue = sensitivityvalues[std::size_t(index)];
 }
 
+void Camfollow::Update() {
+    if (!Input::getKeyDown(kCaptureKey) || Input::textInputActive()) return;
+    if (Input::mouseCaptured()) {
+        Input::setMouseCaptured(false);
+    } else if (Time::timeScale() > 0.0f && !UIcontrol::IsgamePaused) {
+        // Not behind a pause or result page: those need the cursor.
+        Input::setMouseCaptured(true);
+    }
+}
+
+void Camfollow::OnDisable() { Input::setMouseCaptured(false); }
+
 void Camfollow::FixedUpdate() {
     Playercontrol* player = _playercontrolref.get();
     if (player && player->Isplayerinvehicle) return;  // the car's camera has the view
     const float dt = Time::deltaTime();
     const float fov = orbitrig::fieldOfView(_cameraobj.get());
-    steer(dt, dt * (fov / 60.0f * 20.0f));
+    const Vec2 stick = orbitrig::pastDeadZone(
+        Vec2(Input::getGamepadAxis(GamepadAxis::RightX), Input::getGamepadAxis(GamepadAxis::RightY)), kStickDeadZone);
+    steer(dt, dt * (fov / 60.0f * 20.0f), Input::lookDelta() + stick * (kStickLookRate * dt * Assignsensitivityvalue));
 
     // On foot the camera sits close behind; before landing it backs off, far on the transport.
     float lowest = 1.0f;

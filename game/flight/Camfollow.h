@@ -3,6 +3,14 @@
 // steer the player's heading and tilt the orbit, the pivot circles the camera target at the
 // radius the landing stage calls for and looks at it, and the camera slides forward when
 // something stands behind it. Touches lying on a joystick never count as look drags.
+//
+// Away from a touch screen the same look comes from the mouse and the gamepad, each taken as the
+// drag it stands for, so all of them feel alike:
+// - a drag with the right mouse button held (never a touch: it presses no HUD control);
+// - with the mouse captured (Tab toggles it: the cursor hides and plain movement looks), released
+//   by Escape, the pause panel, the result and revive pages and the window losing the focus;
+// - the gamepad's right stick, past a dead zone, as kStickLookRate pixels a second at full push
+//   times the look sensitivity.
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -53,12 +61,21 @@ void lookTouches(const engine::EventSystem* events, engine::PointerEventData& po
     }
 }
 
-/// A look drag: tilts the orbit by its vertical movement (scaled by the step time) and turns the
-/// heading by its horizontal movement.
-inline void dragOrbit(const engine::Touch& touch, float rotateSpeed, float dt, float& angle, float& roty) {
-    angle += rotateSpeed * touch.deltaPosition.y * dt * kDragRate;
-    roty += touch.deltaPosition.x * kDragRate;
+/// A look of `pixels` of drag: tilts the orbit by its vertical part (scaled by the step time) and
+/// turns the heading by its horizontal part.
+inline void lookOrbit(engine::Vec2 pixels, float rotateSpeed, float dt, float& angle, float& roty) {
+    angle += rotateSpeed * pixels.y * dt * kDragRate;
+    roty += pixels.x * kDragRate;
 }
+
+/// A look drag by a touch.
+inline void dragOrbit(const engine::Touch& touch, float rotateSpeed, float dt, float& angle, float& roty) {
+    lookOrbit(touch.deltaPosition, rotateSpeed, dt, angle, roty);
+}
+
+/// A stick's push with a round dead zone of radius `zone` taken out: zero inside it, rising from
+/// zero at its edge to full length at full push, in the stick's own direction.
+engine::Vec2 pastDeadZone(engine::Vec2 stick, float zone);
 
 /// The camera's field of view, or 60 without a camera.
 float fieldOfView(const engine::Camera* camera);
@@ -101,10 +118,11 @@ struct Rig {
     engine::Vec3 Targetpos{0.0f};
     engine::Vec3 currentangles{0.0f};
 
-    /// Centres on the target, takes this frame's look drags and turns the root's heading by
-    /// factor headingT. Touch data changes once a frame while this runs per physics step: a
-    /// frame with two steps turns twice as far, as intended.
-    void steer(float dt, float headingT);
+    /// Centres on the target, takes this frame's look drags plus `look` (pixels of drag from
+    /// other inputs) and turns the root's heading by factor headingT. Touch data changes once a
+    /// frame while this runs per physics step: a frame with two steps turns twice as far, as
+    /// intended.
+    void steer(float dt, float headingT, engine::Vec2 look = engine::Vec2(0.0f));
     /// Clamps the tilt, places the pivot on the orbit in the carrier's frame and turns it to the
     /// target by factor lookT. The pivot, or null when there is none.
     engine::GameObject* orbit(const engine::Transform& carrier, float lowest, float highest, float lookT);
@@ -128,11 +146,18 @@ public:
     static constexpr float kMaxAngle = 2.15f;
     static constexpr float kObstacleReach = 1.5f;   // metres the pivot looks ahead for a wall
     static constexpr float kObstacleMargin = 0.5f;  // the camera stops this far past the hit
+    static constexpr float kStickLookRate = 900.0f;  // pixels of drag a second, right stick at full push
+    static constexpr float kStickDeadZone = 0.2f;    // of the right stick's push
+    static constexpr engine::KeyCode kCaptureKey = engine::KeyCode::Tab;
 
     // ---- Engine hooks ------------------------------------------------------------------------
     void Awake() override { publish(); }
     void Start() override;
+    /// The capture key, read per frame so that no press is missed between physics steps.
+    void Update() override;
     void FixedUpdate() override;
+    /// A captured mouse is let go with the rig: the menus need their cursor.
+    void OnDisable() override;
 };
 
 }  // namespace kestrel

@@ -169,6 +169,7 @@ void UIcontrol::FixedUpdate() {
 
 void UIcontrol::Showresultpage(const char* title, const char* nextLabel, int kills) {
     IsgamePaused = true;
+    Input::setMouseCaptured(false);  // the page's buttons need the cursor
     Time::setTimeScale(1.0f);
     show(Pauseset, false);
 
@@ -216,6 +217,7 @@ void UIcontrol::ShowLevelFail() {
 
 void UIcontrol::ShowResuemPage() {
     IsgamePaused = true;
+    Input::setMouseCaptured(false);
     timervalue = kReviveCountdown;
     show(Resumepageset, true);
     Isresumepageopened = true;
@@ -260,6 +262,7 @@ void UIcontrol::HideResumepage() {
 // Pause and the way home
 
 void UIcontrol::Showpauseset() {
+    Input::setMouseCaptured(false);
     Time::setTimeScale(0.0f);
     show(Pauseset, true);
 }

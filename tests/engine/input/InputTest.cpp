@@ -230,5 +230,54 @@ TEST_F(InputTest, JumpBackKeyAndScreenSize) {
     EXPECT_EQ(Input::screenHeight(), 1080);
 }
 
+TEST_F(InputTest, TypedTextShowsInTheNextFrameForOneFrame) {
+    in().typeText("pl");
+    in().typeText("é");
+    EXPECT_EQ(Input::inputString(), "");
+    frames(1);
+    EXPECT_EQ(Input::inputString(), "plé") << "pieces of one frame join in order";
+    frames(1);
+    EXPECT_EQ(Input::inputString(), "");
+}
+
+TEST_F(InputTest, MouseMovementLooksWhileTheRightButtonIsHeldOrTheMouseIsCaptured) {
+    struct Row {
+        const char* name;
+        int button;  // held through the frame, or -1
+        bool captured;
+        Vec2 look;
+    };
+    const std::vector<Row> rows = {
+        {"hovering", -1, false, {0, 0}},
+        {"left held", 0, false, {0, 0}},
+        {"right held", 1, false, {7, -3}},
+        {"captured", -1, true, {7, -3}},
+        {"captured and right held: counted once", 1, true, {7, -3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.button >= 0) in().mouseButton(row.button, true);
+        in().setMouseCaptured(row.captured);
+        in().mouseLook({4, -1});
+        in().mouseLook({3, -2});
+        frames(1);
+        EXPECT_EQ(Input::lookDelta(), row.look);
+        frames(1);
+        EXPECT_EQ(Input::lookDelta(), Vec2(0, 0)) << "one frame only";
+        if (row.button >= 0) in().mouseButton(row.button, false);
+        in().setMouseCaptured(false);
+        frames(1);
+    }
+
+    // Escape lets the mouse go, and its frame's movement looks no more.
+    in().setMouseCaptured(true);
+    in().tapKey(KeyCode::Escape);
+    in().mouseLook({5, 5});
+    EXPECT_TRUE(Input::mouseCaptured());
+    frames(1);
+    EXPECT_FALSE(Input::mouseCaptured());
+    EXPECT_EQ(Input::lookDelta(), Vec2(0, 0));
+}
+
 }  // namespace
 }  // namespace kestrel::engine

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/DriverAllocations.h"
@@ -105,6 +106,47 @@ TEST(RadialFillTest, FanFromTwelveOClockClockwise) {
     EXPECT_NEAR(area, 100.0f * 100.0f, 1.0f);
 }
 
+TEST(FieldLineTest, TheCaretFollowsTheGlyphsAndLongTextScrollsToKeepItInside) {
+    auto font = loadFont();
+    if (!font) GTEST_SKIP() << "no DejaVu Sans here";
+    const Rect inner{100.4f, 50, 200, 40};
+    const std::string longText(40, 'W');
+    struct Row {
+        const char* name;
+        std::string text;
+        std::size_t caret;
+        float caretX;  // where the caret's left side must be
+    };
+    const std::vector<Row> rows = {
+        {"empty", "", 0, 100.0f},
+        {"in the middle", "WAVE", 2, 100.0f + font->measure("WA", 24)},
+        // A byte past the end is the end.
+        {"at the end", "WAVE", 9, 100.0f + font->measure("WAVE", 24)},
+        {"long text, caret at the start", longText, 0, 100.0f},
+        {"long text, caret at the end: scrolled", longText, longText.size(), 300.0f - 2.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<GlyphQuad> quads;
+        Rect caret = layoutFieldLine(*font, row.text, row.caret, inner, 24, 2, quads);
+        EXPECT_NEAR(caret.x, row.caretX, 1.0f);
+        EXPECT_EQ(caret.width, 2.0f);
+        EXPECT_NEAR(caret.center().y, inner.center().y, 1e-3f);
+        EXPECT_GT(caret.height, 20.0f);
+        EXPECT_LE(caret.max().x, inner.max().x);
+        EXPECT_EQ(quads.empty(), row.text.empty());
+        for (const GlyphQuad& q : quads) {
+            EXPECT_GE(q.screen.x, inner.x);
+            EXPECT_LE(q.screen.max().x, inner.max().x);
+            EXPECT_LE(q.uv0.x, q.uv1.x);
+        }
+        if (!quads.empty() && row.caret >= row.text.size()) {
+            // The caret sits just after the last glyph, wherever the line scrolled to.
+            EXPECT_NEAR(quads.back().screen.max().x, caret.x, 3.0f);
+        }
+    }
+}
+
 class UiRendererGlTest : public testing::EngineTest {};
 
 TEST_F(UiRendererGlTest, DrawsPanelTextAndHeldButton) {
@@ -173,6 +215,90 @@ TEST_F(UiRendererGlTest, DrawsPanelTextAndHeldButton) {
         }
     }
     EXPECT_GT(whiteish, 50);
+}
+
+TEST_F(UiRendererGlTest, DrawsAFieldsCaretPlaceholderAndTextInsideItsRect) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowConfig config;
+    config.width = 320;
+    config.height = 180;
+    config.vsync = false;
+    std::string error;
+    std::unique_ptr<Window> window;
+    {
+        testing::DriverAllocations driverAllocations;
+        window = Window::open(config, error);
+    }
+    if (!window) GTEST_SKIP() << error;
+    int w = window->width(), h = window->height();
+    engine().input().setScreenSize(w, h);
+    frames(1);
+
+    GameObject* canvas = GameObject::create("Canvas");
+    canvas->addComponent<Canvas>();
+    canvas->addComponent<RectTransform>()->stretch();
+    GameObject* g = GameObject::create("Name", &canvas->transform());
+    g->addComponent<RectTransform>()->place({0, 0}, {800, 160}, {100, 100}, {0, 0});
+    auto* field = g->addComponent<InputField>();
+    field->color = {1, 0, 0, 1};
+    field->placeholderColor = {0, 1, 0, 1};
+    field->placeholder = "Name";
+    field->fontSize = 100;
+    const Rect r = screenRect(*g->getComponent<RectTransform>());
+
+    UiRenderer renderer;
+    {
+        testing::DriverAllocations driverAllocations;
+        ASSERT_TRUE(renderer.init(error)) << error;
+        renderer.render(w, h);
+    }
+    auto draw = [&] {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer.render(w, h);
+        return window->readPixels();  // rows top to bottom
+    };
+    auto channel = [&](const std::vector<std::uint8_t>& px, int x, int y, int c) {
+        return px[(std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(c)];
+    };
+    // Pixels brighter than half in a channel, inside or outside the field's rect.
+    const int x0 = int(r.x), x1 = int(std::ceil(r.max().x)), y0 = int(r.y), y1 = int(std::ceil(r.max().y));
+    auto count = [&](const std::vector<std::uint8_t>& px, int c, bool inside) {
+        int n = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
+                if (in == inside && channel(px, x, y, c) > 128) ++n;
+            }
+        }
+        return n;
+    };
+
+    // Empty and being edited: only the caret, a line high, at the padding.
+    field->activate();
+    std::vector<std::uint8_t> px = draw();
+    const float unit = r.width / 800.0f;
+    const int caretX = int(std::round(r.x + 10.0f * unit));
+    const int mid = int(r.center().y);
+    EXPECT_GT(channel(px, caretX, mid, 0), 200);
+    EXPECT_LT(channel(px, caretX + 3, mid, 0), 20);
+    EXPECT_EQ(count(px, 1, true), 0) << "no placeholder while editing";
+    frames(30);  // the caret's hidden half
+    px = draw();
+    EXPECT_EQ(count(px, 0, true), 0);
+
+    field->deactivate();
+    px = draw();
+    EXPECT_GT(count(px, 1, true), 20) << "the placeholder";
+    EXPECT_EQ(count(px, 0, true), 0) << "no caret";
+
+    // Text far wider than the field: scrolled to the caret, and cut at the rect's sides.
+    field->setText(std::string(60, 'W'));
+    field->activate();
+    px = draw();
+    EXPECT_GT(count(px, 0, true), 100);
+    EXPECT_EQ(count(px, 0, false), 0);
+    EXPECT_EQ(count(px, 1, true), 0);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "game/flight/Camfollow.h"
 
+#include "app/App.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Layout.h"
@@ -11,6 +15,9 @@
 #include "game/player/Virtualjoystick.h"
 #include "tests/game/flight/OrbitRig.h"
 #include "tests/support/PlayerFixture.h"
+
+#include <functional>
+#include <vector>
 
 namespace kestrel {
 namespace {
@@ -70,6 +77,180 @@ TEST_F(CamfollowTest, OnlyDragsAwayFromTheJoystickTurnTheView) {
         engine().input().touchUp(1, at);
         frames(2);
     }
+}
+
+TEST_F(CamfollowTest, MouseLooksTurnTheViewAsTheSameTouchDragDoes) {
+    using Feed = std::function<void(InputState&, Vec2 at)>;
+    struct Row {
+        const char* how;
+        Feed begin;  // fed, then one frame runs
+        Feed step;   // each frame, after the pointer moved on by (5, 2)
+        Feed end;
+        bool turns;
+    };
+    const Vec2 open(900.0f, 420.0f);
+    const std::vector<Row> rows = {
+        {"touch drag", [](InputState& in, Vec2 at) { in.touchDown(1, at); },
+         [](InputState& in, Vec2 at) { in.touchMove(1, at); }, [](InputState& in, Vec2 at) { in.touchUp(1, at); },
+         true},
+        {"right-button drag",
+         [](InputState& in, Vec2 at) {
+             in.mouseMove(at);
+             in.mouseButton(1, true);
+         },
+         [](InputState& in, Vec2 at) {
+             in.mouseMove(at);
+             in.mouseLook(Vec2(5.0f, 2.0f));
+         },
+         [](InputState& in, Vec2) { in.mouseButton(1, false); }, true},
+        {"captured mouse", [](InputState& in, Vec2) { in.setMouseCaptured(true); },
+         [](InputState& in, Vec2) { in.mouseLook(Vec2(5.0f, 2.0f)); },
+         [](InputState& in, Vec2) { in.setMouseCaptured(false); }, true},
+        {"plain mouse movement", [](InputState& in, Vec2 at) { in.mouseMove(at); },
+         [](InputState& in, Vec2 at) {
+             in.mouseMove(at);
+             in.mouseLook(Vec2(5.0f, 2.0f));
+         },
+         [](InputState&, Vec2) {}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        const float roty = follow().roty;
+        const float angle = follow()._angle;
+        Vec2 at = open;
+        row.begin(engine().input(), at);
+        frames(1);
+        int steps = 0;
+        for (int i = 0; i < 12; ++i) {
+            at += Vec2(5.0f, 2.0f);
+            row.step(engine().input(), at);
+            frames(1);
+            steps += engine().physicsStepsLastFrame();
+        }
+        ASSERT_GT(steps, 0);
+        const float turn = row.turns ? 5.0f * 0.15f * float(steps) : 0.0f;
+        const float tilt = row.turns ? follow().RotateSpeed * 2.0f * 0.02f * 0.15f * float(steps) : 0.0f;
+        EXPECT_NEAR(follow().roty - roty, turn, 1e-3f);
+        EXPECT_NEAR(follow()._angle - angle, tilt, 1e-4f);
+        row.end(engine().input(), at);
+        frames(2);
+    }
+}
+
+TEST_F(CamfollowTest, TheRightButtonNeverPressesAHudButton) {
+    Button* fire = UIcontrol::Obj->Shootbutton->getComponent<Button>();
+    ASSERT_TRUE(fire->isActiveAndEnabled());
+    const Vec2 at = screenRect(*UIcontrol::Obj->Shootbutton->getComponent<RectTransform>()).center();
+    struct Row {
+        const char* button;
+        int index;
+        bool presses;
+    };
+    const Row rows[] = {{"left", 0, true}, {"right", 1, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        const float roty = follow().roty;
+        engine().input().mouseMove(at);
+        engine().input().mouseButton(row.index, true);
+        frames(1);
+        for (int i = 0; i < 6; ++i) {
+            engine().input().mouseMove(at + Vec2(float(i + 1), 0.0f));
+            engine().input().mouseLook(Vec2(1.0f, 0.0f));
+            frames(1);
+        }
+        EXPECT_EQ(fire->pressed(), row.presses);
+        EXPECT_EQ(UIcontrol::Enableshoot, row.presses);
+        if (!row.presses) {
+            EXPECT_GT(follow().roty, roty) << "the right drag looks instead";
+        }
+        engine().input().mouseButton(row.index, false);
+        frames(2);
+        EXPECT_FALSE(UIcontrol::Enableshoot);
+    }
+}
+
+TEST_F(CamfollowTest, TheRightStickLooksPastItsDeadZoneAtTheLookSensitivity) {
+    struct Row {
+        const char* push;
+        Vec2 stick;
+        float sensitivity;
+        Vec2 counts;  // the share of a full push that remains past the dead zone of 0.2
+    };
+    const Row rows[] = {
+        {"inside the dead zone", {0.15f, -0.1f}, 1.0f, {0.0f, 0.0f}},
+        {"full right", {1.0f, 0.0f}, 1.0f, {1.0f, 0.0f}},
+        {"part way left", {-0.6f, 0.0f}, 1.0f, {-0.5f, 0.0f}},
+        {"part way up, double sensitivity", {0.0f, 0.6f}, 2.0f, {0.0f, 0.5f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.push);
+        follow().Assignsensitivityvalue = row.sensitivity;
+        const float roty = follow().roty;
+        const float angle = follow()._angle;
+        engine().input().setGamepadAxis(GamepadAxis::RightX, row.stick.x);
+        engine().input().setGamepadAxis(GamepadAxis::RightY, row.stick.y);
+        int steps = 0;
+        for (int i = 0; i < 6; ++i) {
+            frames(1);
+            steps += engine().physicsStepsLastFrame();
+        }
+        ASSERT_GT(steps, 0);
+        // Per step: 900 pixels a second of drag at full push, times the step time and the sensitivity.
+        const Vec2 pixels = row.counts * (900.0f * 0.02f * row.sensitivity);
+        EXPECT_NEAR(follow().roty - roty, pixels.x * 0.15f * float(steps), 1e-3f);
+        EXPECT_NEAR(follow()._angle - angle, follow().RotateSpeed * pixels.y * 0.02f * 0.15f * float(steps), 1e-4f);
+        engine().input().setGamepadAxis(GamepadAxis::RightX, 0.0f);
+        engine().input().setGamepadAxis(GamepadAxis::RightY, 0.0f);
+        frames(1);
+    }
+    follow().Assignsensitivityvalue = 1.0f;
+}
+
+TEST_F(CamfollowTest, TabCapturesTheMouseAndEscapePauseOrFocusLossLetItGo) {
+    struct Row {
+        const char* release;
+        std::function<void(InputState&)> act;
+        bool paused;  // the pause panel is up afterwards
+    };
+    const std::vector<Row> rows = {
+        {"Tab again", [](InputState& in) { in.tapKey(KeyCode::Tab); }, false},
+        {"Escape", [](InputState& in) { in.tapKey(KeyCode::Escape); }, false},
+        {"the pause panel", [](InputState&) { UIcontrol::Obj->Showpauseset(); }, true},
+        {"the window losing the focus", [](InputState&) { app::windowFocusLost(); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.release);
+        engine().input().tapKey(KeyCode::Tab);
+        frames(2);
+        EXPECT_TRUE(Input::mouseCaptured());
+        row.act(engine().input());
+        frames(2);
+        EXPECT_FALSE(Input::mouseCaptured());
+        EXPECT_EQ(UIcontrol::Obj->Pauseset->activeInHierarchy(), row.paused);
+        EXPECT_EQ(Time::timeScale(), row.paused ? 0.0f : 1.0f);
+
+        // Nothing captures it behind the pause panel: it needs the cursor.
+        engine().input().tapKey(KeyCode::Tab);
+        frames(2);
+        EXPECT_FALSE(Input::mouseCaptured() && row.paused);
+        Input::setMouseCaptured(false);
+        UIcontrol::Obj->Hidepauseset();
+        frames(1);
+    }
+
+    // Tab typed while a text field is being edited stays the field's.
+    Input::setTextInputActive(true);
+    engine().input().tapKey(KeyCode::Tab);
+    frames(2);
+    EXPECT_FALSE(Input::mouseCaptured());
+    Input::setTextInputActive(false);
+
+    // The rig going (the battle left) lets the mouse go for the menus.
+    auto r = freshRig();
+    Input::setMouseCaptured(true);
+    GameObject::destroy(r.root);
+    frames(1);
+    EXPECT_FALSE(Input::mouseCaptured());
 }
 
 TEST_F(CamfollowTest, AFingerThatSlidesOffTheJoystickStaysExcludedUntilATouchEnds) {
