@@ -21,7 +21,9 @@
 #include "engine/render/RenderSettings.h"
 #include "game/match/Createplayernow.h"
 #include "game/match/UIcontrol.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
+#include "content/player/PlayerPrefab.h"
 #include "game/player/Checkslidervalue.h"
 #include "game/player/Virtualjoystick.h"
 
@@ -285,6 +287,19 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     c.Getvehiclebutton =
         &ui::roundButton(all, "Getvehiclebutton", "CAR", ui::kTopLeft, 80, {90, -145}, {})->gameObject();
 
+    // The overhead map camera's picture, under the health bar where no thumb rests.
+    GameObject* map = ui::panel(all, "Minimap", {0, 0, 0, 0.55f}, ui::kTopLeft, {164, 164}, {245, -195});
+    map->getComponent<Image>()->raycastTarget = false;
+    GameObject* view = ui::group(map, "Minimapview");
+    view->getComponent<RectTransform>()->sizeDelta = {-8, -8};
+    auto* picture = view->addComponent<RawImage>();
+    picture->texture = minimapTexture();
+    picture->raycastTarget = false;
+    // The map turns with the player, who is always at its middle, facing up.
+    Image* you = ui::image(map, "Minimapplayer", {1, 1, 1, 0.95f}, ui::kCenter, {12, 12}, {0, 0});
+    you->sprite = ui::disc();
+    you->raycastTarget = false;
+
     ui::roundButton(all, "Pausebutton", "II", ui::kTopRight, 70, {-55, -50}, [] {
         if (UIcontrol::Obj) UIcontrol::Obj->Showpauseset();
     }, ui::kRoundButton, 30);
@@ -309,11 +324,11 @@ void buildStatus(GameObject* canvas, UIcontrol& c) {
     coins->alignment = Text::Align::Left;
     c.Totalcoinstext = coins;
     // Each line stays a few seconds.
-    GameObject* feed = ui::panel(canvas, "Killedtextonscreen", {0, 0, 0, 0.4f}, ui::kTop, {720, 42}, {0, -118});
+    GameObject* feed = ui::panel(canvas, "Killedtextonscreen", {0, 0, 0, 0.4f}, ui::kTop, {560, 42}, {0, -118});
     feed->getComponent<Image>()->raycastTarget = false;
     feed->addComponent<Disableit>()->Timedelay = 4.0f;
     c.Killedtextonscreen = feed;
-    c.Eliminatedtext = ui::text(feed, "Eliminatedtext", "", ui::kCenter, {720, 42}, {0, 0}, 24);
+    c.Eliminatedtext = ui::text(feed, "Eliminatedtext", "", ui::kCenter, {560, 42}, {0, 0}, 24);
     feed->setActive(false);
     GameObject* alert = ui::panel(canvas, "Chopperalertmessageobj", kDim, ui::kTop, {600, 60}, {0, -230});
     alert->getComponent<Image>()->raycastTarget = false;

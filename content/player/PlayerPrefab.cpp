@@ -167,6 +167,7 @@ void buildPlayer(GameObject& root, int index) {
     mapCamera->orthographicSize = 25.0f;
     mapCamera->depth = 1.0f;
     mapCamera->cullingMask = 1u | (1u << 4) | (1u << kMinimapIconLayer);
+    mapCamera->targetTexture = minimapTexture();
 
     // What bots look for and aim at: the tracker sits inside the capsule, the aim point at the chest.
     GameObject* trackerObject = child(&root.transform(), "Targetscript", Vec3(0.0f, 0.9f, 0.0f));
@@ -308,6 +309,11 @@ void registerShellPrefab() {
 }
 
 }  // namespace
+
+const engine::RenderTexturePtr& minimapTexture() {
+    static const engine::RenderTexturePtr texture = std::make_shared<engine::RenderTexture>(256, 256);
+    return texture;
+}
 
 void registerPlayerPrefabs() {
     registerShellPrefab();

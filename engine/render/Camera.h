@@ -2,6 +2,7 @@
 // A camera: what part of the world is seen and how. Drawing comes with the renderer; the values
 // are kept headless too, since game logic reads and eases them.
 #include "engine/core/Component.h"
+#include "engine/render/RenderTexture.h"
 
 #include <cstdint>
 
@@ -20,6 +21,9 @@ public:
     bool orthographic = false;
     /// Half the view's height in world units, for orthographic cameras.
     float orthographicSize = 5.0f;
+    /// When set, the camera draws into this picture (before the screen's cameras) instead of
+    /// onto the screen.
+    RenderTexturePtr targetTexture;
 
     /// The enabled camera tagged "MainCamera" with the lowest depth, or nullptr.
     static Camera* main();

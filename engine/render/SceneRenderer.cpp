@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Visibility.h"
@@ -130,20 +131,20 @@ void SceneRenderer::render(int width, int height) {
     if (!ready_ || width <= 0 || height <= 0) return;
     const FogSettings& fog = RenderSettings::fog();
     const Vec4 sky = fog.enabled ? fog.color : skyColor;
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(sky.r, sky.g, sky.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     std::vector<Camera*>& cameras = cameras_;
     cameras.clear();
     for (Camera* c : Engine::current().visibility().cameras()) {
-        // The minimap's overhead camera waits for the render-to-texture the HUD will show it in.
-        if (c->isActiveAndEnabled() && !(c->orthographic && c->depth > 0.0f)) cameras.push_back(c);
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Cameras drawing into pictures go first, so the screen's cameras and the UI can show them.
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        if (bool(a->targetTexture) != bool(b->targetTexture)) return bool(a->targetTexture);
+        return a->depth < b->depth;
+    });
 
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Outward faces wind clockwise on screen in our left-handed clip space.
@@ -159,12 +160,28 @@ void SceneRenderer::render(int width, int height) {
         s->set("uGroundAmbient", groundAmbient);
         s->set("uFogColor", fog.color);
         s->set("uFogRange", Vec2(fog.startDistance, fog.endDistance));
-        s->set("uFogOn", fog.enabled ? 1.0f : 0.0f);
     }
-    for (std::size_t i = 0; i < cameras.size(); ++i) {
-        if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);  // a higher camera draws over the ones below
-        drawCamera(*cameras[i], width, height);
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    bool screenCleared = false;
+    for (Camera* camera : cameras) {
+        if (RenderTexture* target = camera->targetTexture.get()) {
+            if (!target->bindForDrawing()) continue;
+            glViewport(0, 0, target->width(), target->height());
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            drawCamera(*camera, target->width(), target->height());
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        } else {
+            glViewport(0, 0, width, height);
+            // The first screen camera clears everything; a higher one draws over the ones below.
+            glClear(screenCleared ? GLbitfield(GL_DEPTH_BUFFER_BIT) : GLbitfield(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+            screenCleared = true;
+            drawCamera(*camera, width, height);
+        }
         ++stats_.cameras;
+    }
+    if (!screenCleared) {
+        glViewport(0, 0, width, height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glBindVertexArray(0);
 }
@@ -207,9 +224,11 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
     const Vec3 eye = camera.transform().position();
     const Vec3 forward = glm::normalize(camera.transform().forward());
     const Mat4 viewProjection = projection * view;
-    // Past the fog's end everything is the sky's colour already.
+    // Past the fog's end everything is the sky's colour already. A map seen straight down has
+    // no viewer's distance to fade by: orthographic views are never fogged.
     const FogSettings& fog = RenderSettings::fog();
-    const float fogCull = fog.enabled ? std::max(fog.endDistance, fog.startDistance) : -1.0f;
+    const bool fogged = fog.enabled && !camera.orthographic;
+    const float fogCull = fogged ? std::max(fog.endDistance, fog.startDistance) : -1.0f;
     selectLevels(camera);
 
     visible_.clear();
@@ -274,6 +293,7 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
         s->set("uViewProjection", viewProjection);
         s->set("uCameraPosition", eye);
         s->set("uCameraForward", forward);
+        s->set("uFogOn", fogged ? 1.0f : 0.0f);
     }
 
     const Shader* current = shader_.get();

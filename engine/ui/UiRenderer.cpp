@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -347,6 +348,10 @@ struct UiRenderer::Impl {
                 drawText(*text, frame, r, color);
             } else if (auto* field = dynamic_cast<InputField*>(graphic)) {
                 drawField(*field, frame, r, color);
+            } else if (auto* raw = dynamic_cast<RawImage*>(graphic)) {
+                // A render texture keeps its rows bottom to top: v runs upwards.
+                GLuint picture = raw->texture ? raw->texture->colorTexture() : 0;
+                if (picture) quad(r, {0, 1}, {1, 0}, color, kPicture, picture, 0);
             }
         }
     }

@@ -4,9 +4,12 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
+
+#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <memory>
@@ -200,6 +203,34 @@ TEST_F(SceneRendererTest, RenderersSharingAMeshDrawInOneCallWithTheSamePixels) {
     draw();
     EXPECT_EQ(renderer().lastFrame().drawCalls, 2);
     RenderSettings::reset();
+}
+
+TEST_F(SceneRendererTest, ACameraWithATargetTextureDrawsIntoItAndNotOnTheScreen) {
+    GameObject::create("Eye")->addComponent<Camera>();
+    object("Box", Vec3(0.0f, 0.0f, 5.0f), MeshBuilder::box(Vec3(1.0f)), Vec4(1, 0, 0, 1));
+    // Higher in depth than the screen's camera: without its picture it would cover the screen.
+    auto* map = GameObject::create("Map")->addComponent<Camera>();
+    map->orthographic = true;
+    map->orthographicSize = 2.0f;
+    map->depth = 1.0f;
+    map->transform().setPosition(Vec3(100.0f, 10.0f, 0.0f));
+    map->transform().setRotation(math::euler(90.0f, 0.0f, 0.0f));
+    map->targetTexture = std::make_shared<RenderTexture>(64, 32);
+    object("Field", Vec3(100.0f, 0.0f, 0.0f), MeshBuilder::plane(Vec2(20.0f)), Vec4(0, 1, 0, 1));
+    frames(1);
+    draw();
+    EXPECT_EQ(renderer().lastFrame().cameras, 2);
+    EXPECT_GT(pixel(kWidth / 2, kHeight / 2).r, 0.4f);
+    EXPECT_NEAR(pixel(2, 2).b, renderer().skyColor.b, 0.02f);
+
+    ASSERT_NE(map->targetTexture->colorTexture(), 0u);
+    ASSERT_TRUE(map->targetTexture->bindForDrawing());
+    std::vector<std::uint8_t> picture(64 * 32 * 4);
+    glReadPixels(0, 0, 64, 32, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const std::size_t middle = (16 * 64 + 32) * 4;
+    EXPECT_GT(picture[middle + 1], 100);  // the field, seen from above
+    EXPECT_LT(picture[middle], 30);
 }
 
 }  // namespace
