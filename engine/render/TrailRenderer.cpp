@@ -36,7 +36,10 @@ void TrailRenderer::unlist() {
 
 const std::vector<TrailRenderer*>& TrailRenderer::enabledTrails() { return registry(); }
 
-void TrailRenderer::clear() { points_.clear(); }
+void TrailRenderer::clear() {
+    points_.clear();
+    haveLast_ = false;
+}
 
 float TrailRenderer::ageOf(const Point& p) const { return float(double(clockUs_ - p.bornUs) * 1e-6); }
 
@@ -57,8 +60,12 @@ void TrailRenderer::LateUpdate() {
     points_.erase(points_.begin(), expired);
     if (!emitting) return;
     const Vec3 here = transform().position();
-    if (points_.empty() || math::distance(points_.back().position, here) >= minVertexDistance) {
+    // Measured from the last point kept, even once it has expired: an object standing still
+    // leaves nothing.
+    if (!haveLast_ || math::distance(lastKept_, here) >= minVertexDistance) {
         points_.push_back({here, clockUs_});
+        lastKept_ = here;
+        haveLast_ = true;
     }
 }
 

@@ -56,6 +56,8 @@ private:
     void unlist();
     std::vector<Point> points_;  // keeps its capacity: no allocation once warm
     std::int64_t clockUs_ = 0;
+    Vec3 lastKept_{0.0f};
+    bool haveLast_ = false;
     std::size_t listed_ = kNotListed;
     static constexpr std::size_t kNotListed = ~std::size_t(0);
 };
