@@ -60,7 +60,7 @@ void surfaceImpact(GameObject& root) {
     dust->shapeRadius = 0.03f;
     dust->startSpeed = {0.6f, 2.0f};
     dust->startLifetime = {0.3f, 0.45f};
-    dust->startSize = {0.1f, 0.2f};
+    dust->startSize = {0.15f, 0.28f};
     dust->sizeOverLifetimeEnd = 2.5f;
     dust->startColor = {Vec4(0.50f, 0.46f, 0.38f, 0.7f), Vec4(0.62f, 0.57f, 0.47f, 0.8f)};
     dust->colorOverLifetimeEnd = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
@@ -114,7 +114,7 @@ void bulletHole(GameObject& root) {
 void tracer(GameObject& root) {
     // The tracer flies 5 units a frame: a few frames of its path make a bright streak.
     auto* trail = root.addComponent<TrailRenderer>();
-    trail->time = 0.06f;
+    trail->time = 0.04f;
     trail->startWidth = 0.06f;
     trail->endWidth = 0.015f;
     trail->startColor = Vec4(1.0f, 0.95f, 0.7f, 1.0f);
@@ -132,8 +132,9 @@ void explosion(GameObject& root) {
     fire->startLifetime = {0.3f, 0.6f};
     fire->startSize = {1.2f, 2.2f};
     fire->sizeOverLifetimeEnd = 1.6f;
-    fire->startColor = {Vec4(1.0f, 0.75f, 0.3f, 0.9f), Vec4(1.0f, 0.45f, 0.1f, 0.9f)};
-    fire->colorOverLifetimeEnd = Vec4(0.6f, 0.25f, 0.1f, 0.0f);
+    // Two dozen overlapping additive puffs: kept dim each, so the middle glows without going white.
+    fire->startColor = {Vec4(1.0f, 0.6f, 0.2f, 0.45f), Vec4(0.9f, 0.32f, 0.06f, 0.4f)};
+    fire->colorOverLifetimeEnd = Vec4(0.5f, 0.2f, 0.1f, 0.0f);
     fire->drag = 3.0f;
     fire->gravity = Vec3(0.0f, 1.5f, 0.0f);
 
@@ -147,7 +148,6 @@ void explosion(GameObject& root) {
     smoke->startSize = {1.5f, 2.5f};
     smoke->sizeOverLifetimeEnd = 2.2f;
     smoke->startColor = {Vec4(0.2f, 0.19f, 0.18f, 0.7f), Vec4(0.36f, 0.34f, 0.31f, 0.6f)};
-    smoke->colorOverLifetimeStart = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
     smoke->colorOverLifetimeEnd = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
     smoke->drag = 1.0f;
     smoke->gravity = Vec3(0.0f, 0.8f, 0.0f);
