@@ -223,7 +223,7 @@ void addMuzzleFlash(GameObject& flash) {
     s->spreadAngle = 15.0f;
     s->startSpeed = {1.0f, 3.0f};
     s->startLifetime = {0.04f, 0.07f};
-    s->startSize = {0.22f, 0.38f};
+    s->startSize = {0.3f, 0.5f};
     s->startColor = {Vec4(1.0f, 0.9f, 0.55f, 1.0f), Vec4(1.0f, 0.65f, 0.25f, 1.0f)};
     s->colorOverLifetimeEnd = Vec4(1.0f, 0.5f, 0.2f, 0.0f);
     s->sizeOverLifetimeEnd = 0.5f;

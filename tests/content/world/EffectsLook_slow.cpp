@@ -1,6 +1,7 @@
 // Every effect of the battle drawn on the island through a real GL context (offscreen driver):
 // each one handed out by the pool, and a muzzle flash, changes the picture where it was placed.
 // KESTREL_EFFECTS_SHOT=file.png saves the picture.
+#include "content/bots/BotPrefabs.h"
 #include "content/world/Effects.h"
 #include "content/world/Island.h"
 #include "engine/core/Transform.h"
@@ -8,6 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/EffectsRenderer.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/bots/AIplayerfirescript.h"
 #include "game/world/Poolmanager.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/GameFixture.h"
@@ -22,21 +25,35 @@ namespace {
 
 using namespace engine;
 
-class EffectsLook : public testing::GameTest {};
-
-TEST_F(EffectsLook, EveryEffectShowsWhereItIsPlaced) {
-    constexpr int kWidth = 960, kHeight = 540;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    std::unique_ptr<Window> window;
-    auto scene = std::make_unique<SceneRenderer>();
-    auto effects = std::make_unique<EffectsRenderer>();
-    bool ready = false;
-    {
+class EffectsLook : public testing::GameTest {
+protected:
+    static constexpr int kWidth = 960, kHeight = 540;
+    bool open(std::string& error) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         testing::DriverAllocations driverAllocations;
         window = Window::open(WindowConfig{"effects", kWidth, kHeight, false, false}, error);
-        if (window) ready = scene->init(error) && effects->init(error);
+        scene = std::make_unique<SceneRenderer>();
+        effects = std::make_unique<EffectsRenderer>();
+        return window && scene->init(error) && effects->init(error);
     }
+    void TearDown() override {
+        effects.reset();  // before the context goes
+        scene.reset();
+        window.reset();
+        GameTest::TearDown();
+    }
+    Mat4 projection(const Camera& eye) const {
+        return glm::perspectiveLH_NO(math::kDeg2Rad * eye.fieldOfView, float(kWidth) / float(kHeight),
+                                     eye.nearClipPlane, eye.farClipPlane);
+    }
+    std::unique_ptr<Window> window;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<EffectsRenderer> effects;
+};
+
+TEST_F(EffectsLook, EveryEffectShowsWhereItIsPlaced) {
+    std::string error;
+    const bool ready = open(error);
     if (!window) GTEST_SKIP() << "no GL context: " << error;
     ASSERT_TRUE(ready) << error;
 
@@ -84,8 +101,7 @@ TEST_F(EffectsLook, EveryEffectShowsWhereItIsPlaced) {
     frames(3);  // the tracer has flown 15 m; smoke is starting, sparks are out
 
     const Mat4 view = eye->transform().worldToLocalMatrix();
-    const Mat4 projection = glm::perspectiveLH_NO(math::kDeg2Rad * eye->fieldOfView, float(kWidth) / float(kHeight),
-                                                  eye->nearClipPlane, eye->farClipPlane);
+    const Mat4 projection = this->projection(*eye);
     std::vector<std::uint8_t> without, with;
     {
         testing::DriverAllocations driverAllocations;
@@ -125,8 +141,45 @@ TEST_F(EffectsLook, EveryEffectShowsWhereItIsPlaced) {
     const int x = int((clip.x / clip.w * 0.5f + 0.5f) * kWidth), y = int((0.5f - clip.y / clip.w * 0.5f) * kHeight);
     const std::size_t i = (std::size_t(y) * kWidth + std::size_t(x)) * 4;
     EXPECT_LT(int(without[i]) + without[i + 1] + without[i + 2], 3 * 40);
-    effects.reset();
-    scene.reset();
+}
+
+TEST_F(EffectsLook, BotsFiringShowTheirMuzzleFlashes) {
+    std::string error;
+    const bool ready = open(error);
+    if (!window) GTEST_SKIP() << "no GL context: " << error;
+    ASSERT_TRUE(ready) << error;
+    enter("Mainscene");
+    content::placeGroundBots(100);
+
+    // The first bot seen firing, from a few metres ahead and to its side.
+    const AIplayerfirescript* firing = nullptr;
+    for (int i = 0; i < 1200 && !firing; ++i) {
+        frames(1);
+        for (const AIplayerfirescript* gun : GameObject::findObjectsOfType<AIplayerfirescript>()) {
+            if (gun->Muzzleflareobj && gun->Muzzleflareobj->activeInHierarchy()) firing = gun;
+        }
+    }
+    ASSERT_NE(firing, nullptr) << "no bot fired within 20 s";
+    frames(2);
+    const GameObject& flash = *firing->Muzzleflareobj;
+    ASSERT_TRUE(flash.activeInHierarchy());
+    const ParticleSystem* flame = flash.getComponent<ParticleSystem>();
+    ASSERT_NE(flame, nullptr);
+    EXPECT_GT(flame->particleCount(), 0u);
+
+    if (Camera* game = Camera::main()) game->setEnabled(false);
+    auto* eye = GameObject::create("Eye")->addComponent<Camera>();
+    const Vec3 at = flash.transform().position();
+    const Vec3 ahead = math::normalized(math::projectOnPlane(flash.transform().forward(), math::kUp));
+    eye->transform().setPosition(at + ahead * 2.5f + math::rightOf(ahead) * 2.0f + Vec3(0.0f, 0.5f, 0.0f));
+    eye->transform().lookAt(at);
+    {
+        testing::DriverAllocations driverAllocations;
+        scene->render(kWidth, kHeight);
+        effects->draw(*eye, eye->transform().worldToLocalMatrix(), projection(*eye), kWidth, kHeight);
+    }
+    if (const char* shot = std::getenv("KESTREL_FIGHT_SHOT")) window->saveScreenshot(shot);
+    EXPECT_GT(effects->lastDraw().particles, 0u);
 }
 
 }  // namespace
