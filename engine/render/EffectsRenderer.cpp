@@ -171,7 +171,8 @@ void EffectsRenderer::addParticles(const ParticleSystem& system, const Mat4& vie
         order_.emplace_back(system.blend == EffectBlend::Alpha ? viewDepth(view, w) : 0.0f, std::uint32_t(i));
     }
     if (system.blend == EffectBlend::Alpha) {
-        std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::sort(order_.begin(), order_.end(),
+                  [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
     }
 
     Batch batch{viewDepth(view, system.bounds().center), std::uint32_t(vertices_.size()), 0, system.blend};
@@ -268,7 +269,11 @@ void EffectsRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
         addTrail(*t, view, eye, camera.orthographic);
     }
     if (batches_.empty()) return;
-    std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.depth > b.depth; });
+    // Ties go by build order, so the picture does not depend on the sort (and nothing is allocated,
+    // as a stable sort would).
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.firstVertex < b.firstVertex;
+    });
 
     // The opaque pass's state comes back afterwards, as the UI pass expects it.
     GLboolean depthWrite = GL_TRUE;

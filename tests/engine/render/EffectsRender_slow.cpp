@@ -13,6 +13,7 @@
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
 
+#include <epoxy/gl.h>
 #include <glm/ext/matrix_clip_space.hpp>
 
 #include <cstdlib>
@@ -54,6 +55,7 @@ protected:
         if (!withEffects) return;
         const Mat4 view = eye.transform().worldToLocalMatrix();
         effects_->draw(eye, view, projection(eye), kWidth, kHeight);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
     Mat4 projection(const Camera& eye) const {
         return glm::perspectiveLH_NO(math::kDeg2Rad * eye.fieldOfView, float(kWidth) / float(kHeight),
