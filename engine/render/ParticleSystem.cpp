@@ -179,6 +179,8 @@ void ParticleSystem::emitBetween(std::int64_t fromUs, std::int64_t toUsTime) {
 
 bool ParticleSystem::spawn(float ageSeconds, float along) {
     if (int(particles_.size()) >= maxParticles) return false;
+    // One allocation for most systems' whole life, instead of a run of doublings at the first burst.
+    if (particles_.capacity() == 0) particles_.reserve(std::size_t(std::clamp(maxParticles, 1, 64)));
     Particle p;
     p.lifetime = random_.range(startLifetime.min, startLifetime.max);
     if (ageSeconds >= p.lifetime) return true;  // born and gone within the step
