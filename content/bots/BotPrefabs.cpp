@@ -5,6 +5,7 @@
 #include "content/characters/BotPose.h"
 #include "content/characters/CharacterLook.h"
 #include "content/characters/Humanoid.h"
+#include "content/world/Effects.h"
 #include "content/world/Island.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -204,6 +205,7 @@ void buildGroundBot(GameObject& root, int character) {
     characters::addGunLook(*smg, content::guns()[2], kBotLayer);
     GameObject* flash = child(rightHand, "SMGAutoMuzzleFire", Vec3(0.0f, -0.02f, 0.5f));
     lookBox(*child(&flash->transform(), "Look"), Vec3(0.08f, 0.08f, 0.16f), Vec4(1.0f, 0.8f, 0.3f, 1.0f), kBotLayer);
+    effects::addMuzzleFlash(*flash);
     auto* shot = flash->addComponent<AudioSource>();
     shot->clip = sounds::gunshot(int(GunClass::Smg));
     shot->playOnAwake = true;

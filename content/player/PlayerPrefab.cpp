@@ -5,6 +5,7 @@
 #include "content/characters/CharacterLook.h"
 #include "content/characters/Humanoid.h"
 #include "content/characters/PlayerPose.h"
+#include "content/world/Effects.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -207,6 +208,7 @@ void buildPlayer(GameObject& root, int index) {
         GameObject* hands = child(rightHand, "Guninhands" + std::to_string(i), Vec3(0.0f, -0.05f, 0.1f));
         characters::addGunLook(*gunModel(&hands->transform(), info), info, kPlayerLayer);
         weapon->Muzzleflareobj = child(&hands->transform(), "Muzzleflash", Vec3(0.0f, 0.05f, 0.6f));
+        effects::addMuzzleFlash(*weapon->Muzzleflareobj);
         weapon->shellPos = child(&hands->transform(), "Shellpos", Vec3(0.05f, 0.06f, 0.15f));
         hands->setActive(false);
         control->Gunsinhands.emplace_back(hands);
@@ -214,6 +216,7 @@ void buildPlayer(GameObject& root, int index) {
         GameObject* sight = child(&cameraObject->transform(), "Gunzoom" + std::to_string(i), Vec3(0.0f, -0.2f, 0.5f));
         gunModel(&sight->transform(), info);
         weapon->Muzzleflareobjwhenzoom = child(&sight->transform(), "Muzzleflashzoom", Vec3(0.0f, 0.05f, 0.6f));
+        effects::addMuzzleFlash(*weapon->Muzzleflareobjwhenzoom);
         sight->setActive(false);
         control->Allassaultgunszoom.emplace_back(sight);
         // Set last: the active gun publishes itself as the current one when it comes to life.

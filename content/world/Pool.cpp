@@ -1,5 +1,7 @@
 #include "content/world/Pool.h"
 
+#include "content/world/Effects.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -44,7 +46,8 @@ void registerPoolPrefabs() {
         float hide = t.hideAfter;
         bool grenade = t.entry == 18;
         bool tracer = t.entry == 5;
-        Resources::registerPrefab(t.path, [hide, grenade, tracer](GameObject& root) {
+        const char* path = t.path;
+        Resources::registerPrefab(t.path, [hide, grenade, tracer, path](GameObject& root) {
             if (grenade) {
                 root.setLayer(kThrownLayer);
                 root.addComponent<SphereCollider>(0.08f);
@@ -53,6 +56,7 @@ void registerPoolPrefabs() {
             } else {
                 root.setLayer(kIgnoreRaycastLayer);
                 if (tracer) root.addComponent<AIplayerbulletscript>();
+                effects::addPoolLook(root, path);  // after the mover, so a trail follows this frame's step
             }
             // A grenade's own fuse takes this over once grenades explode.
             root.addComponent<Disableit>()->Timedelay = hide;

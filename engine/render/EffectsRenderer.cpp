@@ -1,0 +1,322 @@
+#include "engine/render/EffectsRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/Visibility.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrel::engine {
+
+namespace {
+
+constexpr const char* kVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vCorner;
+out vec4 vColor;
+out float vDepth;
+void main() {
+    vec4 v = uView * vec4(aPosition, 1.0);
+    vDepth = v.z;
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uProjection * v;
+}
+)";
+
+// A soft round spot (a ribbon's corner runs across its width only, so it is soft at the edges).
+// Fog goes by view depth as in the opaque pass; an additive effect fades out in it instead of
+// taking the fog's colour, which would light it up.
+constexpr const char* kFragmentSource = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in float vDepth;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFogOn;
+uniform float uAdditive;
+out vec4 fragColor;
+void main() {
+    float soft = clamp(1.0 - dot(vCorner, vCorner), 0.0, 1.0);
+    vec4 c = vec4(vColor.rgb, vColor.a * soft);
+    if (c.a <= 0.003) discard;
+    if (uFogOn > 0.5) {
+        float f = clamp((vDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        if (uAdditive > 0.5) c.rgb *= 1.0 - f;
+        else c.rgb = mix(c.rgb, uFogColor.rgb, f);
+    }
+    fragColor = c;
+}
+)";
+
+float viewDepth(const Mat4& view, const Vec3& p) {
+    return view[0][2] * p.x + view[1][2] * p.y + view[2][2] * p.z + view[3][2];
+}
+
+void put(float* dst, const Vec3& v) {
+    dst[0] = v.x;
+    dst[1] = v.y;
+    dst[2] = v.z;
+}
+
+void put(float* dst, const Vec4& v) {
+    dst[0] = v.x;
+    dst[1] = v.y;
+    dst[2] = v.z;
+    dst[3] = v.w;
+}
+
+}  // namespace
+
+EffectsRenderer::EffectsRenderer() = default;
+
+EffectsRenderer::~EffectsRenderer() {
+    // Handles of a context that is gone went with it.
+    if (ready_ && context_ == gl::currentContext()) {
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ibo_);
+    }
+    shader_.reset();
+}
+
+bool EffectsRenderer::init(std::string& error) {
+    if (ready_) return true;
+    shader_ = std::make_unique<Shader>();
+    if (!shader_->build(kVertexSource, kFragmentSource, error)) {
+        shader_.reset();
+        return false;
+    }
+    context_ = gl::currentContext();
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const auto stride = GLsizei(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, corner)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+void EffectsRenderer::ensureIndices(std::size_t quads) {
+    if (quads <= indexQuads_) return;
+    // Grows rarely and by doubling; the pattern is the same for every batch (base vertex differs).
+    const std::size_t n = std::max(quads, std::max<std::size_t>(256, indexQuads_ * 2));
+    indices_.resize(n * 6);
+    for (std::size_t q = 0; q < n; ++q) {
+        const auto v = std::uint32_t(q * 4);
+        std::uint32_t* i = &indices_[q * 6];
+        i[0] = v;
+        i[1] = v + 1;
+        i[2] = v + 2;
+        i[3] = v;
+        i[4] = v + 2;
+        i[5] = v + 3;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
+                 GL_STATIC_DRAW);
+    indexQuads_ = n;
+}
+
+void EffectsRenderer::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& ca,
+                           const Vec4& cb, const Vec4& cc, const Vec4& cd, bool ribbon) {
+    // Corners a, b, c, d go round the quad; a ribbon's run along it, so only the width is soft.
+    static constexpr float kSpot[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    static constexpr float kStrip[4][2] = {{0, -1}, {0, 1}, {0, 1}, {0, -1}};
+    const Vec3* p[4] = {&a, &b, &c, &d};
+    const Vec4* col[4] = {&ca, &cb, &cc, &cd};
+    for (int k = 0; k < 4; ++k) {
+        Vertex& v = vertices_.emplace_back();
+        put(v.position, *p[k]);
+        v.corner[0] = ribbon ? kStrip[k][0] : kSpot[k][0];
+        v.corner[1] = ribbon ? kStrip[k][1] : kSpot[k][1];
+        put(v.color, *col[k]);
+    }
+}
+
+void EffectsRenderer::addParticles(const ParticleSystem& system, const Mat4& view, const Vec3& eye, bool orthographic) {
+    const std::vector<ParticleSystem::Particle>& ps = system.particles();
+    const bool local = system.simulationSpace == SimulationSpace::Local;
+    const Mat4& model = system.transform().localToWorldMatrix();
+    const Mat4 modelTurn = local ? Mat4(glm::mat3(model)) : Mat4(1.0f);
+    const Vec3 right = glm::normalize(Vec3(view[0][0], view[1][0], view[2][0]));
+    const Vec3 up = glm::normalize(Vec3(view[0][1], view[1][1], view[2][1]));
+    const Vec3 ahead = glm::normalize(Vec3(view[0][2], view[1][2], view[2][2]));
+
+    // Alpha blending needs the far particles first; additive light adds up in any order.
+    order_.clear();
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        const Vec3 w = local ? Vec3(model * Vec4(ps[i].position, 1.0f)) : ps[i].position;
+        order_.emplace_back(system.blend == EffectBlend::Alpha ? viewDepth(view, w) : 0.0f, std::uint32_t(i));
+    }
+    if (system.blend == EffectBlend::Alpha) {
+        std::sort(order_.begin(), order_.end(),
+                  [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    }
+
+    Batch batch{viewDepth(view, system.bounds().center), std::uint32_t(vertices_.size()), 0, system.blend};
+    for (const auto& [depth, index] : order_) {
+        const ParticleSystem::Particle& p = ps[index];
+        const Vec3 centre = local ? Vec3(model * Vec4(p.position, 1.0f)) : p.position;
+        const float half = 0.5f * system.sizeOf(p);
+        if (half <= 0.0f) continue;
+        const Vec4 color = system.colorOf(p);
+        if (color.a <= 0.0f) continue;
+        Vec3 along = right * half;
+        Vec3 across = up * half;
+        if (system.velocityStretch > 0.0f) {
+            // Stretched along the motion as seen from the eye.
+            const Vec3 v = local ? Vec3(modelTurn * Vec4(p.velocity, 0.0f)) : p.velocity;
+            const Vec3 facing = orthographic ? ahead : glm::normalize(centre - eye);
+            const Vec3 onScreen = v - facing * glm::dot(v, facing);
+            const float speed = glm::length(onScreen);
+            if (speed > 1e-4f) {
+                const Vec3 dir = onScreen / speed;
+                along = dir * (half + 0.5f * system.velocityStretch * speed);
+                across = glm::normalize(glm::cross(facing, dir)) * half;
+            }
+        }
+        quad(centre - along - across, centre + along - across, centre + along + across, centre - along + across, color,
+             color, color, color, false);
+        ++batch.quads;
+    }
+    if (batch.quads == 0) return;
+    stats_.particles += batch.quads;
+    batches_.push_back(batch);
+}
+
+void EffectsRenderer::addTrail(const TrailRenderer& trail, const Mat4& view, const Vec3& eye, bool orthographic) {
+    ribbon_.clear();
+    for (const TrailRenderer::Point& p : trail.points()) ribbon_.push_back({p.position, trail.ageOf(p), Vec3(0.0f)});
+    if (trail.emitting && trail.gameObject().activeInHierarchy()) {
+        const Vec3 head = trail.transform().position();
+        if (ribbon_.empty() || glm::distance(ribbon_.back().position, head) > 1e-4f) ribbon_.push_back({head, 0.0f, Vec3(0.0f)});
+    }
+    if (ribbon_.size() < 2) return;
+    const Vec3 ahead = glm::normalize(Vec3(view[0][2], view[1][2], view[2][2]));
+    Vec3 lastSide = glm::normalize(Vec3(view[0][1], view[1][1], view[2][1]));
+    const std::size_t n = ribbon_.size();
+    Vec3 lo = ribbon_.front().position, hi = lo;
+    for (std::size_t i = 0; i < n; ++i) {
+        RibbonPoint& r = ribbon_[i];
+        lo = glm::min(lo, r.position);
+        hi = glm::max(hi, r.position);
+        const Vec3 tangent = ribbon_[std::min(i + 1, n - 1)].position - ribbon_[i > 0 ? i - 1 : 0].position;
+        const Vec3 facing = orthographic ? ahead : r.position - eye;
+        Vec3 side = glm::cross(tangent, facing);
+        const float len = glm::length(side);
+        // Seen end on, the last good direction stands in.
+        side = len > 1e-6f ? side / len : lastSide;
+        lastSide = side;
+        r.side = side * (0.5f * std::max(0.0f, trail.widthAt(r.age)));
+    }
+    Batch batch{viewDepth(view, (lo + hi) * 0.5f), std::uint32_t(vertices_.size()), 0, trail.blend};
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const RibbonPoint& a = ribbon_[i];
+        const RibbonPoint& b = ribbon_[i + 1];
+        const Vec4 ca = trail.colorAt(a.age), cb = trail.colorAt(b.age);
+        quad(a.position - a.side, a.position + a.side, b.position + b.side, b.position - b.side, ca, ca, cb, cb, true);
+        ++batch.quads;
+    }
+    stats_.trailSegments += batch.quads;
+    batches_.push_back(batch);
+}
+
+void EffectsRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& projection, int width, int height) {
+    stats_ = {};
+    if (!ready_ || width <= 0 || height <= 0) return;
+    const float aspect = float(width) / float(height);
+    const Vec3 eye = camera.transform().position();
+    const FogSettings& fog = RenderSettings::fog();
+    // Past the fog's end (by view depth) an effect is fog colour or nothing.
+    const float fogCull = fog.enabled ? std::max(fog.endDistance, fog.startDistance) : -1.0f;
+    auto seen = [&](const GameObject& g, const Bounds& box) {
+        if (!(camera.cullingMask & (1u << std::uint32_t(g.layer())))) return false;
+        if (fogCull >= 0.0f && viewDepth(view, box.center) - 0.5f * glm::length(box.size) > fogCull) return false;
+        return VisibilitySystem::inFrustum(camera, box, aspect);
+    };
+
+    vertices_.clear();
+    batches_.clear();
+    for (const ParticleSystem* s : ParticleSystem::enabledSystems()) {
+        if (s->particleCount() == 0 || !s->isActiveAndEnabled() || !seen(s->gameObject(), s->bounds())) continue;
+        addParticles(*s, view, eye, camera.orthographic);
+    }
+    for (const TrailRenderer* t : TrailRenderer::enabledTrails()) {
+        if (!t->isActiveAndEnabled() || t->points().empty()) continue;
+        if (!(camera.cullingMask & (1u << std::uint32_t(t->gameObject().layer())))) continue;
+        addTrail(*t, view, eye, camera.orthographic);
+    }
+    if (batches_.empty()) return;
+    // Ties go by build order, so the picture does not depend on the sort (and nothing is allocated,
+    // as a stable sort would).
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.firstVertex < b.firstVertex;
+    });
+
+    // The opaque pass's state comes back afterwards, as the UI pass expects it.
+    GLboolean depthWrite = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND);
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > vboBytes_) {
+        vboBytes_ = std::max(bytes, vboBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+    std::size_t most = 0;
+    for (const Batch& b : batches_) most = std::max<std::size_t>(most, b.quads);
+    ensureIndices(most);
+
+    shader_->use();
+    shader_->set("uView", view);
+    shader_->set("uProjection", projection);
+    shader_->set("uFogColor", fog.color);
+    shader_->set("uFogRange", Vec2(fog.startDistance, fog.endDistance));
+    shader_->set("uFogOn", fog.enabled ? 1.0f : 0.0f);
+    for (const Batch& b : batches_) {
+        const bool additive = b.blend == EffectBlend::Additive;
+        // The framebuffer's alpha stays as the opaque pass left it.
+        glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        shader_->set("uAdditive", additive ? 1.0f : 0.0f);
+        glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(b.quads * 6), GL_UNSIGNED_INT, nullptr, GLint(b.firstVertex));
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+
+    glDepthMask(depthWrite);
+    if (!depthTest) glDisable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (!blend) glDisable(GL_BLEND);
+}
+
+}  // namespace kestrel::engine

@@ -1,0 +1,156 @@
+// Particles and a trail drawn through a real GL context (offscreen driver) over an opaque wall:
+// they show where they are, blend with what is behind, hide behind nearer surfaces and fade in fog.
+#include "engine/core/Transform.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EffectsRenderer.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "tests/support/DriverAllocations.h"
+#include "tests/support/EngineFixture.h"
+
+#include <epoxy/gl.h>
+#include <glm/ext/matrix_clip_space.hpp>
+
+#include <cstdlib>
+#include <memory>
+
+namespace kestrel::engine {
+namespace {
+
+class EffectsRender : public testing::EngineTest {
+protected:
+    static constexpr int kWidth = 320, kHeight = 180;
+    void SetUp() override {
+        EngineTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        bool ready = false;
+        {
+            testing::DriverAllocations driverAllocations;
+            window_ = Window::open(WindowConfig{"effects", kWidth, kHeight, false, false}, error);
+            scene_ = std::make_unique<SceneRenderer>();
+            effects_ = std::make_unique<EffectsRenderer>();
+            if (window_) ready = scene_->init(error) && effects_->init(error);
+        }
+        if (!window_) GTEST_SKIP() << "no GL context: " << error;
+        ASSERT_TRUE(ready) << error;
+    }
+    void TearDown() override {
+        effects_.reset();  // before the context goes
+        scene_.reset();
+        window_.reset();
+        RenderSettings::reset();
+        EngineTest::TearDown();
+    }
+
+    // The opaque pass, then the effects through the same camera, as the scene renderer does.
+    void draw(const Camera& eye, bool withEffects) {
+        testing::DriverAllocations driverAllocations;
+        scene_->render(kWidth, kHeight);
+        if (!withEffects) return;
+        const Mat4 view = eye.transform().worldToLocalMatrix();
+        effects_->draw(eye, view, projection(eye), kWidth, kHeight);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+    Mat4 projection(const Camera& eye) const {
+        return glm::perspectiveLH_NO(math::kDeg2Rad * eye.fieldOfView, float(kWidth) / float(kHeight),
+                                     eye.nearClipPlane, eye.farClipPlane);
+    }
+    // RGB where a world point lands on screen.
+    Vec3 at(const Camera& eye, const Vec3& world) {
+        const Vec4 clip = projection(eye) * eye.transform().worldToLocalMatrix() * Vec4(world, 1.0f);
+        const int x = int((clip.x / clip.w * 0.5f + 0.5f) * kWidth);
+        const int y = int((0.5f - clip.y / clip.w * 0.5f) * kHeight);  // from the top
+        const std::vector<std::uint8_t> p = window_->readPixels();
+        const std::size_t i = (std::size_t(y) * std::size_t(kWidth) + std::size_t(x)) * 4;
+        return Vec3(p[i], p[i + 1], p[i + 2]) / 255.0f;
+    }
+    ParticleSystem* burst(const char* name, const Vec3& where, const Vec4& color, EffectBlend blend) {
+        GameObject* g = GameObject::create(name);
+        g->transform().setPosition(where);
+        auto* s = g->addComponent<ParticleSystem>();
+        s->rateOverTime = 0.0f;
+        s->bursts = {{0.0f, 20}};
+        s->startSpeed = {0.0f, 0.0f};
+        s->shapeRadius = 0.2f;
+        s->startLifetime = {10.0f, 10.0f};
+        s->startSize = {1.5f, 1.5f};
+        s->startColor = {color, color};
+        s->blend = blend;
+        return s;
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<EffectsRenderer> effects_;
+};
+
+TEST_F(EffectsRender, BurstsAndTrailsShowOverTheWorldAndHideBehindIt) {
+    auto* eye = GameObject::create("Eye")->addComponent<Camera>();
+    GameObject* wall = GameObject::create("Wall");
+    wall->transform().setPosition(Vec3(0.0f, 0.0f, 20.0f));
+    auto* look = wall->addComponent<MeshRenderer>();
+    look->setMesh(MeshBuilder::box(Vec3(60.0f, 40.0f, 1.0f)));
+    look->setColor(Vec4(0.2f, 0.2f, 0.2f, 1.0f));
+
+    const Vec3 flame(-3.0f, 1.0f, 10.0f), hidden(3.0f, 2.0f, 30.0f), trailMiddle(3.0f, -2.0f, 10.0f);
+    burst("Flame", flame, Vec4(1.0f, 0.8f, 0.3f, 1.0f), EffectBlend::Additive);
+    burst("Hidden", hidden, Vec4(0.0f, 1.0f, 0.0f, 1.0f), EffectBlend::Alpha);
+    GameObject* mover = GameObject::create("Mover");
+    auto* trail = mover->addComponent<TrailRenderer>();
+    trail->time = 10.0f;
+    trail->startWidth = trail->endWidth = 0.6f;
+    trail->startColor = trail->endColor = Vec4(1.0f, 0.0f, 0.0f, 1.0f);
+    trail->blend = EffectBlend::Alpha;
+    trail->minVertexDistance = 0.5f;
+    for (int i = 0; i <= 16; ++i) {
+        mover->transform().setPosition(Vec3(1.0f + 0.25f * float(i), -2.0f, 10.0f));
+        frames(1);
+    }
+
+    draw(*eye, false);
+    const Vec3 away(-8.0f, -5.0f, 19.0f);
+    const Vec3 flameBefore = at(*eye, flame), hiddenBefore = at(*eye, hidden), trailBefore = at(*eye, trailMiddle),
+               awayBefore = at(*eye, away);
+    draw(*eye, true);
+    if (const char* shot = std::getenv("KESTREL_EFFECTS_SHOT")) window_->saveScreenshot(shot);
+    const EffectsStats& s = effects_->lastDraw();
+    EXPECT_EQ(s.drawCalls, 3);  // one per system and one for the trail
+    EXPECT_EQ(s.particles, 40u);
+    EXPECT_GE(s.trailSegments, 6u);
+
+    const Vec3 flameAfter = at(*eye, flame);
+    EXPECT_GT(flameAfter.r, flameBefore.r + 0.4f);  // light added on the dark wall
+    EXPECT_GT(flameAfter.g, flameBefore.g + 0.3f);
+    EXPECT_TRUE(math::approxEqual(at(*eye, hidden), hiddenBefore, 0.01f));  // behind the wall
+    const Vec3 trailAfter = at(*eye, trailMiddle);
+    EXPECT_GT(trailAfter.r, trailBefore.r + 0.3f);
+    EXPECT_LT(trailAfter.g, trailBefore.g + 0.02f);  // red covers the grey: no green added
+    // Well off the effects the wall is as it was.
+    EXPECT_TRUE(math::approxEqual(at(*eye, away), awayBefore, 0.0f));
+
+    // In thick fog the additive flame fades out and the trail takes the fog's colour.
+    FogSettings& fog = RenderSettings::fog();
+    fog.enabled = true;
+    fog.color = Vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    fog.startDistance = 0.0f;
+    fog.endDistance = 9.0f;
+    // The wall is past the fog's end and culled, so effects are over the fog-coloured sky.
+    draw(*eye, false);
+    const Vec3 foggedFlame = at(*eye, flame);
+    draw(*eye, true);
+    EXPECT_TRUE(math::approxEqual(at(*eye, flame), foggedFlame, 0.02f));
+    fog.endDistance = 30.0f;
+    fog.startDistance = 9.5f;
+    draw(*eye, true);
+    const Vec3 halfFogged = at(*eye, flame);
+    EXPECT_GT(halfFogged.r, 0.3f);  // near the fog's start it still glows
+}
+
+}  // namespace
+}  // namespace kestrel::engine
