@@ -1,6 +1,5 @@
 #pragma once
 // Draws a finished engine frame into the window: the world through its cameras, then the UI.
-#include "engine/render/EffectsRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/UiRenderer.h"
 
@@ -20,11 +19,7 @@ public:
     engine::UiRenderer& ui() { return ui_; }
 
 private:
-    // TEMPORARY until the scene renderer calls the effects at the end of its opaque pass.
-    void drawEffects(int width, int height);
-
     engine::SceneRenderer scene_;
-    engine::EffectsRenderer effects_;  // after scene_, so it goes first, while the context is there
     engine::UiRenderer ui_;
 };
 

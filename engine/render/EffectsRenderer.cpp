@@ -249,8 +249,10 @@ void EffectsRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
     const float aspect = float(width) / float(height);
     const Vec3 eye = camera.transform().position();
     const FogSettings& fog = RenderSettings::fog();
-    // Past the fog's end (by view depth) an effect is fog colour or nothing.
-    const float fogCull = fog.enabled ? std::max(fog.endDistance, fog.startDistance) : -1.0f;
+    // Past the fog's end (by view depth) an effect is fog colour or nothing; orthographic views
+    // (the minimap) are never fogged, as in the opaque pass.
+    const bool fogged = fog.enabled && !camera.orthographic;
+    const float fogCull = fogged ? std::max(fog.endDistance, fog.startDistance) : -1.0f;
     auto seen = [&](const GameObject& g, const Bounds& box) {
         if (!(camera.cullingMask & (1u << std::uint32_t(g.layer())))) return false;
         if (fogCull >= 0.0f && viewDepth(view, box.center) - 0.5f * glm::length(box.size) > fogCull) return false;
@@ -302,7 +304,7 @@ void EffectsRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
     shader_->set("uProjection", projection);
     shader_->set("uFogColor", fog.color);
     shader_->set("uFogRange", Vec2(fog.startDistance, fog.endDistance));
-    shader_->set("uFogOn", fog.enabled ? 1.0f : 0.0f);
+    shader_->set("uFogOn", fogged ? 1.0f : 0.0f);
     for (const Batch& b : batches_) {
         const bool additive = b.blend == EffectBlend::Additive;
         // The framebuffer's alpha stays as the opaque pass left it.

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EffectsRenderer.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
@@ -98,6 +99,7 @@ float nearestDepth(const Vec3& eye, const Vec3& forward, const Bounds& b) {
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
+    effects_.reset();
     shader_.reset();
     instancedShader_.reset();
     if (ready_ && instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
@@ -121,6 +123,14 @@ bool SceneRenderer::init(std::string& error) {
         gl::endContext();
         return false;
     }
+    effects_ = std::make_unique<EffectsRenderer>();
+    if (!effects_->init(error)) {
+        effects_.reset();
+        shader_.reset();
+        instancedShader_.reset();
+        gl::endContext();
+        return false;
+    }
     glGenBuffers(1, &instanceBuffer_);
     ready_ = true;
     return true;
@@ -128,6 +138,7 @@ bool SceneRenderer::init(std::string& error) {
 
 void SceneRenderer::render(int width, int height) {
     stats_ = {};
+    effectStats_ = {};
     if (!ready_ || width <= 0 || height <= 0) return;
     const FogSettings& fog = RenderSettings::fog();
     const Vec4 sky = fog.enabled ? fog.color : skyColor;
@@ -349,6 +360,14 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
         ++stats_.drawCalls;
         stats_.triangles += mesh->triangleCount() * count;
     }
+    glBindVertexArray(0);
+    if (!effects) return;
+    effects_->draw(camera, view, projection, width, height);
+    const EffectsStats& drawn = effects_->lastDraw();
+    stats_.drawCalls += drawn.drawCalls;
+    effectStats_.drawCalls += drawn.drawCalls;
+    effectStats_.particles += drawn.particles;
+    effectStats_.trailSegments += drawn.trailSegments;
 }
 
 }  // namespace kestrel::engine

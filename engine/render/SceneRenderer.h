@@ -5,6 +5,7 @@
 // Windowed runs only: it needs the window's GL context to be current, and must be destroyed
 // before that context is.
 #include "engine/math/Math.h"
+#include "engine/render/EffectsRenderer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +38,10 @@ public:
     bool init(std::string& error);
     /// Draws a frame into the current framebuffer of width x height pixels.
     void render(int width, int height);
-    /// What the last render drew.
+    /// What the last render drew (effects' draw calls included).
     const RenderStats& lastFrame() const { return stats_; }
+    /// What the last render drew of particles and trails, over all its cameras.
+    const EffectsStats& lastEffects() const { return effectStats_; }
 
     /// Cleared to when fog is off (with fog on the sky takes the fog colour, so far things fade into it).
     Vec4 skyColor{0.58f, 0.74f, 0.90f, 1.0f};
@@ -51,6 +54,8 @@ public:
     /// Renderers seen through a camera that share a mesh go out in one instanced draw call; off,
     /// every renderer is a draw call of its own (same pixels).
     bool instancing = true;
+    /// Particles and trails over each camera's world; off, only the opaque world is drawn.
+    bool effects = true;
 
 private:
     void drawCamera(const Camera& camera, int width, int height);
@@ -74,6 +79,8 @@ private:
     std::uint64_t lodPass_ = 0;
     std::unique_ptr<Shader> shader_;
     std::unique_ptr<Shader> instancedShader_;
+    // Particles and trails, drawn over each camera's opaque pass with its depth.
+    std::unique_ptr<EffectsRenderer> effects_;
     unsigned instanceBuffer_ = 0;
     std::vector<Visible> visible_;  // reused every camera
     // One instance's attributes, in the instanced shader's location order.
@@ -85,6 +92,7 @@ private:
     std::vector<InstanceData> instanceData_;  // reused every camera
     bool ready_ = false;
     RenderStats stats_;
+    EffectsStats effectStats_;
 };
 
 }  // namespace kestrel::engine

@@ -7,7 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/EffectsRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/bots/AIplayerfirescript.h"
@@ -33,12 +32,10 @@ protected:
         testing::DriverAllocations driverAllocations;
         window = Window::open(WindowConfig{"effects", kWidth, kHeight, false, false}, error);
         scene = std::make_unique<SceneRenderer>();
-        effects = std::make_unique<EffectsRenderer>();
-        return window && scene->init(error) && effects->init(error);
+        return window && scene->init(error);
     }
     void TearDown() override {
-        effects.reset();  // before the context goes
-        scene.reset();
+        scene.reset();  // before the context goes
         window.reset();
         GameTest::TearDown();
     }
@@ -48,7 +45,6 @@ protected:
     }
     std::unique_ptr<Window> window;
     std::unique_ptr<SceneRenderer> scene;
-    std::unique_ptr<EffectsRenderer> effects;
 };
 
 TEST_F(EffectsLook, EveryEffectShowsWhereItIsPlaced) {
@@ -105,15 +101,16 @@ TEST_F(EffectsLook, EveryEffectShowsWhereItIsPlaced) {
     std::vector<std::uint8_t> without, with;
     {
         testing::DriverAllocations driverAllocations;
+        scene->effects = false;
         scene->render(kWidth, kHeight);
         without = window->readPixels();
+        scene->effects = true;
         scene->render(kWidth, kHeight);
-        effects->draw(*eye, view, projection, kWidth, kHeight);
         with = window->readPixels();
     }
     if (const char* shot = std::getenv("KESTREL_EFFECTS_SHOT")) window->saveScreenshot(shot);
-    std::printf("effects: %d draw calls, %zu particles, %zu trail segments\n", effects->lastDraw().drawCalls,
-                effects->lastDraw().particles, effects->lastDraw().trailSegments);
+    std::printf("effects: %d draw calls, %zu particles, %zu trail segments\n", scene->lastEffects().drawCalls,
+                scene->lastEffects().particles, scene->lastEffects().trailSegments);
 
     // The largest change of a channel within a few pixels of where each effect shows.
     auto change = [&](const Vec3& world) {
@@ -134,7 +131,7 @@ TEST_F(EffectsLook, EveryEffectShowsWhereItIsPlaced) {
         if (p.entry == 4) continue;  // opaque: drawn by the world pass, checked below
         EXPECT_GT(change(onGround(p.at) + p.shift), 40);
     }
-    EXPECT_GT(effects->lastDraw().drawCalls, 10);
+    EXPECT_GT(scene->lastEffects().drawCalls, 10);
 
     // The bullet hole is a dark mark on what is behind it.
     const Vec4 clip = projection * view * Vec4(onGround(placed[3].at), 1.0f);
@@ -176,10 +173,9 @@ TEST_F(EffectsLook, BotsFiringShowTheirMuzzleFlashes) {
     {
         testing::DriverAllocations driverAllocations;
         scene->render(kWidth, kHeight);
-        effects->draw(*eye, eye->transform().worldToLocalMatrix(), projection(*eye), kWidth, kHeight);
     }
     if (const char* shot = std::getenv("KESTREL_FIGHT_SHOT")) window->saveScreenshot(shot);
-    EXPECT_GT(effects->lastDraw().particles, 0u);
+    EXPECT_GT(scene->lastEffects().particles, 0u);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/EffectsRenderer.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -34,27 +33,22 @@ protected:
             testing::DriverAllocations driverAllocations;
             window_ = Window::open(WindowConfig{"effects", kWidth, kHeight, false, false}, error);
             scene_ = std::make_unique<SceneRenderer>();
-            effects_ = std::make_unique<EffectsRenderer>();
-            if (window_) ready = scene_->init(error) && effects_->init(error);
+            if (window_) ready = scene_->init(error);
         }
         if (!window_) GTEST_SKIP() << "no GL context: " << error;
         ASSERT_TRUE(ready) << error;
     }
     void TearDown() override {
-        effects_.reset();  // before the context goes
-        scene_.reset();
+        scene_.reset();  // before the context goes
         window_.reset();
         RenderSettings::reset();
         EngineTest::TearDown();
     }
 
-    // The opaque pass, then the effects through the same camera, as the scene renderer does.
-    void draw(const Camera& eye, bool withEffects) {
+    void draw(bool withEffects) {
         testing::DriverAllocations driverAllocations;
+        scene_->effects = withEffects;
         scene_->render(kWidth, kHeight);
-        if (!withEffects) return;
-        const Mat4 view = eye.transform().worldToLocalMatrix();
-        effects_->draw(eye, view, projection(eye), kWidth, kHeight);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
     Mat4 projection(const Camera& eye) const {
@@ -87,7 +81,6 @@ protected:
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<SceneRenderer> scene_;
-    std::unique_ptr<EffectsRenderer> effects_;
 };
 
 TEST_F(EffectsRender, BurstsAndTrailsShowOverTheWorldAndHideBehindIt) {
@@ -113,13 +106,13 @@ TEST_F(EffectsRender, BurstsAndTrailsShowOverTheWorldAndHideBehindIt) {
         frames(1);
     }
 
-    draw(*eye, false);
+    draw(false);
     const Vec3 away(-8.0f, -5.0f, 19.0f);
     const Vec3 flameBefore = at(*eye, flame), hiddenBefore = at(*eye, hidden), trailBefore = at(*eye, trailMiddle),
                awayBefore = at(*eye, away);
-    draw(*eye, true);
+    draw(true);
     if (const char* shot = std::getenv("KESTREL_EFFECTS_SHOT")) window_->saveScreenshot(shot);
-    const EffectsStats& s = effects_->lastDraw();
+    const EffectsStats& s = scene_->lastEffects();
     EXPECT_EQ(s.drawCalls, 3);  // one per system and one for the trail
     EXPECT_EQ(s.particles, 40u);
     EXPECT_GE(s.trailSegments, 6u);
@@ -141,13 +134,13 @@ TEST_F(EffectsRender, BurstsAndTrailsShowOverTheWorldAndHideBehindIt) {
     fog.startDistance = 0.0f;
     fog.endDistance = 9.0f;
     // The wall is past the fog's end and culled, so effects are over the fog-coloured sky.
-    draw(*eye, false);
+    draw(false);
     const Vec3 foggedFlame = at(*eye, flame);
-    draw(*eye, true);
+    draw(true);
     EXPECT_TRUE(math::approxEqual(at(*eye, flame), foggedFlame, 0.02f));
     fog.endDistance = 30.0f;
     fog.startDistance = 9.5f;
-    draw(*eye, true);
+    draw(true);
     const Vec3 halfFogged = at(*eye, flame);
     EXPECT_GT(halfFogged.r, 0.3f);  // near the fog's start it still glows
 }
