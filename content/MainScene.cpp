@@ -356,6 +356,49 @@ void buildLoading(GameObject* canvas, UIcontrol& c) {
 
 namespace {
 
+// A part of the transport's look, on its layer.
+GameObject* transportPart(Transform& parent, const char* name, MeshPtr mesh, const Vec4& colour, const Vec3& at,
+                          const Vec3& turn = Vec3(0.0f)) {
+    GameObject* part = GameObject::create(name, &parent);
+    part->setLayer(11);
+    part->transform().setLocalPosition(at);
+    part->transform().setLocalRotation(math::euler(turn.x, turn.y, turn.z));
+    auto* look = part->addComponent<MeshRenderer>();
+    look->setMesh(std::move(mesh));
+    look->setColor(colour);
+    return part;
+}
+
+// A rescue-yellow helicopter, nose along +z: from the camera above the player, the turning rotor
+// lets the island show through where a solid hull would hide it.
+void addTransportLook(GameObject& transport) {
+    Transform& t = transport.transform();
+    const Vec4 hull{0.93f, 0.66f, 0.16f, 1.0f}, dark{0.16f, 0.17f, 0.2f, 1.0f}, glass{0.2f, 0.32f, 0.42f, 1.0f};
+    transportPart(t, "Fuselage", MeshBuilder::capsule(1.7f, 8.0f, Vec4(1.0f), 12, 6), hull, Vec3(0.0f), {90, 0, 0});
+    transportPart(t, "Cockpit", MeshBuilder::box(Vec3(2.6f, 1.4f, 1.6f)), glass, Vec3(0.0f, 0.6f, 3.1f), {-20, 0, 0});
+    transportPart(t, "Tailboom", MeshBuilder::box(Vec3(0.6f, 0.7f, 7.5f)), hull, Vec3(0.0f, 0.5f, -7.2f));
+    transportPart(t, "Tailfin", MeshBuilder::box(Vec3(0.2f, 2.2f, 1.3f)), hull, Vec3(0.0f, 1.6f, -10.5f), {-15, 0, 0});
+    transportPart(t, "Tailrotor", MeshBuilder::box(Vec3(0.1f, 2.4f, 0.3f)), dark, Vec3(0.35f, 1.6f, -10.6f));
+    transportPart(t, "Mast", MeshBuilder::cylinder(0.3f, 0.9f, Vec4(1.0f), 8), dark, Vec3(0.0f, 2.0f, 0.0f));
+    for (float side : {-1.0f, 1.0f}) {
+        transportPart(t, side < 0 ? "Leftskid" : "Rightskid", MeshBuilder::box(Vec3(0.2f, 0.2f, 6.5f)), dark,
+                      Vec3(1.3f * side, -2.2f, 0.3f));
+        for (float z : {-1.5f, 2.0f}) {
+            transportPart(t, "Strut", MeshBuilder::box(Vec3(0.15f, 0.9f, 0.15f)), dark, Vec3(1.15f * side, -1.7f, z));
+        }
+    }
+    GameObject* rotor = GameObject::create("Rotor", &t);
+    rotor->transform().setLocalPosition(Vec3(0.0f, 2.5f, 0.0f));
+    for (float yaw : {0.0f, 90.0f}) {
+        transportPart(rotor->transform(), "Blades", MeshBuilder::box(Vec3(0.45f, 0.08f, 15.0f)), dark, Vec3(0.0f), {0, yaw, 0});
+    }
+    // Slow enough to read as turning at 60 frames a second rather than strobing.
+    rotor->addComponent<Animator>()->poseDriver = [turn = 0.0f](Animator& a, float dt) mutable {
+        turn = std::fmod(turn + dt * 500.0f, 360.0f);
+        a.transform().setLocalRotation(math::euler(0.0f, turn, 0.0f));
+    };
+}
+
 // The drop transport: flies along -X at about 100 over the island, its pass of releases (about
 // 400 units) over land; the start-up draws its z.
 // Gives its drop point, where the player rides until the jump.
@@ -363,11 +406,7 @@ Vec3 buildTransport() {
     GameObject* transport = GameObject::create("Transport");
     transport->setLayer(11);
     transport->transform().setPositionAndRotation(Vec3(400.0f, 100.0f, 500.0f), math::euler(0.0f, -90.0f, 0.0f));
-    auto* look = transport->addComponent<MeshRenderer>();
-    auto hull = std::make_shared<Material>();
-    hull->color = {0.35f, 0.38f, 0.42f, 1.0f};
-    look->materials = {hull};
-    look->setMesh(MeshBuilder::box(Vec3(6.0f, 4.0f, 14.0f)));
+    addTransportLook(*transport);
     auto* tram = transport->addComponent<Trammovement>();
     GameObject* drop = GameObject::create("Dropposition", &transport->transform());
     drop->transform().setLocalPosition(Vec3(0.0f, -3.0f, -4.0f));
