@@ -107,6 +107,7 @@ void BM_RenderBattle(benchmark::State& state) {
         state.counters["fps"] = 1000.0 / std::max(median(frameMs), 1e-6);
         state.counters["draw_calls"] = s.drawCalls;
         state.counters["triangles"] = double(s.triangles);
+        state.counters["effect_calls"] = presenter->world().lastEffects().drawCalls;
         presenter.reset();
     }
     window.reset();

@@ -357,41 +357,38 @@ void buildLoading(GameObject* canvas, UIcontrol& c) {
 namespace {
 
 // A part of the transport's look, on its layer.
-GameObject* transportPart(Transform& parent, const char* name, MeshPtr mesh, const Vec4& colour, const Vec3& at,
-                          const Vec3& turn = Vec3(0.0f)) {
+GameObject* transportPart(Transform& parent, const char* name, MeshPtr mesh) {
     GameObject* part = GameObject::create(name, &parent);
     part->setLayer(11);
-    part->transform().setLocalPosition(at);
-    part->transform().setLocalRotation(math::euler(turn.x, turn.y, turn.z));
-    auto* look = part->addComponent<MeshRenderer>();
-    look->setMesh(std::move(mesh));
-    look->setColor(colour);
+    part->addComponent<MeshRenderer>()->setMesh(std::move(mesh));
     return part;
 }
 
-// A rescue-yellow helicopter, nose along +z: from the camera above the player, the turning rotor
-// lets the island show through where a solid hull would hide it.
+// A rescue-yellow helicopter, nose along +z, in two meshes (two draw calls): the body and the
+// rotor. From the camera above the player the turning blades let the island show through where a
+// solid hull would hide it.
 void addTransportLook(GameObject& transport) {
-    Transform& t = transport.transform();
     const Vec4 hull{0.93f, 0.66f, 0.16f, 1.0f}, dark{0.16f, 0.17f, 0.2f, 1.0f}, glass{0.2f, 0.32f, 0.42f, 1.0f};
-    transportPart(t, "Fuselage", MeshBuilder::capsule(1.7f, 8.0f, Vec4(1.0f), 12, 6), hull, Vec3(0.0f), {90, 0, 0});
-    transportPart(t, "Cockpit", MeshBuilder::box(Vec3(2.6f, 1.4f, 1.6f)), glass, Vec3(0.0f, 0.6f, 3.1f), {-20, 0, 0});
-    transportPart(t, "Tailboom", MeshBuilder::box(Vec3(0.6f, 0.7f, 7.5f)), hull, Vec3(0.0f, 0.5f, -7.2f));
-    transportPart(t, "Tailfin", MeshBuilder::box(Vec3(0.2f, 2.2f, 1.3f)), hull, Vec3(0.0f, 1.6f, -10.5f), {-15, 0, 0});
-    transportPart(t, "Tailrotor", MeshBuilder::box(Vec3(0.1f, 2.4f, 0.3f)), dark, Vec3(0.35f, 1.6f, -10.6f));
-    transportPart(t, "Mast", MeshBuilder::cylinder(0.3f, 0.9f, Vec4(1.0f), 8), dark, Vec3(0.0f, 2.0f, 0.0f));
+    auto at = [](const Vec3& position, const Vec3& turn = Vec3(0.0f)) {
+        return math::trs(position, math::euler(turn.x, turn.y, turn.z), Vec3(1.0f));
+    };
+    MeshBuilder body;
+    body.addCapsule(1.7f, 8.0f, hull, at(Vec3(0.0f), {90, 0, 0}), 12, 6);
+    body.addBox(Vec3(2.6f, 1.4f, 1.6f), glass, at({0.0f, 0.6f, 3.1f}, {-20, 0, 0}));  // cockpit
+    body.addBox(Vec3(0.6f, 0.7f, 7.5f), hull, at({0.0f, 0.5f, -7.2f}));              // tail boom
+    body.addBox(Vec3(0.2f, 2.2f, 1.3f), hull, at({0.0f, 1.6f, -10.5f}, {-15, 0, 0}));  // fin
+    body.addBox(Vec3(0.1f, 2.4f, 0.3f), dark, at({0.35f, 1.6f, -10.6f}));             // tail rotor
+    body.addCylinder(0.3f, 0.9f, dark, at({0.0f, 2.0f, 0.0f}), 8);                    // mast
     for (float side : {-1.0f, 1.0f}) {
-        transportPart(t, side < 0 ? "Leftskid" : "Rightskid", MeshBuilder::box(Vec3(0.2f, 0.2f, 6.5f)), dark,
-                      Vec3(1.3f * side, -2.2f, 0.3f));
-        for (float z : {-1.5f, 2.0f}) {
-            transportPart(t, "Strut", MeshBuilder::box(Vec3(0.15f, 0.9f, 0.15f)), dark, Vec3(1.15f * side, -1.7f, z));
-        }
+        body.addBox(Vec3(0.2f, 0.2f, 6.5f), dark, at({1.3f * side, -2.2f, 0.3f}));  // skid
+        for (float z : {-1.5f, 2.0f}) body.addBox(Vec3(0.15f, 0.9f, 0.15f), dark, at({1.15f * side, -1.7f, z}));
     }
-    GameObject* rotor = GameObject::create("Rotor", &t);
+    transportPart(transport.transform(), "Body", body.build());
+
+    MeshBuilder blades;
+    for (float yaw : {0.0f, 90.0f}) blades.addBox(Vec3(0.45f, 0.08f, 15.0f), dark, at(Vec3(0.0f), {0, yaw, 0}));
+    GameObject* rotor = transportPart(transport.transform(), "Rotor", blades.build());
     rotor->transform().setLocalPosition(Vec3(0.0f, 2.5f, 0.0f));
-    for (float yaw : {0.0f, 90.0f}) {
-        transportPart(rotor->transform(), "Blades", MeshBuilder::box(Vec3(0.45f, 0.08f, 15.0f)), dark, Vec3(0.0f), {0, yaw, 0});
-    }
     // Slow enough to read as turning at 60 frames a second rather than strobing.
     rotor->addComponent<Animator>()->poseDriver = [turn = 0.0f](Animator& a, float dt) mutable {
         turn = std::fmod(turn + dt * 500.0f, 360.0f);

@@ -271,11 +271,25 @@ void EffectsRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
         addTrail(*t, view, eye, camera.orthographic);
     }
     if (batches_.empty()) return;
-    // Ties go by build order, so the picture does not depend on the sort (and nothing is allocated,
+    // Alpha-blended effects far to near, then the additive ones, whose light adds up in any order;
+    // ties by build order, so the picture does not depend on the sort (and nothing is allocated,
     // as a stable sort would).
     std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.firstVertex < b.firstVertex;
+        if (a.blend != b.blend) return a.blend == EffectBlend::Alpha;
+        if (a.blend == EffectBlend::Alpha && a.depth != b.depth) return a.depth > b.depth;
+        return a.firstVertex < b.firstVertex;
     });
+    // Laid out in that order, each run of one blend is one draw call however many effects it holds.
+    sorted_.clear();
+    runs_.clear();
+    for (const Batch& b : batches_) {
+        if (runs_.empty() || runs_.back().blend != b.blend) {
+            runs_.push_back({b.depth, std::uint32_t(sorted_.size()), 0, b.blend});
+        }
+        const auto first = vertices_.begin() + b.firstVertex;
+        sorted_.insert(sorted_.end(), first, first + std::ptrdiff_t(b.quads) * 4);
+        runs_.back().quads += b.quads;
+    }
 
     // The opaque pass's state comes back afterwards, as the UI pass expects it.
     GLboolean depthWrite = GL_TRUE;
@@ -289,14 +303,14 @@ void EffectsRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    const std::size_t bytes = sorted_.size() * sizeof(Vertex);
     if (bytes > vboBytes_) {
         vboBytes_ = std::max(bytes, vboBytes_ * 2);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboBytes_), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sorted_.data());
     std::size_t most = 0;
-    for (const Batch& b : batches_) most = std::max<std::size_t>(most, b.quads);
+    for (const Batch& b : runs_) most = std::max<std::size_t>(most, b.quads);
     ensureIndices(most);
 
     shader_->use();
@@ -305,7 +319,7 @@ void EffectsRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
     shader_->set("uFogColor", fog.color);
     shader_->set("uFogRange", Vec2(fog.startDistance, fog.endDistance));
     shader_->set("uFogOn", fogged ? 1.0f : 0.0f);
-    for (const Batch& b : batches_) {
+    for (const Batch& b : runs_) {
         const bool additive = b.blend == EffectBlend::Additive;
         // The framebuffer's alpha stays as the opaque pass left it.
         glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);

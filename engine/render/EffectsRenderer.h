@@ -1,9 +1,9 @@
 #pragma once
 // Draws the enabled particle systems and trails as camera-facing quads and ribbons, blended over
 // the opaque world with the depth test on and depth writes off, fogged by view depth like the
-// world. Each system and each trail is one draw call from a vertex buffer rebuilt every draw and
-// reused (no allocation once warm). Windowed runs only: it needs a current GL context, and must
-// be destroyed before that context is.
+// world. All of them go out in at most two draw calls (alpha-blended, then additive) from a
+// vertex buffer rebuilt every draw and reused (no allocation once warm). Windowed runs only: it
+// needs a current GL context, and must be destroyed before that context is.
 #include "engine/math/Math.h"
 #include "engine/render/EffectBlend.h"
 
@@ -67,7 +67,9 @@ private:
     std::size_t vboBytes_ = 0;
     std::size_t indexQuads_ = 0;
     std::vector<Vertex> vertices_;                       // reused every draw
-    std::vector<Batch> batches_;                         // reused every draw
+    std::vector<Batch> batches_;                         // one per system or trail, reused every draw
+    std::vector<Vertex> sorted_;                         // the vertices in drawing order, reused
+    std::vector<Batch> runs_;                            // one per draw call, reused
     std::vector<std::pair<float, std::uint32_t>> order_; // back-to-front scratch for alpha systems
     std::vector<std::uint32_t> indices_;                 // scratch for growing the index buffer
     struct RibbonPoint {

@@ -131,7 +131,9 @@ TEST_F(EffectsLook, EveryEffectShowsWhereItIsPlaced) {
         if (p.entry == 4) continue;  // opaque: drawn by the world pass, checked below
         EXPECT_GT(change(onGround(p.at) + p.shift), 40);
     }
-    EXPECT_GT(scene->lastEffects().drawCalls, 10);
+    // However many effects, each camera draws them in two calls: alpha-blended, then additive.
+    EXPECT_GT(scene->lastEffects().particles, 10u);
+    EXPECT_LE(scene->lastEffects().drawCalls, 2 * scene->lastFrame().cameras);
 
     // The bullet hole is a dark mark on what is behind it.
     const Vec4 clip = projection * view * Vec4(onGround(placed[3].at), 1.0f);

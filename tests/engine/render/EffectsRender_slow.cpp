@@ -113,7 +113,7 @@ TEST_F(EffectsRender, BurstsAndTrailsShowOverTheWorldAndHideBehindIt) {
     draw(true);
     if (const char* shot = std::getenv("KESTREL_EFFECTS_SHOT")) window_->saveScreenshot(shot);
     const EffectsStats& s = scene_->lastEffects();
-    EXPECT_EQ(s.drawCalls, 3);  // one per system and one for the trail
+    EXPECT_EQ(s.drawCalls, 2);  // the alpha-blended burst and trail together, then the additive flame
     EXPECT_EQ(s.particles, 40u);
     EXPECT_GE(s.trailSegments, 6u);
 
