@@ -114,6 +114,9 @@ struct Look {
     MeshPtr sea;
 };
 
+// Far past the borders, so the horizon is sea wherever the fog lets the view reach.
+constexpr float kSeaSize = kExtent + 6000.0f;
+
 Look makeLook(const TerrainCollider& terrain) {
     Look look;
     for (int r = 0; r < kChunks; ++r) {
@@ -143,8 +146,7 @@ Look makeLook(const TerrainCollider& terrain) {
     for (std::size_t a = 0; a < areas.size(); ++a) {
         if (!areas[a].empty()) look.structures.emplace_back(int(a), areas[a].build());
     }
-    // Far past the borders, so the horizon is sea wherever the fog lets the view reach.
-    look.sea = MeshBuilder::plane(Vec2(kExtent + 6000.0f), Vec4(0.15f, 0.36f, 0.52f, 1.0f));
+    look.sea = MeshBuilder::plane(Vec2(kSeaSize), Vec4(0.15f, 0.36f, 0.52f, 1.0f));
     return look;
 }
 
@@ -179,7 +181,14 @@ void buildLook(const TerrainCollider& terrain) {
     GameObject* sea = GameObject::create("Sea", &scenery->transform());
     sea->setLayer(kWaterLayer);
     sea->transform().setPosition(Vec3(kOriginX + kExtent / 2, kSeaLevel, kOriginZ + kExtent / 2));
-    attach(*sea, look.sea, plain);
+    // Its bands of light repeat every few metres, whatever the plane's size.
+    static const MaterialPtr water = [] {
+        auto m = std::make_shared<Material>();
+        m->shader = "Water";
+        m->textureScale = Vec2(kSeaSize / 4.0f);
+        return m;
+    }();
+    attach(*sea, look.sea, water);
     for (const auto& [area, mesh] : look.structures) {
         GameObject* g = GameObject::create(name("Structures", area), &scenery->transform());
         g->setLayer(kDefaultLayer);

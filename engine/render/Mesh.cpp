@@ -21,11 +21,12 @@ void endContext() { liveContext = 0; }
 
 namespace {
 
-// Interleaved layout: position, normal, colour.
+// Interleaved layout: position, normal, colour, texture coordinates.
 struct GpuVertex {
     float position[3];
     float normal[3];
     float color[4];
+    float uv[2];
 };
 
 }  // namespace
@@ -65,6 +66,11 @@ bool Mesh::upload() {
         std::copy_n(&positions[i].x, 3, v.position);
         std::copy_n(&normals[i].x, 3, v.normal);
         std::copy_n(&colors[i].x, 4, v.color);
+        if (uvs.size() == n) {
+            std::copy_n(&uvs[i].x, 2, v.uv);
+        } else {
+            v.uv[0] = v.uv[1] = 0.0f;
+        }
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -79,6 +85,9 @@ bool Mesh::upload() {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+    // After the per-instance attributes 3 to 10.
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
     changed_ = false;
     return true;
 }

@@ -22,6 +22,8 @@ public:
     std::vector<Vec3> normals;
     /// Linear RGBA, multiplied by the material colour when drawn.
     std::vector<Vec4> colors;
+    /// Texture coordinates, one per vertex (or none: all zero).
+    std::vector<Vec2> uvs;
     /// Three per triangle, into the vertex arrays.
     std::vector<std::uint32_t> indices;
 

@@ -21,10 +21,11 @@ Vec3 faceNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
 
 }  // namespace
 
-std::uint32_t MeshBuilder::vertex(const Vec3& p, const Vec3& n, const Vec4& c) {
+std::uint32_t MeshBuilder::vertex(const Vec3& p, const Vec3& n, const Vec4& c, const Vec2& uv) {
     mesh_->positions.push_back(p);
     mesh_->normals.push_back(n);
     mesh_->colors.push_back(c);
+    mesh_->uvs.push_back(uv);
     return std::uint32_t(mesh_->positions.size() - 1);
 }
 
@@ -38,10 +39,10 @@ void MeshBuilder::addTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const
 
 void MeshBuilder::addQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color) {
     Vec3 n = faceNormal(a, b, c);
-    std::uint32_t i = vertex(a, n, color);
-    vertex(b, n, color);
-    vertex(c, n, color);
-    vertex(d, n, color);
+    std::uint32_t i = vertex(a, n, color, Vec2(0, 0));
+    vertex(b, n, color, Vec2(0, 1));
+    vertex(c, n, color, Vec2(1, 1));
+    vertex(d, n, color, Vec2(1, 0));
     mesh_->indices.insert(mesh_->indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
 }
 
@@ -75,7 +76,8 @@ void MeshBuilder::addLathe(const std::vector<Vec2>& profile, const std::vector<V
             float ca = std::cos(a), sa = std::sin(a);
             Vec3 p(profile[k].x * ca, profile[k].y, profile[k].x * sa);
             Vec3 n(profileNormals[k].x * ca, profileNormals[k].y, profileNormals[k].x * sa);
-            vertex(apply(transform, p), glm::normalize(normalMatrix * n), color);
+            const Vec2 uv(float(j) / float(segments), float(k) / float(std::max<std::size_t>(profile.size() - 1, 1)));
+            vertex(apply(transform, p), glm::normalize(normalMatrix * n), color, uv);
         }
     }
     for (std::uint32_t k = 0; k + 1 < profile.size(); ++k) {
@@ -205,7 +207,8 @@ void MeshBuilder::addMesh(const Mesh& mesh, const Mat4& transform, const Vec4& t
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
         Vec3 n = i < mesh.normals.size() ? normalMatrix * mesh.normals[i] : math::kUp;
         Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
-        vertex(apply(transform, mesh.positions[i]), glm::length(n) > 0.0f ? glm::normalize(n) : math::kUp, c * tint);
+        Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
+        vertex(apply(transform, mesh.positions[i]), glm::length(n) > 0.0f ? glm::normalize(n) : math::kUp, c * tint, uv);
     }
     for (std::uint32_t i : mesh.indices) mesh_->indices.push_back(first + i);
 }

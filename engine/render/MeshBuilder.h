@@ -16,7 +16,8 @@ class MeshBuilder {
 public:
     /// A flat triangle (its own three vertices).
     void addTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& color);
-    /// A flat quad a-b-c-d, split along a-c.
+    /// A flat quad a-b-c-d, split along a-c; texture coordinates (0,0), (0,1), (1,1), (1,0) at its
+    /// corners, so a box's faces and a plane each show the whole picture.
     void addQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color);
     /// Box of full edge lengths `size`, centred on the transform's origin.
     void addBox(const Vec3& size, const Vec4& color, const Mat4& transform = Mat4(1.0f));
@@ -59,7 +60,7 @@ public:
                                 const TerrainColor& colorOf, int step = 1, float skirt = 0.0f);
 
 private:
-    std::uint32_t vertex(const Vec3& p, const Vec3& n, const Vec4& c);
+    std::uint32_t vertex(const Vec3& p, const Vec3& n, const Vec4& c, const Vec2& uv = Vec2(0.0f));
     // A surface of revolution around Y from a profile of (radius, y) points, smooth normals given.
     void addLathe(const std::vector<Vec2>& profile, const std::vector<Vec2>& profileNormals, const Vec4& color,
                   const Mat4& transform, int segments);

@@ -4,10 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EffectsRenderer.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PictureTextures.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
@@ -36,6 +38,7 @@ constexpr const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 11) in vec2 aUv;
 #ifdef INSTANCED
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec3 iNormal0;
@@ -63,6 +66,9 @@ uniform vec3 uCameraForward;
 uniform vec2 uFogRange;
 flat out vec4 vColor;
 out float vFog;
+#ifdef SURFACE_UV
+out vec2 vUv;
+#endif
 void main() {
     vec4 world = MODEL * vec4(aPosition, 1.0);
     vec3 n = normalize(NORMAL_MATRIX * aNormal);
@@ -72,22 +78,58 @@ void main() {
     vColor = vec4(albedo.rgb * light, albedo.a);
     float depth = dot(world.xyz - uCameraPosition, uCameraForward);
     vFog = (depth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4);
+#ifdef SURFACE_UV
+    vUv = aUv;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
-const std::string kVertexSource = std::string("#version 330 core\n") + kVertexBody;
-const std::string kInstancedVertexSource = std::string("#version 330 core\n#define INSTANCED\n") + kVertexBody;
-
-constexpr const char* kFragmentSource = R"(#version 330 core
+// A textured surface multiplies its picture in per pixel. Water lays slow bands of light over its
+// colour from three crossing waves, stepped rather than smooth to keep with the flat faces. Each
+// kind is a variant of its own: a software rasteriser pays for every varying and branch on every
+// pixel, and most of the world needs neither.
+constexpr const char* kFragmentBody = R"(
 flat in vec4 vColor;
 in float vFog;
 uniform vec4 uFogColor;
 uniform float uFogOn;
+#ifdef SURFACE_UV
+in vec2 vUv;
+uniform vec2 uTextureScale;
+#endif
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+#endif
+#ifdef WATER
+uniform float uTime;
+#endif
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(mix(vColor.rgb, uFogColor.rgb, clamp(vFog, 0.0, 1.0) * uFogOn), vColor.a);
+    vec4 c = vColor;
+#ifdef SURFACE_UV
+    vec2 uv = vUv * uTextureScale;
+#endif
+#ifdef TEXTURED
+    c *= texture(uTexture, uv);
+#endif
+#ifdef WATER
+    float w = sin(uv.x * 0.9 + uTime * 1.1) + sin(uv.y * 0.7 - uTime * 0.8)
+            + 0.6 * sin((uv.x + uv.y) * 1.7 + uTime * 1.9);
+    c.rgb *= 1.0 + 0.045 * floor(w * 1.2);
+#endif
+    fragColor = vec4(mix(c.rgb, uFogColor.rgb, clamp(vFog, 0.0, 1.0) * uFogOn), c.a);
 }
 )";
+
+// The variant's defines: bit 0 textured, bit 1 water, bit 2 instanced.
+std::string variantHeader(int variant) {
+    std::string h = "#version 330 core\n";
+    if (variant & SceneRenderer::kTexturedBit) h += "#define TEXTURED\n";
+    if (variant & SceneRenderer::kWaterBit) h += "#define WATER\n";
+    if (variant & (SceneRenderer::kTexturedBit | SceneRenderer::kWaterBit)) h += "#define SURFACE_UV\n";
+    if (variant & SceneRenderer::kInstancedBit) h += "#define INSTANCED\n";
+    return h;
+}
 
 // The nearest view depth of a box: how far along the camera's forward axis its closest corner is.
 float nearestDepth(const Vec3& eye, const Vec3& forward, const Bounds& b) {
@@ -100,8 +142,8 @@ SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
     effects_.reset();
-    shader_.reset();
-    instancedShader_.reset();
+    pictures_.reset();
+    for (auto& shader : shaders_) shader.reset();
     if (ready_ && instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
     // Meshes may outlive this renderer; from now on they must not touch GL.
     if (ready_) gl::endContext();
@@ -110,27 +152,20 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::init(std::string& error) {
     if (ready_) return true;
     gl::beginContext();
-    shader_ = std::make_unique<Shader>();
-    if (!shader_->build(kVertexSource, kFragmentSource, error)) {
-        shader_.reset();
-        gl::endContext();
-        return false;
-    }
-    instancedShader_ = std::make_unique<Shader>();
-    if (!instancedShader_->build(kInstancedVertexSource, kFragmentSource, error)) {
-        shader_.reset();
-        instancedShader_.reset();
-        gl::endContext();
-        return false;
-    }
-    effects_ = std::make_unique<EffectsRenderer>();
-    if (!effects_->init(error)) {
+    auto fail = [this] {
         effects_.reset();
-        shader_.reset();
-        instancedShader_.reset();
+        for (auto& shader : shaders_) shader.reset();
         gl::endContext();
         return false;
+    };
+    for (int v = 0; v < kVariants; ++v) {
+        shaders_[std::size_t(v)] = std::make_unique<Shader>();
+        const std::string header = variantHeader(v);
+        if (!shaders_[std::size_t(v)]->build(header + kVertexBody, header + kFragmentBody, error)) return fail();
     }
+    pictures_ = std::make_unique<PictureTextures>(true);
+    effects_ = std::make_unique<EffectsRenderer>();
+    if (!effects_->init(error)) return fail();
     glGenBuffers(1, &instanceBuffer_);
     ready_ = true;
     return true;
@@ -163,7 +198,7 @@ void SceneRenderer::render(int width, int height) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    for (Shader* s : {instancedShader_.get(), shader_.get()}) {
+    for (auto& s : shaders_) {
         s->use();
         s->set("uSunDirection", glm::normalize(sunDirection));
         s->set("uSunColor", sunColor);
@@ -195,6 +230,28 @@ void SceneRenderer::render(int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glBindVertexArray(0);
+}
+
+SceneRenderer::Surface SceneRenderer::surfaceOf(const Material* material) {
+    if (!material) return {};
+    return {material->texture.get(), material->textureScale, material->shader == "Water"};
+}
+
+Shader& SceneRenderer::useSurface(bool instanced, const Visible& v, Shader*& current) {
+    const Material* material = v.renderer->material();
+    const unsigned picture = material && material->texture ? pictures_->textureFor(material->texture) : 0;
+    const int variant = (instanced ? kInstancedBit : 0) | (picture ? kTexturedBit : 0) | (v.surface.water ? kWaterBit : 0);
+    Shader& shader = *shaders_[std::size_t(variant)];
+    if (current != &shader) {
+        shader.use();
+        current = &shader;
+    }
+    if (picture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, picture);
+    }
+    if (variant & (kTexturedBit | kWaterBit)) shader.set("uTextureScale", v.surface.scale);
+    return shader;
 }
 
 void SceneRenderer::selectLevels(const Camera& camera) {
@@ -255,19 +312,23 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
         if (fogCull >= 0.0f && depth > fogCull) continue;
         if (!VisibilitySystem::inFrustum(camera, box, aspect)) continue;
         if (hiddenByLevel(r)) continue;
-        visible_.push_back({mesh, r, depth, order});
+        visible_.push_back({mesh, r, surfaceOf(r->material()), depth, order});
     }
-    // Renderers of one mesh side by side, nearest first. The shader reads nothing of a material
-    // but its colour, which goes per instance, so the mesh alone decides what can share a call.
+    // Renderers of one mesh and surface side by side, nearest first. A material's colour goes per
+    // instance, so only its picture, texture scale and water flag keep renderers apart.
     std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
         if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+        if (!(a.surface == b.surface)) return a.surface < b.surface;
         return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
     });
     groups_.clear();
     std::size_t instances = 0;
     for (std::size_t begin = 0, end = 0; begin < visible_.size(); begin = end) {
         end = begin + 1;
-        while (end < visible_.size() && visible_[end].mesh == visible_[begin].mesh) ++end;
+        while (end < visible_.size() && visible_[end].mesh == visible_[begin].mesh &&
+               visible_[end].surface == visible_[begin].surface) {
+            ++end;
+        }
         const bool instanced = instancing && end - begin > 1;
         groups_.push_back({begin, end, instanced ? instances : 0, instanced});
         if (instanced) instances += end - begin;
@@ -299,39 +360,34 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances * sizeof(InstanceData)), instanceData_.data(),
                      GL_STREAM_DRAW);
     }
-    for (Shader* s : {instancedShader_.get(), shader_.get()}) {
-        s->use();
-        s->set("uViewProjection", viewProjection);
-        s->set("uCameraPosition", eye);
-        s->set("uCameraForward", forward);
-        s->set("uFogOn", fogged ? 1.0f : 0.0f);
+    for (int v = 0; v < kVariants; ++v) {
+        Shader& s = *shaders_[std::size_t(v)];
+        s.use();
+        s.set("uViewProjection", viewProjection);
+        s.set("uCameraPosition", eye);
+        s.set("uCameraForward", forward);
+        s.set("uFogOn", fogged ? 1.0f : 0.0f);
+        if (v & kWaterBit) s.set("uTime", Time::time());
     }
 
-    const Shader* current = shader_.get();
+    Shader* current = nullptr;
     const auto stride = GLsizei(sizeof(InstanceData));
     for (const Group& group : groups_) {
         Mesh* mesh = visible_[group.begin].mesh;
+        Shader& shader = useSurface(group.instanced, visible_[group.begin], current);
         if (!group.instanced) {
-            if (current != shader_.get()) {
-                shader_->use();
-                current = shader_.get();
-            }
             for (std::size_t i = group.begin; i < group.end; ++i) {
                 const Mat4& model = visible_[i].renderer->transform().localToWorldMatrix();
                 const Material* material = visible_[i].renderer->material();
-                shader_->set("uModel", model);
-                shader_->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-                shader_->set("uColor", material ? material->color : Vec4(1.0f));
+                shader.set("uModel", model);
+                shader.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+                shader.set("uColor", material ? material->color : Vec4(1.0f));
                 if (mesh->draw()) {
                     ++stats_.drawCalls;
                     stats_.triangles += mesh->triangleCount();
                 }
             }
             continue;
-        }
-        if (current != instancedShader_.get()) {
-            instancedShader_->use();
-            current = instancedShader_.get();
         }
         const std::size_t count = group.end - group.begin;
         const std::size_t offset = group.first * sizeof(InstanceData);

@@ -7,8 +7,10 @@
 #include "engine/math/Math.h"
 #include "engine/render/EffectsRenderer.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +20,11 @@ namespace kestrel::engine {
 class Camera;
 class Mesh;
 class MeshRenderer;
+class PictureTextures;
 class Renderer;
 class Shader;
+struct Material;
+struct Sprite;
 
 struct RenderStats {
     int cameras = 0;
@@ -57,16 +62,37 @@ public:
     /// Particles and trails over each camera's world; off, only the opaque world is drawn.
     bool effects = true;
 
+    /// Bits of a shader variant.
+    static constexpr int kTexturedBit = 1, kWaterBit = 2, kInstancedBit = 4, kVariants = 8;
+
 private:
     void drawCamera(const Camera& camera, int width, int height);
     void selectLevels(const Camera& camera);
     bool hiddenByLevel(const Renderer* renderer) const;
+    // What the shader reads of a material besides its colour.
+    struct Surface {
+        const Sprite* picture = nullptr;
+        Vec2 scale{1.0f, 1.0f};
+        bool water = false;
+        bool operator==(const Surface& o) const { return picture == o.picture && scale == o.scale && water == o.water; }
+        bool operator<(const Surface& o) const {
+            if (picture != o.picture) return std::less<const Sprite*>()(picture, o.picture);
+            if (scale.x != o.scale.x) return scale.x < o.scale.x;
+            if (scale.y != o.scale.y) return scale.y < o.scale.y;
+            return water < o.water;
+        }
+    };
     struct Visible {
         Mesh* mesh;
         const MeshRenderer* renderer;
+        Surface surface;
         float depth;         // nearest view depth of its box
         std::uint32_t order;  // place in the renderer list, to break ties the same way every run
     };
+    static Surface surfaceOf(const Material* material);
+    /// Makes the variant for the group's surface current (`current` tracks it) and sets its
+    /// picture and texture scale.
+    Shader& useSurface(bool instanced, const Visible& v, Shader*& current);
     // A run of visible renderers sharing a mesh, drawn together.
     struct Group {
         std::size_t begin, end;
@@ -77,10 +103,10 @@ private:
     std::vector<Group> groups_;     // reused every camera
     // Numbers camera passes, for the renderers' level-of-detail marks (never 0).
     std::uint64_t lodPass_ = 0;
-    std::unique_ptr<Shader> shader_;
-    std::unique_ptr<Shader> instancedShader_;
+    std::array<std::unique_ptr<Shader>, 8> shaders_;  // by variant
     // Particles and trails, drawn over each camera's opaque pass with its depth.
     std::unique_ptr<EffectsRenderer> effects_;
+    std::unique_ptr<PictureTextures> pictures_;
     unsigned instanceBuffer_ = 0;
     std::vector<Visible> visible_;  // reused every camera
     // One instance's attributes, in the instanced shader's location order.

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/PictureTextures.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -164,17 +165,13 @@ struct UiRenderer::Impl {
         GLuint picture = 0;  // 0: not needed yet
         GLuint glyphs = 0;
     };
-    struct SpriteTexture {
-        std::weak_ptr<const Sprite> sprite;  // the address may be reused once the sprite is gone
-        GLuint texture = 0;
-    };
 
     bool ready = false;
     GLuint program = 0, vao = 0, vbo = 0, white = 0;
     GLint screenUniform = -1;
     std::size_t bufferCapacity = 0;
     std::unique_ptr<Font> regular, bold;
-    std::unordered_map<const Sprite*, SpriteTexture> sprites;
+    PictureTextures pictures{false};
     std::unordered_map<const FontAtlas*, GLuint> atlases;
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
@@ -183,7 +180,6 @@ struct UiRenderer::Impl {
 
     ~Impl() {
         if (!ready) return;
-        for (auto& [key, s] : sprites) glDeleteTextures(1, &s.texture);
         for (auto& [key, t] : atlases) glDeleteTextures(1, &t);
         glDeleteTextures(1, &white);
         glDeleteBuffers(1, &vbo);
@@ -191,36 +187,9 @@ struct UiRenderer::Impl {
         glDeleteProgram(program);
     }
 
-    static GLuint makeTexture(int w, int h, GLenum internal, GLenum format, const void* pixels) {
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        return t;
-    }
-
-    /// The picture's texture, uploaded on first use; 0 when the sprite carries no pixels.
-    GLuint spriteTexture(const SpritePtr& sprite) {
-        if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
-            sprite->rgba.size() != std::size_t(sprite->width) * std::size_t(sprite->height) * 4) {
-            return 0;
-        }
-        auto it = sprites.find(sprite.get());
-        if (it != sprites.end() && it->second.sprite.lock() == sprite) return it->second.texture;
-        if (it != sprites.end()) glDeleteTextures(1, &it->second.texture);
-        GLuint t = makeTexture(sprite->width, sprite->height, GL_RGBA8, GL_RGBA, sprite->rgba.data());
-        sprites[sprite.get()] = {sprite, t};
-        return t;
-    }
-
     GLuint atlasTexture(const FontAtlas& atlas) {
         GLuint& t = atlases[&atlas];
-        if (!t) t = makeTexture(atlas.width, atlas.height, GL_R8, GL_RED, atlas.coverage.data());
+        if (!t) t = makeClampedTexture(atlas.width, atlas.height, GL_R8, GL_RED, atlas.coverage.data());
         return t;
     }
 
@@ -262,7 +231,7 @@ struct UiRenderer::Impl {
     }
 
     void drawImage(const Image& image, const Rect& r, Vec4 color) {
-        GLuint picture = spriteTexture(image.sprite);
+        GLuint picture = pictures.textureFor(image.sprite);
         Mode mode = picture ? kPicture : kColour;
         float fill = image.fillAmount();
         // Picture rows run top to bottom: v = 0 is the rect's top edge.
@@ -368,15 +337,6 @@ struct UiRenderer::Impl {
             drawGraphics(g, frame.screen(), frame);
         }
         for (Transform* child : g.transform().children()) collect(child->gameObject(), frame, false);
-    }
-
-    /// Pictures whose sprite is gone give their texture back.
-    void dropDeadSprites() {
-        std::erase_if(sprites, [](auto& entry) {
-            if (!entry.second.sprite.expired()) return false;
-            glDeleteTextures(1, &entry.second.texture);
-            return true;
-        });
     }
 
     void draw(int width, int height) {
@@ -488,7 +448,7 @@ bool UiRenderer::init(std::string& error) {
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    im.white = Impl::makeTexture(1, 1, GL_RGBA8, GL_RGBA, white);
+    im.white = makeClampedTexture(1, 1, GL_RGBA8, GL_RGBA, white);
     glBindTexture(GL_TEXTURE_2D, 0);
     im.ready = true;
     return true;
@@ -504,7 +464,7 @@ void UiRenderer::render(int width, int height) {
     RectFrame screen = RectFrame::screenFrame(width, height);
     for (Canvas* c : canvases) im.collect(c->gameObject(), screen, true);
     im.draw(width, height);
-    im.dropDeadSprites();
+    im.pictures.dropUnused();
 }
 
 }  // namespace kestrel::engine

@@ -233,5 +233,57 @@ TEST_F(SceneRendererTest, ACameraWithATargetTextureDrawsIntoItAndNotOnTheScreen)
     EXPECT_LT(picture[middle], 30);
 }
 
+TEST_F(SceneRendererTest, ATexturedMaterialRepeatsItsPictureByItsScale) {
+    auto* eye = GameObject::create("Eye")->addComponent<Camera>();
+    eye->orthographic = true;
+    eye->orthographicSize = 1.0f;  // 90 pixels to the metre
+    eye->transform().setPosition(Vec3(0.0f, 5.0f, 0.0f));
+    eye->transform().setRotation(math::euler(90.0f, 0.0f, 0.0f));
+    MeshRenderer* floor = object("Floor", Vec3(0.0f), MeshBuilder::plane(Vec2(2.0f)), Vec4(1));
+    auto picture = std::make_shared<Sprite>();
+    picture->width = 2;
+    picture->height = 1;
+    picture->rgba = {255, 0, 0, 255, 0, 0, 255, 255};  // red | blue along the plane's x
+    auto material = std::make_shared<Material>();
+    material->texture = picture;
+    floor->materials = {material};
+    frames(1);
+    // Pixel columns at a fraction of the plane's width (it spans columns 70 to 250).
+    auto column = [](float u) { return int(70.0f + 180.0f * u); };
+    struct Case {
+        float scale, u;
+        bool red;
+    };
+    for (const Case& c : {Case{1, 0.25f, true}, Case{1, 0.75f, false}, Case{2, 0.125f, true}, Case{2, 0.375f, false},
+                          Case{2, 0.625f, true}}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " at " << c.u);
+        material->textureScale = Vec2(c.scale, 1.0f);
+        draw();
+        Vec4 p = pixel(column(c.u), kHeight / 2);
+        EXPECT_GT(c.red ? p.r : p.b, 0.4f);
+        EXPECT_LT(c.red ? p.b : p.r, 0.1f);
+    }
+}
+
+TEST_F(SceneRendererTest, WaterBandsMoveWithTime) {
+    auto* eye = GameObject::create("Eye")->addComponent<Camera>();
+    eye->transform().setPosition(Vec3(0.0f, 10.0f, 0.0f));
+    eye->transform().setRotation(math::euler(60.0f, 0.0f, 0.0f));
+    MeshRenderer* sea = object("Sea", Vec3(0.0f), MeshBuilder::plane(Vec2(400.0f)), Vec4(0.1f, 0.3f, 0.5f, 1.0f));
+    auto water = std::make_shared<Material>();
+    water->shader = "Water";
+    water->textureScale = Vec2(100.0f);
+    sea->materials = {water};
+    frames(1);
+    draw();
+    const std::vector<std::uint8_t> before = window->readPixels();
+    frames(30);
+    draw();
+    const std::vector<std::uint8_t> after = window->readPixels();
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.size(); i += 4) changed += before[i + 2] != after[i + 2];
+    EXPECT_GT(changed, before.size() / 4 / 20);  // a good part of the view has shifted its band
+}
+
 }  // namespace
 }  // namespace kestrel::engine
