@@ -264,14 +264,19 @@ struct UiRenderer::Impl {
         const FontAtlas& atlas = font->layout(text.text, pixelSize, r, text.alignment, glyphScratch);
         if (glyphScratch.empty()) return;
         GLuint glyphs = atlasTexture(atlas);
-        // A drop shadow under the whole line first, so it never covers a neighbouring glyph.
-        float offset = std::clamp(std::round(pixelSize / 24.0f), 1.0f, 2.0f);
-        Vec4 shadow(0.0f, 0.0f, 0.0f, color.a * 0.75f);
-        for (const GlyphQuad& q : glyphScratch) {
-            Rect s = q.screen;
-            s.x += offset;
-            s.y -= offset;
-            quad(s, q.uv0, q.uv1, shadow, kGlyphs, 0, glyphs);
+        // A dark outline round the whole line first, so it never covers a neighbouring glyph and
+        // the text reads over bright sky and dark ground alike: the glyphs again, shifted a pixel
+        // or two each way, heavier towards the lower right like a shadow.
+        const float offset = std::clamp(std::round(pixelSize / 24.0f), 1.0f, 2.0f);
+        static constexpr Vec2 kAround[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        for (Vec2 d : kAround) {
+            const Vec4 outline(0.0f, 0.0f, 0.0f, color.a * (d.x > 0 && d.y < 0 ? 0.7f : 0.4f));
+            for (const GlyphQuad& q : glyphScratch) {
+                Rect s = q.screen;
+                s.x += d.x * offset;
+                s.y += d.y * offset;
+                quad(s, q.uv0, q.uv1, outline, kGlyphs, 0, glyphs);
+            }
         }
         for (const GlyphQuad& q : glyphScratch) quad(q.screen, q.uv0, q.uv1, color, kGlyphs, 0, glyphs);
     }
