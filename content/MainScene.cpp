@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/EventSystem.h"
 #include "content/bots/BotPrefabs.h"
 #include "content/characters/BotPose.h"
@@ -51,6 +52,16 @@ const std::vector<std::string> kLoadingTips = {
     "Every seventh elimination brings the transport back with more bots.",
 };
 
+// Keys, pad buttons, a trigger or a captured mouse button that press a HUD button too.
+void shortcut(Button* button, std::initializer_list<KeyCode> keys, std::initializer_list<GamepadButton> pads,
+              GamepadAxis trigger = GamepadAxis::Count, int capturedMouseButton = -1) {
+    auto* s = button->gameObject().addComponent<ButtonShortcut>();
+    s->keys = keys;
+    s->padButtons = pads;
+    s->padTrigger = trigger;
+    s->capturedMouseButton = capturedMouseButton;
+}
+
 // The result page: title, figures and the main button.
 void buildResultPage(GameObject* canvas, UIcontrol& c) {
     GameObject* page = ui::panel(canvas, "Levelcompleteset", kPage, ui::kCenter, {0, 0}, {0, 0}, true);
@@ -78,6 +89,7 @@ void buildResultPage(GameObject* canvas, UIcontrol& c) {
         if (UIcontrol::Obj) UIcontrol::Obj->Gotohomenow();
     });
     c.Nextbuttontext = ui::text(&next->gameObject(), "Nextbuttontext", "NEXT", ui::kCenter, {320, 90}, {0, 0}, 40);
+    shortcut(next, {KeyCode::Return}, {GamepadButton::South});
     page->setActive(false);
 }
 
@@ -94,15 +106,17 @@ void buildRevivePage(GameObject* canvas, UIcontrol& c) {
     ring->fillMethod = Image::FillMethod::Radial360;
     c.Resumefillimg = ring;
     GameObject* offer = ui::group(page, "Reviveoffer");
-    ui::button(offer, "Watchvideobutton", "WATCH VIDEO", ui::kCenter, {360, 90}, {0, -140}, [] {
+    Button* watch = ui::button(offer, "Watchvideobutton", "WATCH VIDEO", ui::kCenter, {360, 90}, {0, -140}, [] {
         if (UIcontrol::Obj) UIcontrol::Obj->Watchvideobuttonclicked();
     });
-    ui::button(
+    Button* decline = ui::button(
         offer, "Nothanksbutton", "NO THANKS", ui::kCenter, {260, 70}, {0, -250},
         [offer = Ref<GameObject>(offer)] {
             if (GameObject* g = offer.get()) g->setActive(false);
         },
         {0.3f, 0.3f, 0.35f, 1.0f});
+    shortcut(watch, {KeyCode::Return}, {GamepadButton::South});
+    shortcut(decline, {KeyCode::Backspace}, {GamepadButton::East});
     page->setActive(false);
 }
 
@@ -110,9 +124,10 @@ void buildPausePanel(GameObject* canvas, UIcontrol& c) {
     GameObject* page = ui::panel(canvas, "Pauseset", kDim, ui::kCenter, {0, 0}, {0, 0}, true);
     c.Pauseset = page;
     ui::text(page, "Pausetitle", "PAUSED", ui::kCenter, {600, 100}, {0, 180}, 72);
-    ui::button(page, "Resumebutton", "RESUME", ui::kCenter, {320, 90}, {0, 20}, [] {
+    Button* resume = ui::button(page, "Resumebutton", "RESUME", ui::kCenter, {320, 90}, {0, 20}, [] {
         if (UIcontrol::Obj) UIcontrol::Obj->Hidepauseset();
     });
+    shortcut(resume, {KeyCode::P, KeyCode::Return}, {GamepadButton::Start, GamepadButton::South});
     ui::button(page, "Homebutton", "MENU", ui::kCenter, {320, 90}, {0, -100}, [] {
         if (UIcontrol::Obj) UIcontrol::Obj->Gotohomenow();
     });
@@ -160,6 +175,7 @@ Text* buildFlightControls(GameObject* all, UIcontrol& c) {
                                       },
                                       {0.16f, 0.45f, 0.85f, 0.75f}, 40);
     c.Playerjumpbutton = &jumpOut->gameObject();
+    shortcut(jumpOut, {KeyCode::Space}, {GamepadButton::South});
     // The gliding stick: Sidecount 1, so pressing it does not count as the tutorial's first step.
     GameObject* flyStick = ui::joystick(fly, "FlyJoystick", ui::kBottomLeft, kStickSize, kStick);
     auto* stick = flyStick->addComponent<Virtualjoystick>();
@@ -195,6 +211,7 @@ void buildOnFootControls(GameObject* all, UIcontrol& c) {
     fire->onPointerDown.push_back(hud(&UIcontrol::Shootnow));
     fire->onPointerUp.push_back(hud(&UIcontrol::Stopshootnow));
     c.Shootbutton = &fire->gameObject();
+    shortcut(fire, {}, {}, GamepadAxis::RightTrigger, 0);
     Button* jump = ui::roundButton(onFoot, "Jumpbutton", "JUMP", ui::kBottomRight, 110, {-70, 80}, {});
     jump->onPointerDown.push_back(hud(&UIcontrol::CheckJumpfunc));
     jump->onPointerUp.push_back(hud(&UIcontrol::DisableJumpe));
@@ -206,26 +223,36 @@ void buildOnFootControls(GameObject* all, UIcontrol& c) {
         float size;
         Vec2 position;
         void (UIcontrol::*operation)();
+        KeyCode key;
+        GamepadButton pad;
+        int capturedMouseButton = -1;
     };
     const Tap taps[] = {
-        {"Crouchbutton", "CROUCH", 100, {-250, 62}, &UIcontrol::CheckCrouchStatus},
-        {"Pronebutton", "PRONE", 100, {-370, 62}, &UIcontrol::CheckProneStatus},
-        {"Zoombutton", "ZOOM", 100, {-70, 225}, &UIcontrol::CheckZoomstatus},
-        {"Combatbutton", "GUN", 100, {-70, 355}, &UIcontrol::CheckChangemodenow},
+        {"Crouchbutton", "CROUCH", 100, {-250, 62}, &UIcontrol::CheckCrouchStatus, KeyCode::C, GamepadButton::East},
+        {"Pronebutton", "PRONE", 100, {-370, 62}, &UIcontrol::CheckProneStatus, KeyCode::X, GamepadButton::DPadDown},
+        // A captured mouse zooms with its right button, as shooters on a desktop do.
+        {"Zoombutton", "ZOOM", 100, {-70, 225}, &UIcontrol::CheckZoomstatus, KeyCode::Z, GamepadButton::LeftShoulder, 1},
+        {"Combatbutton", "GUN", 100, {-70, 355}, &UIcontrol::CheckChangemodenow, KeyCode::Q, GamepadButton::North},
     };
-    for (const Tap& tap : taps) ui::roundButton(onFoot, tap.name, tap.label, ui::kBottomRight, tap.size, tap.position, hud(tap.operation));
+    for (const Tap& tap : taps) {
+        Button* b = ui::roundButton(onFoot, tap.name, tap.label, ui::kBottomRight, tap.size, tap.position, hud(tap.operation));
+        shortcut(b, {tap.key}, {tap.pad}, GamepadAxis::Count, tap.capturedMouseButton);
+    }
 
     // Items with their counts.
     Button* grenade = ui::roundButton(onFoot, "Grenadebutton", "GRENADE", ui::kBottomRight, 96, {-380, 215},
                                       hud(&UIcontrol::CheckGrenadefunc));
     c.Avalialbegrenadestext = ui::badge(grenade, "Avalialbegrenadestext");
+    shortcut(grenade, {KeyCode::G}, {GamepadButton::RightShoulder});
     Button* kit = ui::roundButton(onFoot, "Medikitbutton", "MEDKIT", ui::kBottomRight, 96, {-250, 395},
                                   hud(&UIcontrol::Usehealthkitnow), {0.1f, 0.45f, 0.2f, 0.65f});
     c.Totalhealthkitscollectedtext = ui::badge(kit, "Totalhealthkitscollectedtext", {0.15f, 0.6f, 0.25f, 0.95f});
+    shortcut(kit, {KeyCode::H}, {GamepadButton::West});
 
     // The refill meter fills from the bottom over ten minutes; a tap turns it into health.
     Button* refillButton = ui::roundButton(onFoot, "Healthrefillbutton", "", ui::kTopLeft, 70, {425, -48},
                                            hud(&UIcontrol::Healthrefilltimerfunc));
+    shortcut(refillButton, {KeyCode::R}, {GamepadButton::DPadRight});
     Image* refill = ui::image(&refillButton->gameObject(), "Helathfilltimerimage", {0.3f, 0.75f, 1.0f, 0.9f},
                               ui::kCenter, {58, 58}, {0, 0});
     refill->sprite = ui::disc();
@@ -282,10 +309,16 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     GameObject* vehicle = ui::group(all, "Playervehiclecontrolset");
     c.Playervehiclecontrolset = vehicle;
     c.Rccsetup = ui::group(all, "Rccsetup");
-    c.Getinbutton = &ui::button(all, "Getinbutton", "GET IN", ui::kRight, {160, 80}, {-120, 120}, {})->gameObject();
-    c.Getoutbutton = &ui::button(all, "Getoutbutton", "GET OUT", ui::kRight, {160, 80}, {-120, 120}, {})->gameObject();
-    c.Getvehiclebutton =
-        &ui::roundButton(all, "Getvehiclebutton", "CAR", ui::kTopLeft, 80, {90, -145}, {})->gameObject();
+    Button* getIn = ui::button(all, "Getinbutton", "GET IN", ui::kRight, {160, 80}, {-120, 120}, {});
+    Button* getOut = ui::button(all, "Getoutbutton", "GET OUT", ui::kRight, {160, 80}, {-120, 120}, {});
+    Button* callCar = ui::roundButton(all, "Getvehiclebutton", "CAR", ui::kTopLeft, 80, {90, -145}, {});
+    // Only one of getting in and out shows at a time, so they share their keys.
+    shortcut(getIn, {KeyCode::E}, {GamepadButton::DPadUp});
+    shortcut(getOut, {KeyCode::E}, {GamepadButton::DPadUp});
+    shortcut(callCar, {KeyCode::V}, {GamepadButton::DPadLeft});
+    c.Getinbutton = &getIn->gameObject();
+    c.Getoutbutton = &getOut->gameObject();
+    c.Getvehiclebutton = &callCar->gameObject();
 
     // The overhead map camera's picture, under the health bar where no thumb rests.
     GameObject* map = ui::panel(all, "Minimap", {0, 0, 0, 0.55f}, ui::kTopLeft, {164, 164}, {245, -195});
@@ -300,9 +333,10 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     you->sprite = ui::disc();
     you->raycastTarget = false;
 
-    ui::roundButton(all, "Pausebutton", "II", ui::kTopRight, 70, {-55, -50}, [] {
+    Button* pause = ui::roundButton(all, "Pausebutton", "II", ui::kTopRight, 70, {-55, -50}, [] {
         if (UIcontrol::Obj) UIcontrol::Obj->Showpauseset();
     }, ui::kRoundButton, 30);
+    shortcut(pause, {KeyCode::P}, {GamepadButton::Start});
 }
 
 // A counter in a small box: a caption over its value.

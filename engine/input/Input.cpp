@@ -138,7 +138,8 @@ void InputState::applyTouches() {
 void InputState::applyMouseTouch() {
     if (mouseTouchLive_ && finished(mouseTouch_.touch.phase)) mouseTouchLive_ = false;
     Touch& t = mouseTouch_.touch;
-    if (mouse_.down[0]) {
+    // A captured mouse has no cursor to press with: its buttons are the game's shortcuts then.
+    if (mouse_.down[0] && !mouseCaptured_) {
         mouseTouchLive_ = true;
         t = Touch{kMouseFingerId, TouchPhase::Began, mousePosition_, Vec2(0.0f)};
         return;

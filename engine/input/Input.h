@@ -125,7 +125,7 @@ public:
     bool buttonUp(std::string_view name) const;
 
     /// Touches this frame in the order they began; the mouse stands in as touch 0 while its left
-    /// button is held and no finger is down.
+    /// button is held and no finger is down (a press made while the mouse is captured is not one).
     int touchCount() const { return int(reported_.size()); }
     /// Out of range gives a default touch (phase Canceled).
     Touch touch(int index) const;

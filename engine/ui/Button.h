@@ -23,7 +23,19 @@ public:
     void pointerDown();
     void pointerUp();
 
-    /// Held by a pointer right now (the UI renderer draws it darker).
+    /// Pressed and let go by something other than a pointer (a key or a pad button): the
+    /// pointer's down, then its up and, when `withClick`, the click.
+    void press() {
+        pressed_ = true;
+        pointerDown();
+    }
+    void release(bool withClick) {
+        pressed_ = false;
+        pointerUp();
+        if (withClick) click();
+    }
+
+    /// Held by a pointer or a shortcut right now (the UI renderer draws it darker).
     bool pressed() const { return pressed_; }
 
     void OnPointerDown(const PointerEventData&) override {

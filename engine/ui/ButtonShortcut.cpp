@@ -1,0 +1,50 @@
+#include "engine/ui/ButtonShortcut.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+
+namespace kestrel::engine {
+
+bool ButtonShortcut::anyHeld() const {
+    for (KeyCode k : keys) {
+        if (Input::getKey(k)) return true;
+    }
+    for (GamepadButton b : padButtons) {
+        if (Input::getGamepadButton(b)) return true;
+    }
+    if (padTrigger != GamepadAxis::Count && Input::getGamepadAxis(padTrigger) > 0.5f) return true;
+    return capturedMouseButton >= 0 && Input::mouseCaptured() && Input::getMouseButton(capturedMouseButton);
+}
+
+bool ButtonShortcut::anyWentDown() const {
+    for (KeyCode k : keys) {
+        if (Input::getKeyDown(k)) return true;
+    }
+    for (GamepadButton b : padButtons) {
+        if (Input::getGamepadButtonDown(b)) return true;
+    }
+    if (padTrigger != GamepadAxis::Count && Input::getGamepadAxis(padTrigger) > 0.5f && !triggerWasPulled_) return true;
+    return capturedMouseButton >= 0 && Input::mouseCaptured() && Input::getMouseButtonDown(capturedMouseButton);
+}
+
+void ButtonShortcut::Update() {
+    Button* button = gameObject().getComponent<Button>();
+    // Typing into a text box is not a shortcut.
+    const bool usable = button && button->interactable && button->isActiveAndEnabled() && !Input::textInputActive();
+    // Only a fresh press counts: a key still held from before the button showed does nothing.
+    if (!held_) {
+        if (usable && anyWentDown()) {
+            held_ = true;
+            button->press();
+        }
+    } else if (!usable || !anyHeld()) {
+        held_ = false;
+        if (button) button->release(usable);
+    }
+    triggerWasPulled_ = padTrigger != GamepadAxis::Count && Input::getGamepadAxis(padTrigger) > 0.5f;
+}
+
+// Hidden while held, as a pointer's press would be: no release follows.
+void ButtonShortcut::OnDisable() { held_ = false; }
+
+}  // namespace kestrel::engine

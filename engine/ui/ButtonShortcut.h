@@ -1,0 +1,38 @@
+#pragma once
+// Presses the Button on its object from the keyboard, the gamepad or a captured mouse, so every
+// HUD control works without touching it: down when one of its inputs goes down, up and a click
+// when the last of them is let go. Only while the button is shown and interactable, and never
+// while a text box takes the keyboard.
+#include "engine/core/Component.h"
+#include "engine/input/Input.h"
+
+#include <vector>
+
+namespace kestrel::engine {
+
+class Button;
+
+class ButtonShortcut final : public Component {
+public:
+    std::vector<KeyCode> keys;
+    std::vector<GamepadButton> padButtons;
+    /// A trigger pulled past half way counts as held (Count: none).
+    GamepadAxis padTrigger = GamepadAxis::Count;
+    /// A mouse button (0 left, 1 right) that acts while the mouse is captured; -1: none. The
+    /// cursor is hidden then, so a click can only mean the action, never a press on a control.
+    int capturedMouseButton = -1;
+
+    void Update() override;
+    void OnDisable() override;
+
+    /// Held through this shortcut right now.
+    bool held() const { return held_; }
+
+private:
+    bool anyHeld() const;
+    bool anyWentDown() const;
+    bool held_ = false;
+    bool triggerWasPulled_ = false;
+};
+
+}  // namespace kestrel::engine
