@@ -56,6 +56,32 @@ TEST_F(BattleSceneRender, StaysWithinTheDrawBudget) {
     EXPECT_LE(s.drawCalls, 200);
     EXPECT_LT(s.triangles, 134000u);
 
+    // Turned to the horizon from the transport: sky above, the island and the sea below.
+    {
+        testing::DriverAllocations driverAllocations;
+        Transform& view = Camera::main()->transform();
+        view.setRotation(math::euler(12.0f, math::eulerAngles(view.rotation()).y, 0.0f));
+        renderer->render(window->width(), window->height());
+    }
+    const std::vector<std::uint8_t> pixels = window->readPixels();
+    if (const char* shot = std::getenv("KESTREL_HORIZON_SHOT")) window->saveScreenshot(shot);
+    auto mean = [&](int y0, int y1) {
+        Vec3 sum(0.0f);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < window->width(); x += 4) {
+                const std::size_t i = (std::size_t(y) * std::size_t(window->width()) + std::size_t(x)) * 4;
+                sum += Vec3(pixels[i], pixels[i + 1], pixels[i + 2]);
+            }
+        }
+        return sum / float((y1 - y0) * (window->width() / 4)) / 255.0f;
+    };
+    const FogSettings& fog = RenderSettings::fog();
+    const Vec3 sky = fog.enabled ? Vec3(fog.color) : Vec3(renderer->skyColor);
+    const Vec3 top = mean(0, 40), bottom = mean(600, 720);
+    EXPECT_LT(glm::length(top - sky), 0.03f) << "the sky's colour over the horizon";
+    EXPECT_GT(glm::length(bottom - sky), 0.1f) << "the ground is not sky";
+    EXPECT_TRUE(bottom.g > bottom.r || bottom.b > bottom.r) << "grass or sea below";
+
     // A hundred bots all in view from high over the island's middle, fog off so none fades out:
     // each bot is several renderers, yet the frame keeps to the budget and draws the same
     // triangles as one call per renderer would.
