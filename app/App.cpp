@@ -9,6 +9,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Time.h"
 #include "app/Presenter.h"
 
@@ -238,6 +239,8 @@ int runWindowed(const Options& options, std::ostream& out) {
         if (wasFocused && !window->focused()) windowFocusLost();
         wasFocused = window->focused();
         engine.frame(dtUs);
+        // The listener sits on the main camera: positional sounds fade with their distance from it.
+        if (const engine::Camera* ear = engine::Camera::main()) engine.audio().update(ear->transform().position());
         leaveMenuForBattle(enteredBattle);
         placeBots(options, battleFrames);
         presenter.draw(window->width(), window->height());

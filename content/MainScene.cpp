@@ -438,6 +438,14 @@ Vec3 buildTransport() {
     transport->setLayer(11);
     transport->transform().setPositionAndRotation(Vec3(400.0f, 100.0f, 500.0f), math::euler(0.0f, -90.0f, 0.0f));
     addTransportLook(*transport);
+    // The rotor, loud overhead and fading with distance; the transport starts it as it sets off.
+    auto* rotor = transport->addComponent<AudioSource>();
+    rotor->clip = sounds::rotorLoop();
+    rotor->loop = true;
+    rotor->volume = 0.7f;
+    rotor->spatialBlend = 1.0f;
+    rotor->minDistance = 20.0f;
+    rotor->maxDistance = 600.0f;
     auto* tram = transport->addComponent<Trammovement>();
     GameObject* drop = GameObject::create("Dropposition", &transport->transform());
     drop->transform().setLocalPosition(Vec3(0.0f, -3.0f, -4.0f));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -161,6 +162,48 @@ AudioClipPtr jump() {
 AudioClipPtr hurt(int variant) {
     static AudioClipPtr c[2] = {clip("Hurt1", glide(330, 200, 0.3f, 0.4f)), clip("Hurt2", glide(280, 170, 0.35f, 0.4f))};
     return c[variant & 1];
+}
+
+AudioClipPtr explosion() {
+    static AudioClipPtr c = [] {
+        // A sharp crack, then a long low rumble that rolls off.
+        std::vector<float> s = burst(31, 1.6f, 3.0f, 0.08f, 1.0f);
+        const std::vector<float> crack = burst(32, 0.15f, 30.0f, 0.7f, 0.8f);
+        for (std::size_t n = 0; n < s.size(); ++n) {
+            float t = float(n) / kRate;
+            s[n] = 2.5f * s[n] + 0.6f * std::sin(2.0f * std::numbers::pi_v<float> * 48.0f * t) * std::exp(-t * 2.5f);
+            if (n < crack.size()) s[n] += crack[n];
+            s[n] = std::clamp(s[n], -1.0f, 1.0f);
+        }
+        return clip("Explosion", std::move(s));
+    }();
+    return c;
+}
+
+AudioClipPtr rotorLoop() {
+    static AudioClipPtr c = [] {
+        // Whole blade passes (eighteen a second over one second) so the loop joins without a seam:
+        // each a thump of low noise, over a steady turbine whine.
+        engine::RandomGenerator noise(41);
+        std::vector<float> s(static_cast<std::size_t>(kRate));
+        float low = 0.0f;
+        const float pass = 1.0f / 18.0f;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            float t = float(i) / kRate;
+            low += 0.06f * (noise.range(-1.0f, 1.0f) - low);
+            float inPass = std::fmod(t, pass) / pass;
+            float chop = std::exp(-inPass * 5.0f);
+            float whine = 0.05f * std::sin(2.0f * std::numbers::pi_v<float> * 900.0f * t);
+            s[i] = 1.6f * low * (0.25f + chop) + whine;
+        }
+        return clip("Rotor", std::move(s));
+    }();
+    return c;
+}
+
+AudioClipPtr click() {
+    static AudioClipPtr c = clip("Click", melody({{1320, 0.04f}}, 0.35f, 90));
+    return c;
 }
 
 }  // namespace kestrel::content::sounds

@@ -26,4 +26,11 @@ engine::AudioClipPtr gunshot(int gunClass);
 engine::AudioClipPtr jump();
 engine::AudioClipPtr hurt(int variant);
 
+/// A grenade's or a barrel's blast: a crack and a rolling rumble.
+engine::AudioClipPtr explosion();
+/// The transport's rotor, a seamless one-second loop.
+engine::AudioClipPtr rotorLoop();
+/// A short tick for interface buttons.
+engine::AudioClipPtr click();
+
 }  // namespace kestrel::content::sounds

@@ -1,5 +1,7 @@
 #include "content/world/Effects.h"
 
+#include "content/Sounds.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
@@ -124,6 +126,13 @@ void tracer(GameObject& root) {
 }
 
 void explosion(GameObject& root) {
+    // Heard from where it happens, each time the pool shows it.
+    auto* blast = root.addComponent<AudioSource>();
+    blast->clip = sounds::explosion();
+    blast->playOnAwake = true;
+    blast->spatialBlend = 1.0f;
+    blast->minDistance = 8.0f;
+    blast->maxDistance = 400.0f;
     ParticleSystem* fire = burst(root, 24, 0.5f);
     fire->blend = EffectBlend::Additive;
     fire->spreadAngle = 180.0f;

@@ -20,7 +20,7 @@ struct Voice {
 };
 
 struct Command {
-    enum class Kind { Play, Stop, Listener } kind;
+    enum class Kind { Play, Stop, Listener, Volume } kind;
     Voice voice;
     float value = 0.0f;
 };
@@ -41,6 +41,12 @@ struct AudioDevice::Impl {
             for (Command& c : queue) {
                 if (c.kind == Command::Kind::Listener) {
                     listener = c.value;
+                    continue;
+                }
+                if (c.kind == Command::Kind::Volume) {
+                    for (Voice& v : voices) {
+                        if (v.source == c.voice.source) v.volume = c.value;
+                    }
                     continue;
                 }
                 if (c.voice.source != 0) {
@@ -129,6 +135,12 @@ void AudioDevice::stop(std::uint64_t source) {
     Voice v;
     v.source = source;
     impl_->push({Command::Kind::Stop, std::move(v)});
+}
+
+void AudioDevice::setVolume(std::uint64_t source, float volume) {
+    Voice v;
+    v.source = source;
+    impl_->push({Command::Kind::Volume, std::move(v), volume});
 }
 
 void AudioDevice::setListenerVolume(float volume) { impl_->push({Command::Kind::Listener, Voice{}, volume}); }

@@ -22,6 +22,8 @@ public:
     /// A voice of its own that ends with its clip (one-shots).
     void playOneShot(AudioClipPtr clip, float volume, float pitch);
     void stop(std::uint64_t source);
+    /// A playing source's new loudness (its volume times distance falloff).
+    void setVolume(std::uint64_t source, float volume);
     void setListenerVolume(float volume);
 
 private:
