@@ -62,6 +62,16 @@ void shortcut(Button* button, std::initializer_list<KeyCode> keys, std::initiali
     s->capturedMouseButton = capturedMouseButton;
 }
 
+// A page button ticks as it is clicked, through the HUD's always-active sound source (the page
+// may hide the button in the same click).
+void ticks(Button* button) {
+    button->onClick.insert(button->onClick.begin(), [] {
+        if (UIcontrol::Obj) {
+            if (AudioSource* s = UIcontrol::Obj->Othersoundsource.get()) s->playOneShot(sounds::click());
+        }
+    });
+}
+
 // The result page: title, figures and the main button.
 void buildResultPage(GameObject* canvas, UIcontrol& c) {
     GameObject* page = ui::panel(canvas, "Levelcompleteset", kPage, ui::kCenter, {0, 0}, {0, 0}, true);
@@ -90,6 +100,7 @@ void buildResultPage(GameObject* canvas, UIcontrol& c) {
     });
     c.Nextbuttontext = ui::text(&next->gameObject(), "Nextbuttontext", "NEXT", ui::kCenter, {320, 90}, {0, 0}, 40);
     shortcut(next, {KeyCode::Return}, {GamepadButton::South});
+    ticks(next);
     page->setActive(false);
 }
 
@@ -117,6 +128,8 @@ void buildRevivePage(GameObject* canvas, UIcontrol& c) {
         {0.3f, 0.3f, 0.35f, 1.0f});
     shortcut(watch, {KeyCode::Return}, {GamepadButton::South});
     shortcut(decline, {KeyCode::Backspace}, {GamepadButton::East});
+    ticks(watch);
+    ticks(decline);
     page->setActive(false);
 }
 
@@ -128,9 +141,11 @@ void buildPausePanel(GameObject* canvas, UIcontrol& c) {
         if (UIcontrol::Obj) UIcontrol::Obj->Hidepauseset();
     });
     shortcut(resume, {KeyCode::P, KeyCode::Return}, {GamepadButton::Start, GamepadButton::South});
-    ui::button(page, "Homebutton", "MENU", ui::kCenter, {320, 90}, {0, -100}, [] {
+    Button* home = ui::button(page, "Homebutton", "MENU", ui::kCenter, {320, 90}, {0, -100}, [] {
         if (UIcontrol::Obj) UIcontrol::Obj->Gotohomenow();
     });
+    ticks(resume);
+    ticks(home);
     // Look sensitivity, 0 to 10 (the follow camera's table), saved as it changes.
     ui::text(page, "Sensitivitylabel", "LOOK SENSITIVITY", ui::kCenter, {600, 50}, {0, -200}, 28);
     Image* track = ui::image(page, "Sensitivityslider", {1, 1, 1, 0.25f}, ui::kCenter, {480, 36}, {0, -250});
