@@ -154,6 +154,7 @@ bool SceneRenderer::init(std::string& error) {
     gl::beginContext();
     auto fail = [this] {
         effects_.reset();
+        pictures_.reset();
         for (auto& shader : shaders_) shader.reset();
         gl::endContext();
         return false;
