@@ -7,6 +7,7 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 
 namespace kestrel::engine {
@@ -134,7 +135,18 @@ void InputField::deactivate() {
 
 void InputField::OnDisable() { stop(); }
 
-void InputField::OnPointerDown(const PointerEventData&) { activate(); }
+void InputField::OnPointerDown(const PointerEventData& event) {
+    activate();
+    if (!focused_ || caretStops_.empty()) return;
+    // The caret goes to the drawn character boundary nearest the press, also in a field being
+    // edited already.
+    const CaretStop* nearest = &caretStops_.front();
+    for (const CaretStop& stop : caretStops_) {
+        if (std::fabs(stop.x - event.position.x) < std::fabs(nearest->x - event.position.x)) nearest = &stop;
+    }
+    setCaretPosition(nearest->byte);
+    restartBlink();
+}
 
 bool InputField::pressedElsewhere(const InputState& in) const {
     const EventSystem* events = EventSystem::current;

@@ -79,6 +79,16 @@ public:
     /// Being edited and in a shown half of the blink.
     bool caretVisible() const;
 
+    /// Where each caret place of the text lay across the screen when it was last drawn: the
+    /// renderer fills it (a byte offset at every character boundary, the start and the end
+    /// included) so a press can put the caret under the pointer. Empty until drawn, as headless:
+    /// a press then leaves the caret at the end.
+    struct CaretStop {
+        float x;
+        std::size_t byte;
+    };
+    std::vector<CaretStop>& drawnCaretStops() { return caretStops_; }
+
     void Update() override;
     /// Hiding the field stops editing without onEndEdit.
     void OnDisable() override;
@@ -95,6 +105,7 @@ private:
 
     std::string text_;
     std::size_t caret_ = 0;
+    std::vector<CaretStop> caretStops_;
     bool focused_ = false;
     std::int64_t blinkStartUs_ = 0;
     KeyCode repeatKey_ = KeyCode::None;  // the editing key held since it went down

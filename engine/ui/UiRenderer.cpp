@@ -287,13 +287,15 @@ struct UiRenderer::Impl {
         for (const GlyphQuad& q : glyphScratch) quad(q.screen, q.uv0, q.uv1, color, kGlyphs, 0, glyphs);
     }
 
-    void drawField(const InputField& field, const RectFrame& frame, const Rect& r, const Vec4& color) {
+    void drawField(InputField& field, const RectFrame& frame, const Rect& r, const Vec4& color) {
         float pixelSize = field.fontSize * std::abs(frame.unit.y);
         if (pixelSize < 1.0f) return;
         float pad = field.padding * std::abs(frame.unit.x);
         Rect inner{r.x + pad, r.y, r.width - 2.0f * pad, r.height};
         if (inner.width <= 0.0f) return;
         glyphScratch.clear();
+        std::vector<InputField::CaretStop>& stops = field.drawnCaretStops();
+        stops.clear();
         if (field.text().empty() && !field.isFocused()) {
             if (field.placeholder.empty()) return;
             const FontAtlas& atlas = regular->layout(field.placeholder, pixelSize, inner, Text::Align::Left, glyphScratch);
@@ -303,6 +305,13 @@ struct UiRenderer::Impl {
         float caretWidth = std::max(1.0f, std::round(2.0f * std::abs(frame.unit.x)));
         Rect caret = layoutFieldLine(*regular, field.text(), field.caretPosition(), inner, pixelSize, caretWidth,
                                      glyphScratch);
+        // Every character boundary's place on screen, for a press to put the caret at.
+        const std::string& text = field.text();
+        const float left = caret.x - regular->measure(std::string_view(text).substr(0, field.caretPosition()), pixelSize);
+        for (std::size_t b = 0; b <= text.size(); ++b) {
+            if (b < text.size() && (static_cast<unsigned char>(text[b]) & 0xC0) == 0x80) continue;
+            stops.push_back({left + regular->measure(std::string_view(text).substr(0, b), pixelSize), b});
+        }
         glyphRun(regular->atlasFor(pixelSize), color);
         if (field.caretVisible()) quad(caret, {0, 0}, {1, 1}, color, kColour, 0, 0);
     }

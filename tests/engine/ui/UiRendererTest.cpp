@@ -299,6 +299,30 @@ TEST_F(UiRendererGlTest, DrawsAFieldsCaretPlaceholderAndTextInsideItsRect) {
     EXPECT_GT(count(px, 0, true), 100);
     EXPECT_EQ(count(px, 0, false), 0);
     EXPECT_EQ(count(px, 1, true), 0);
+
+    // A press puts the caret at the drawn boundary nearest it, by whole characters.
+    field->setText("Zo\xC3\xAB!");  // "Zoë!": the e with diaeresis is two bytes
+    draw();
+    const std::vector<InputField::CaretStop> stops = field->drawnCaretStops();
+    ASSERT_EQ(stops.size(), 5u);
+    const std::size_t bytes[] = {0, 1, 2, 4, 5};
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        EXPECT_EQ(stops[i].byte, bytes[i]);
+        if (i > 0) {
+            EXPECT_GT(stops[i].x, stops[i - 1].x);
+        }
+    }
+    struct Press {
+        float x;
+        std::size_t caret;
+    };
+    for (const Press& p : {Press{stops[2].x + 1.0f, 2}, Press{stops[3].x - 1.0f, 4}, Press{r.x - 50.0f, 0},
+                           Press{r.max().x + 50.0f, 5}}) {
+        PointerEventData press;
+        press.position = Vec2(p.x, r.center().y);
+        field->OnPointerDown(press);
+        EXPECT_EQ(field->caretPosition(), p.caret) << "pressed at " << p.x;
+    }
 }
 
 }  // namespace
