@@ -13,6 +13,7 @@
 #include "game/world/Poolmanager.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
 
@@ -28,9 +29,8 @@ class EffectsLook : public testing::GameTest {
 protected:
     static constexpr int kWidth = 960, kHeight = 540;
     bool open(std::string& error) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         testing::DriverAllocations driverAllocations;
-        window = Window::open(WindowConfig{"effects", kWidth, kHeight, false, false}, error);
+        window = testing::openTestWindow(kWidth, kHeight, error);
         scene = std::make_unique<SceneRenderer>();
         return window && scene->init(error);
     }

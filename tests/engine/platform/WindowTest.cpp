@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,14 +22,8 @@ class WindowTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowConfig config;
-        config.width = 320;
-        config.height = 180;
-        config.vsync = false;
         std::string error;
-        testing::DriverAllocations driverAllocations;
-        window = Window::open(config, error);
+        window = testing::openTestWindow(320, 180, error);
         if (!window) GTEST_SKIP() << error;
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "tests/support/DriverAllocations.h"
+#include "tests/support/TestWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,16 +20,8 @@ namespace {
 TEST(WindowOnX, ACapturedMouseIsSdlsRelativeModeUntilItIsLetGo) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    WindowConfig config;
-    config.width = 320;
-    config.height = 180;
-    config.vsync = false;
     std::string error;
-    std::unique_ptr<Window> window;
-    {
-        testing::DriverAllocations driverAllocations;
-        window = Window::open(config, error);
-    }
+    std::unique_ptr<Window> window = testing::openTestWindow(320, 180, error, testing::TestDisplay::X);
     if (!window) GTEST_SKIP() << error;
 
     InputState input;

@@ -6,6 +6,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -19,14 +20,8 @@ namespace {
 class BattleSceneRender : public testing::GameTest {};
 
 TEST_F(BattleSceneRender, StaysWithinTheDrawBudget) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
-    std::unique_ptr<Window> window;
-    {
-        // The GL driver keeps a few allocations for the life of the process: not ours to report.
-        testing::DriverAllocations driverAllocations;
-        window = Window::open(WindowConfig{"battle", 1280, 720, false, false}, error);
-    }
+    std::unique_ptr<Window> window = testing::openTestWindow(1280, 720, error);
     auto renderer = std::make_unique<SceneRenderer>();
     if (!window) GTEST_SKIP() << "no GL context: " << error;
     {

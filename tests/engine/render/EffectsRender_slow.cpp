@@ -11,6 +11,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <epoxy/gl.h>
 #include <glm/ext/matrix_clip_space.hpp>
@@ -26,12 +27,11 @@ protected:
     static constexpr int kWidth = 320, kHeight = 180;
     void SetUp() override {
         EngineTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
         bool ready = false;
         {
             testing::DriverAllocations driverAllocations;
-            window_ = Window::open(WindowConfig{"effects", kWidth, kHeight, false, false}, error);
+            window_ = testing::openTestWindow(kWidth, kHeight, error);
             scene_ = std::make_unique<SceneRenderer>();
             if (window_) ready = scene_->init(error);
         }

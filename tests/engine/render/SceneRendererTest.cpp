@@ -8,6 +8,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <epoxy/gl.h>
 
@@ -24,13 +25,12 @@ protected:
     static constexpr int kWidth = 320, kHeight = 180;
     void SetUp() override {
         EngineTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
         bool ready = false;
         {
             // The GL driver keeps a few allocations for the life of the process: not ours to report.
             testing::DriverAllocations driverAllocations;
-            window = Window::open(WindowConfig{"test", kWidth, kHeight, false, false}, error);
+            window = testing::openTestWindow(kWidth, kHeight, error);
             renderer_ = std::make_unique<SceneRenderer>();
             if (window) ready = renderer_->init(error);  // shader compiles allocate in the driver too
         }

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -150,18 +151,8 @@ TEST(FieldLineTest, TheCaretFollowsTheGlyphsAndLongTextScrollsToKeepItInside) {
 class UiRendererGlTest : public testing::EngineTest {};
 
 TEST_F(UiRendererGlTest, DrawsPanelTextAndHeldButton) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowConfig config;
-    config.width = 320;
-    config.height = 180;
-    config.vsync = false;
     std::string error;
-    std::unique_ptr<Window> window;
-    {
-        // The GL driver keeps a few allocations for the life of the process: not ours to report.
-        testing::DriverAllocations driverAllocations;
-        window = Window::open(config, error);
-    }
+    std::unique_ptr<Window> window = testing::openTestWindow(320, 180, error);
     if (!window) GTEST_SKIP() << error;
     int w = window->width(), h = window->height();
     engine().input().setScreenSize(w, h);
@@ -218,17 +209,8 @@ TEST_F(UiRendererGlTest, DrawsPanelTextAndHeldButton) {
 }
 
 TEST_F(UiRendererGlTest, DrawsAFieldsCaretPlaceholderAndTextInsideItsRect) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowConfig config;
-    config.width = 320;
-    config.height = 180;
-    config.vsync = false;
     std::string error;
-    std::unique_ptr<Window> window;
-    {
-        testing::DriverAllocations driverAllocations;
-        window = Window::open(config, error);
-    }
+    std::unique_ptr<Window> window = testing::openTestWindow(320, 180, error);
     if (!window) GTEST_SKIP() << error;
     int w = window->width(), h = window->height();
     engine().input().setScreenSize(w, h);
