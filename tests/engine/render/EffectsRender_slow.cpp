@@ -10,8 +10,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "tests/support/DriverAllocations.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/TestWindow.h"
+#include "tests/support/DrawingFixture.h"
 
 #include <epoxy/gl.h>
 #include <glm/ext/matrix_clip_space.hpp>
@@ -22,33 +21,11 @@
 namespace kestrel::engine {
 namespace {
 
-class EffectsRender : public testing::EngineTest {
+class EffectsRender : public testing::DrawingTest {
 protected:
-    static constexpr int kWidth = 320, kHeight = 180;
-    void SetUp() override {
-        EngineTest::SetUp();
-        std::string error;
-        bool ready = false;
-        {
-            testing::DriverAllocations driverAllocations;
-            window_ = testing::openTestWindow(kWidth, kHeight, error);
-            scene_ = std::make_unique<SceneRenderer>();
-            if (window_) ready = scene_->init(error);
-        }
-        if (!window_) GTEST_SKIP() << "no GL context: " << error;
-        ASSERT_TRUE(ready) << error;
-    }
-    void TearDown() override {
-        scene_.reset();  // before the context goes
-        window_.reset();
-        RenderSettings::reset();
-        EngineTest::TearDown();
-    }
-
     void draw(bool withEffects) {
-        testing::DriverAllocations driverAllocations;
-        scene_->effects = withEffects;
-        scene_->render(kWidth, kHeight);
+        scene->effects = withEffects;
+        render();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
     Mat4 projection(const Camera& eye) const {
@@ -60,7 +37,7 @@ protected:
         const Vec4 clip = projection(eye) * eye.transform().worldToLocalMatrix() * Vec4(world, 1.0f);
         const int x = int((clip.x / clip.w * 0.5f + 0.5f) * kWidth);
         const int y = int((0.5f - clip.y / clip.w * 0.5f) * kHeight);  // from the top
-        const std::vector<std::uint8_t> p = window_->readPixels();
+        const std::vector<std::uint8_t> p = window->readPixels();
         const std::size_t i = (std::size_t(y) * std::size_t(kWidth) + std::size_t(x)) * 4;
         return Vec3(p[i], p[i + 1], p[i + 2]) / 255.0f;
     }
@@ -79,8 +56,6 @@ protected:
         return s;
     }
 
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<SceneRenderer> scene_;
 };
 
 TEST_F(EffectsRender, BurstsAndTrailsShowOverTheWorldAndHideBehindIt) {
@@ -111,8 +86,8 @@ TEST_F(EffectsRender, BurstsAndTrailsShowOverTheWorldAndHideBehindIt) {
     const Vec3 flameBefore = at(*eye, flame), hiddenBefore = at(*eye, hidden), trailBefore = at(*eye, trailMiddle),
                awayBefore = at(*eye, away);
     draw(true);
-    if (const char* shot = std::getenv("KESTREL_EFFECTS_SHOT")) window_->saveScreenshot(shot);
-    const EffectsStats& s = scene_->lastEffects();
+    if (const char* shot = std::getenv("KESTREL_EFFECTS_SHOT")) window->saveScreenshot(shot);
+    const EffectsStats& s = scene->lastEffects();
     EXPECT_EQ(s.drawCalls, 2);  // the alpha-blended burst and trail together, then the additive flame
     EXPECT_EQ(s.particles, 40u);
     EXPECT_GE(s.trailSegments, 6u);

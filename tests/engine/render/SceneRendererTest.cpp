@@ -7,8 +7,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"
 #include "tests/support/DriverAllocations.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/TestWindow.h"
+#include "tests/support/DrawingFixture.h"
 
 #include <epoxy/gl.h>
 
@@ -18,30 +17,8 @@
 namespace kestrel::engine {
 namespace {
 
-// Draws through a real GL context on the offscreen video driver (no X server needed); skips
-// where no context can be had.
-class SceneRendererTest : public testing::EngineTest {
+class SceneRendererTest : public testing::DrawingTest {
 protected:
-    static constexpr int kWidth = 320, kHeight = 180;
-    void SetUp() override {
-        EngineTest::SetUp();
-        std::string error;
-        bool ready = false;
-        {
-            // The GL driver keeps a few allocations for the life of the process: not ours to report.
-            testing::DriverAllocations driverAllocations;
-            window = testing::openTestWindow(kWidth, kHeight, error);
-            renderer_ = std::make_unique<SceneRenderer>();
-            if (window) ready = renderer_->init(error);  // shader compiles allocate in the driver too
-        }
-        if (!window) GTEST_SKIP() << "no GL context: " << error;
-        ASSERT_TRUE(ready) << error;
-    }
-    void TearDown() override {
-        renderer_.reset();  // before the context goes
-        window.reset();
-        EngineTest::TearDown();
-    }
     // RGBA of pixel (x, y) counted from the top-left.
     Vec4 pixel(int x, int y) {
         std::vector<std::uint8_t> p = window->readPixels();
@@ -56,14 +33,8 @@ protected:
         r->setColor(color);
         return r;
     }
-    std::unique_ptr<Window> window;
-    std::unique_ptr<SceneRenderer> renderer_;
-    void draw() {
-        // llvmpipe compiles shader variants at draw time and caches them for the process.
-        testing::DriverAllocations driverAllocations;
-        renderer_->render(window->width(), window->height());
-    }
-    SceneRenderer& renderer() { return *renderer_; }
+    void draw() { render(); }
+    SceneRenderer& renderer() { return *scene; }
 };
 
 TEST_F(SceneRendererTest, DrawsABoxAheadOverTheSky) {
