@@ -148,19 +148,32 @@ TEST(FieldLineTest, TheCaretFollowsTheGlyphsAndLongTextScrollsToKeepItInside) {
     }
 }
 
-class UiRendererGlTest : public testing::EngineTest {};
+// A small off-screen window with a canvas over it.
+class UiRendererGlTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string error;
+        window = testing::openTestWindow(320, 180, error);
+        if (!window) GTEST_SKIP() << error;
+        w = window->width();
+        h = window->height();
+        engine().input().setScreenSize(w, h);
+        frames(1);
+        canvas = GameObject::create("Canvas");
+        canvas->addComponent<Canvas>();
+        canvas->addComponent<RectTransform>()->stretch();
+    }
+    void TearDown() override {
+        window.reset();
+        EngineTest::TearDown();
+    }
+    std::unique_ptr<Window> window;
+    int w = 0, h = 0;
+    GameObject* canvas = nullptr;
+};
 
 TEST_F(UiRendererGlTest, DrawsPanelTextAndHeldButton) {
-    std::string error;
-    std::unique_ptr<Window> window = testing::openTestWindow(320, 180, error);
-    if (!window) GTEST_SKIP() << error;
-    int w = window->width(), h = window->height();
-    engine().input().setScreenSize(w, h);
-    frames(1);
-
-    GameObject* canvas = GameObject::create("Canvas");
-    canvas->addComponent<Canvas>();
-    canvas->addComponent<RectTransform>()->stretch();
     GameObject* panel = GameObject::create("Panel", &canvas->transform());
     panel->addComponent<RectTransform>()->stretch();
     panel->addComponent<Image>()->color = {1, 0, 0, 1};
@@ -175,6 +188,7 @@ TEST_F(UiRendererGlTest, DrawsPanelTextAndHeldButton) {
     held->addComponent<Button>()->OnPointerDown({});
 
     UiRenderer renderer;
+    std::string error;
     {
         // The driver also keeps what it builds for its first draw.
         testing::DriverAllocations driverAllocations;
@@ -209,16 +223,6 @@ TEST_F(UiRendererGlTest, DrawsPanelTextAndHeldButton) {
 }
 
 TEST_F(UiRendererGlTest, DrawsAFieldsCaretPlaceholderAndTextInsideItsRect) {
-    std::string error;
-    std::unique_ptr<Window> window = testing::openTestWindow(320, 180, error);
-    if (!window) GTEST_SKIP() << error;
-    int w = window->width(), h = window->height();
-    engine().input().setScreenSize(w, h);
-    frames(1);
-
-    GameObject* canvas = GameObject::create("Canvas");
-    canvas->addComponent<Canvas>();
-    canvas->addComponent<RectTransform>()->stretch();
     GameObject* g = GameObject::create("Name", &canvas->transform());
     g->addComponent<RectTransform>()->place({0, 0}, {800, 160}, {100, 100}, {0, 0});
     auto* field = g->addComponent<InputField>();
@@ -229,6 +233,7 @@ TEST_F(UiRendererGlTest, DrawsAFieldsCaretPlaceholderAndTextInsideItsRect) {
     const Rect r = screenRect(*g->getComponent<RectTransform>());
 
     UiRenderer renderer;
+    std::string error;
     {
         testing::DriverAllocations driverAllocations;
         ASSERT_TRUE(renderer.init(error)) << error;
