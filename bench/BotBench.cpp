@@ -1,6 +1,7 @@
 // The cost of a battle frame with landed bots fighting on the island (25, 50, 100), measured as
 // the median over the timed frames after a minute of warm-up, and the allocations per frame.
 #include "app/App.h"
+#include "bench/BattleSetup.h"
 #include "content/Content.h"
 #include "content/bots/BotPrefabs.h"
 #include "engine/core/Engine.h"
@@ -44,16 +45,9 @@ using namespace kestrel;
 
 void BM_BotsFighting(benchmark::State& state) {
     engine::Log::setThreshold(engine::LogLevel::Warning);
-    resetProcessState();
-    engine::EngineConfig config;
-    config.seed = 7;
-    config.cacheDir = std::filesystem::temp_directory_path() / "kestrel-bench-cache";
-    engine::Engine engine(config);
+    engine::Engine engine(bench::battleConfig());
     content::registerContent(engine);
-    UIcontrol::Levelselected = 3;
-    engine.loadSceneNow(content::kMainScene);
-    engine.runFrames(2);
-    content::placeGroundBots(int(state.range(0)));
+    bench::enterBattle(engine, int(state.range(0)));
     engine.runFrames(60 * 10);  // ten seconds: bots have met, most are alive, pools are warm
 
     std::vector<double> frameUs;

@@ -4,8 +4,8 @@
 // frame (update and draw, waited for) and of the draw alone. Run it under Xvfb (or with
 // SDL_VIDEODRIVER=offscreen); LP_NUM_THREADS sets llvmpipe's render threads.
 #include "app/Presenter.h"
+#include "bench/BattleSetup.h"
 #include "content/Content.h"
-#include "content/bots/BotPrefabs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,9 +13,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
-#include "game/ProcessState.h"
 #include "game/flight/Camfollow.h"
-#include "game/match/UIcontrol.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -23,7 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,22 +48,15 @@ void BM_RenderBattle(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;
     }
-    resetProcessState();
-    engine::EngineConfig config;
-    config.seed = 7;
-    config.cacheDir = std::filesystem::temp_directory_path() / "kestrel-bench-cache";
     {
-        engine::Engine engine(config);
+        engine::Engine engine(bench::battleConfig());
         content::registerContent(engine);
         auto presenter = std::make_unique<app::Presenter>();
         if (!presenter->init(error)) {
             state.SkipWithError(("cannot draw: " + error).c_str());
             return;
         }
-        UIcontrol::Levelselected = 3;
-        engine.loadSceneNow(content::kMainScene);
-        engine.runFrames(2);
-        content::placeGroundBots(100);
+        bench::enterBattle(engine, 100);
         engine.runFrames(60);
         const auto view = View(state.range(0));
         engine::RenderSettings::fog().endDistance = 1100.0f;
