@@ -165,8 +165,10 @@ std::string summaryJson(const MatchSummary& m) {
 std::uint64_t matchSeed(const Options& options, bool windowed) {
     if (options.seed) return *options.seed;
     if (!windowed || !options.screenshot.empty()) return kDefaultSeed;
-    std::random_device entropy;  // the system's source (getrandom on Linux), not a clock
-    return (std::uint64_t(entropy()) << 32) | entropy();
+    // From the system's source (getrandom on Linux), not a clock; 32 bits keep it short enough
+    // to read off the pause panel and type back.
+    std::random_device entropy;
+    return std::uint64_t(entropy());
 }
 
 MatchSummary playHeadlessMatch(const Options& options, std::ostream& out) {
