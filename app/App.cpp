@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/bots/BotPrefabs.h"
+#include "game/bots/AIplayermovementcontroller.h"
 #include "game/flight/Trammovement.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,8 +18,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <vector>
 
 #include <iostream>
@@ -59,6 +63,17 @@ void describeMatch(std::ostream& out, const Engine& engine) {
     out << fmt::format("players alive: {}  eliminated by the player: {}  eliminated in all: {}  head shots: {}\n",
                        textOf(c->Totalplayersalive), c->Totalenemieskilledbyplayecount, UIcontrol::Noofenemieskilled,
                        UIcontrol::Noofheadshots);
+    if (const Trammovement* t = Trammovement::Obj) {
+        // What is really out there, to hold the HUD's count against.
+        int standing = 0, falling = 0;
+        for (const Ref<GameObject>& g : t->Allcreateplayes) {
+            const AIplayermovementcontroller* bot = shown(g) ? g->getComponent<AIplayermovementcontroller>() : nullptr;
+            standing += bot && !bot->IsDead;
+        }
+        for (const Ref<GameObject>& g : t->Allplayers) falling += shown(g);
+        out << fmt::format("bots: {} on the ground, {} falling, {} still to drop\n", standing, falling,
+                           t->Totalplayerstocreate);
+    }
     out << fmt::format("cash picked up: {}  grenades: {}  health kits: {}\n", c->Totalcashcollected,
                        c->Totalgrenadescollected, c->Totalhealthkitscollected);
     out << fmt::format("last elimination: {}\n", shown(c->Killedtextonscreen) ? textOf(c->Eliminatedtext) : "none");
@@ -73,7 +88,7 @@ namespace {
 
 EngineConfig engineConfig(const Options& options) {
     EngineConfig config;
-    config.seed = options.seed;
+    config.seed = options.seed.value_or(kDefaultSeed);
     config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     config.cacheDir = options.dataDir.empty() ? defaultCacheDir() : options.dataDir / "cache";
     return config;
@@ -116,7 +131,7 @@ bool resultShown() {
 MatchSummary summarise(const Options& options, double simulated, double wall) {
     MatchSummary m;
     m.mission = options.mission;
-    m.seed = options.seed;
+    m.seed = options.seed.value_or(kDefaultSeed);
     m.simulatedSeconds = simulated;
     m.wallSeconds = wall;
     if (const UIcontrol* c = UIcontrol::Obj) {
@@ -147,6 +162,15 @@ std::string summaryJson(const MatchSummary& m) {
 
 }  // namespace
 
+std::uint64_t matchSeed(const Options& options, bool windowed) {
+    if (options.seed) return *options.seed;
+    if (!windowed || !options.screenshot.empty()) return kDefaultSeed;
+    // From the system's source (getrandom on Linux), not a clock; 32 bits keep it short enough
+    // to read off the pause panel and type back.
+    std::random_device entropy;
+    return std::uint64_t(entropy());
+}
+
 MatchSummary playHeadlessMatch(const Options& options, std::ostream& out) {
     const auto wallStart = std::chrono::steady_clock::now();
     Engine engine(engineConfig(options));
@@ -168,8 +192,8 @@ MatchSummary playHeadlessMatch(const Options& options, std::ostream& out) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const MatchSummary summary = summarise(options, simulated, wall);
     if (options.framesGiven) {
-        out << fmt::format("Kestrel headless run: mission {}, seed {}, {} frames\n", options.mission, options.seed,
-                           engine.frameCount());
+        out << fmt::format("Kestrel headless run: mission {}, seed {}, {} frames\n", options.mission,
+                           options.seed.value_or(kDefaultSeed), engine.frameCount());
         out << fmt::format("saved progress: {}\n",
                            engine.store().persistent() ? engine.store().path().string() : std::string("in memory only"));
         describeMatch(out, engine);
@@ -178,22 +202,24 @@ MatchSummary playHeadlessMatch(const Options& options, std::ostream& out) {
 }
 
 int runHeadless(const Options& options, std::ostream& out) {
+    // A report that cannot be written fails the run (status 1) before the match is played.
+    auto cannotWrite = [&options] {
+        std::cerr << "kestrel: cannot write the report to " << options.report.string() << ": " << std::strerror(errno)
+                  << "\n";
+        return 1;
+    };
     std::ofstream report;
     if (!options.report.empty()) {
+        errno = 0;
         report.open(options.report);
-        if (!report) {
-            std::cerr << "kestrel: cannot write the report to " << options.report.string() << "\n";
-            return 1;
-        }
+        if (!report) return cannotWrite();
     }
     const MatchSummary summary = playHeadlessMatch(options, out);
     out << summaryLine(summary) << "\n";
     if (report.is_open()) {
+        errno = 0;
         report << summaryJson(summary);
-        if (!report.flush()) {
-            std::cerr << "kestrel: cannot write the report to " << options.report.string() << "\n";
-            return 1;
-        }
+        if (!report.flush()) return cannotWrite();
     }
     return 0;
 }
@@ -210,10 +236,18 @@ int runWindowed(const Options& options, std::ostream& out) {
     std::string error;
     std::unique_ptr<Window> window = Window::open(windowConfig, error);
     if (!window) {
+        // A picture cannot be had without a display; a game can still be played headless.
+        if (!options.screenshot.empty()) {
+            std::cerr << "kestrel: cannot take the screenshot: " << error << "\n";
+            return 1;
+        }
         std::cerr << "kestrel: " << error << "; playing a headless match instead.\n";
         return runHeadless(options, out);
     }
-    Engine engine(engineConfig(options));
+    Options played = options;
+    played.seed = matchSeed(options, true);
+    Log::info("Seed {} (replay this match with --seed {})", *played.seed, *played.seed);
+    Engine engine(engineConfig(played));
     engine.audio().openDevice();
     Presenter presenter;
     if (!presenter.init(error)) {
@@ -270,6 +304,20 @@ int runWindowed(const Options& options, std::ostream& out) {
         }
     }
     return 0;
+}
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out) {
+    ParseResult parsed = parseCommandLine(args);
+    if (!parsed.options) {
+        std::cerr << "kestrel: " << parsed.error << "\n\n" << usage();
+        return 2;
+    }
+    const Options& options = *parsed.options;
+    if (options.help) {
+        out << usage();
+        return 0;
+    }
+    return options.headless ? runHeadless(options, out) : runWindowed(options, out);
 }
 
 }  // namespace kestrel::app

@@ -5,8 +5,18 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace kestrel::app {
+
+/// The seed a run plays without --seed where it must repeat: headless runs (tests, reports) and
+/// screenshots.
+inline constexpr std::uint64_t kDefaultSeed = 1;
+
+/// The seed the match plays: --seed when given; otherwise a fresh one from the system's entropy
+/// source for a game in the window (every launch a new match, shown so it can be replayed), and
+/// kDefaultSeed for a headless run or a screenshot.
+std::uint64_t matchSeed(const Options& options, bool windowed);
 
 /// How a headless match went.
 struct MatchSummary {
@@ -37,5 +47,11 @@ void windowFocusLost();
 /// Plays in a window until it is closed (or, with --screenshot, until the frame is saved). When
 /// no window can be opened it says why and plays the headless run instead.
 int runWindowed(const Options& options, std::ostream& out);
+
+/// The whole command line: parses it, then plays in the window or headless. Returns the process
+/// exit status: 0 done, 1 what was asked could not be done (a file that cannot be written, no
+/// display for a screenshot, no OpenGL), 2 a wrong command line (the reason and the usage go to
+/// standard error).
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace kestrel::app

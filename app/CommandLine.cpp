@@ -29,19 +29,26 @@ std::string usage() {
            "  --headless        play one match without window or sound, to its result page or the\n"
            "                    time cap, and print a summary line\n"
            "  --max-seconds N   headless: end the match after N simulated seconds (default 1800)\n"
-           "  --report FILE     headless: also write the summary to FILE as JSON\n"
+           "  --report FILE     with --headless: also write the summary to FILE as JSON\n"
            "  --frames N        headless: stop after N frames (60 a second) and print the match state;\n"
            "                    windowed with --screenshot: the frame to save (default 120)\n"
            "  --mission 1|2|3   mission to play: 25, 50 or 100 combatants (default 2)\n"
-           "  --seed N          seed of the random generator (default 1): same seed, same match\n"
+           "  --seed N          seed of the random generator: same seed, same match (default: 1\n"
+           "                    headless and with --screenshot; in the window a fresh one, shown\n"
+           "                    on the pause panel)\n"
            "  --data-dir DIR    where saved progress lives (default $XDG_DATA_HOME/kestrel), and\n"
            "                    cached navigation meshes (DIR/cache; default $XDG_CACHE_HOME/kestrel)\n"
            "  --bots N          place N bots (0 to 500) on the island at the start instead of the\n"
-           "                    transport's drops (soak runs and benchmarks)\n"
+           "                    transport's drops (soak runs and benchmarks); with 0 the match is\n"
+           "                    won 2 s in\n"
            "  --dev             developer shortcuts (left Control wins the match)\n"
-           "  --screenshot FILE in the window, save a PNG of frame N (--frames, default 120) and exit\n"
+           "  --screenshot FILE in the window (not with --headless), save a PNG of frame N (--frames,\n"
+           "                    default 120) and exit\n"
            "  --no-instancing   in the window, draw every mesh renderer on its own (to measure)\n"
-           "  --help            show this text\n";
+           "  --help            show this text\n"
+           "\n"
+           "Exit status: 0 done; 1 something asked for could not be done (a report or screenshot\n"
+           "that cannot be written, no display for a screenshot, no OpenGL); 2 a wrong command line.\n";
 }
 
 std::filesystem::path defaultCacheDir() {
@@ -59,7 +66,19 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+        const std::size_t at = i;
+        // The next word, unless it is missing or is itself an option ("--report --headless" must
+        // not write a report named "--headless").
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return nullptr;
+            return &args[++i];
+        };
+        // What the option needs, and what stood in its place when another option did.
+        auto needs = [&](const std::string& what) -> ParseResult {
+            std::string error = arg + " needs " + what;
+            if (at + 1 < args.size() && args[at + 1].starts_with("--")) error += ", not the option '" + args[at + 1] + "'";
+            return {std::nullopt, error};
+        };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--headless") {
@@ -68,40 +87,47 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.dev = true;
         } else if (arg == "--data-dir") {
             const std::string* v = value();
-            if (!v || v->empty()) return {std::nullopt, "--data-dir needs a directory"};
+            if (!v || v->empty()) return needs("a directory");
             o.dataDir = *v;
         } else if (arg == "--seed") {
             const std::string* v = value();
-            if (!v || !parseNumber<std::uint64_t>(*v, o.seed, 0, std::numeric_limits<std::uint64_t>::max()))
-                return {std::nullopt, "--seed needs a whole number of 0 or more"};
+            std::uint64_t seed = 0;
+            if (!v || !parseNumber<std::uint64_t>(*v, seed, 0, std::numeric_limits<std::uint64_t>::max()))
+                return needs("a whole number of 0 or more");
+            o.seed = seed;
         } else if (arg == "--mission") {
             const std::string* v = value();
-            if (!v || !parseNumber<int>(*v, o.mission, 1, 3)) return {std::nullopt, "--mission needs 1, 2 or 3"};
+            if (!v || !parseNumber<int>(*v, o.mission, 1, 3)) return needs("1, 2 or 3");
         } else if (arg == "--frames") {
             const std::string* v = value();
-            if (!v || !parseNumber<int>(*v, o.frames, 1, 100000000))
-                return {std::nullopt, "--frames needs a whole number of 1 or more"};
+            if (!v || !parseNumber<int>(*v, o.frames, 1, 100000000)) return needs("a whole number of 1 or more");
             o.framesGiven = true;
         } else if (arg == "--max-seconds") {
             const std::string* v = value();
-            if (!v || !parseNumber<int>(*v, o.maxSeconds, 1, 86400))
-                return {std::nullopt, "--max-seconds needs a whole number from 1 to 86400"};
+            if (!v || !parseNumber<int>(*v, o.maxSeconds, 1, 86400)) return needs("a whole number from 1 to 86400");
         } else if (arg == "--report") {
             const std::string* v = value();
-            if (!v || v->empty()) return {std::nullopt, "--report needs a file name"};
+            if (!v || v->empty()) return needs("a file name");
             o.report = *v;
         } else if (arg == "--bots") {
             const std::string* v = value();
-            if (!v || !parseNumber<int>(*v, o.bots, 0, 500)) return {std::nullopt, "--bots needs a whole number from 0 to 500"};
+            if (!v || !parseNumber<int>(*v, o.bots, 0, 500)) return needs("a whole number from 0 to 500");
         } else if (arg == "--screenshot") {
             const std::string* v = value();
-            if (!v || v->empty()) return {std::nullopt, "--screenshot needs a file name"};
+            if (!v || v->empty()) return needs("a file name");
             o.screenshot = *v;
         } else if (arg == "--no-instancing") {
             o.instancing = false;
         } else {
             return {std::nullopt, "unknown option '" + arg + "'"};
         }
+    }
+    // Options that one kind of run would quietly ignore are refused instead.
+    if (!o.report.empty() && !o.headless) {
+        return {std::nullopt, "--report writes the summary of a headless match: add --headless"};
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        return {std::nullopt, "--screenshot saves a picture of the window: it cannot go with --headless"};
     }
     return {o, {}};
 }

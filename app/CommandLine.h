@@ -12,7 +12,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     std::filesystem::path dataDir;   // empty: the default data directory
-    std::uint64_t seed = 1;
+    std::optional<std::uint64_t> seed;  // empty: not given (see matchSeed in App.h)
     int mission = 2;
     int frames = 1200;               // headless: a cap on the frames, when --frames is given
     bool dev = false;

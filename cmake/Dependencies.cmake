@@ -9,6 +9,8 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # Window, OpenGL (loaded by epoxy, so no OpenGL::GL) and stb (Debian's libstb already holds the
 # implementations: never define STB_*_IMPLEMENTATION).
 find_package(SDL2 CONFIG REQUIRED)
+# Xlib: the window asks the X server for its real size (SDL's own can be stale on X11).
+find_package(X11 REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Recast/Detour ships neither a CMake config nor a .pc: imported targets by hand, named as

@@ -5,6 +5,7 @@
 #include "content/Ui.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/EventSystem.h"
@@ -158,6 +159,9 @@ void buildPausePanel(GameObject* canvas, UIcontrol& c) {
     auto* sensitivity = track->gameObject().addComponent<Checkslidervalue>();
     sensitivity->Slidervalue = slider;
     slider->onValueChanged.push_back([sensitivity](float) { sensitivity->CheckSlidervaluefunc(); });
+    // The match's seed in small print: --seed with it plays this match again.
+    ui::text(page, "Seedtext", "SEED " + std::to_string(Engine::current().config().seed), ui::kBottom, {900, 40},
+             {0, 36}, 22, {1, 1, 1, 0.6f});
     page->setActive(false);
 }
 

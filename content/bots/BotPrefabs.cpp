@@ -340,8 +340,7 @@ void placeGroundBots(int count) {
             ++placed;
         }
     }
-    transport->Totalplayerstocreate = 0;
-    transport->Totalplayersalive = placed;
+    transport->placedBots(placed);
 }
 
 void dropFallingBodies(int count, float height) {

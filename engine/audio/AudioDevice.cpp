@@ -1,9 +1,14 @@
 #include "engine/audio/AudioDevice.h"
 
+#include "engine/core/Log.h"
+
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace kestrel::engine {
@@ -24,6 +29,57 @@ struct Command {
     Voice voice;
     float value = 0.0f;
 };
+
+// While SDL probes for a device, the sound libraries it loads (ALSA above all) print their own
+// complaints straight to standard error, several lines for one missing card. The probe's output
+// is held aside and handed to the log at debug level; the caller says in one line what came of it.
+class HeldStandardError {
+public:
+    HeldStandardError() {
+        std::fflush(stderr);
+        held_ = std::tmpfile();  // a file, not a pipe: nothing the libraries write can block them
+        saved_ = held_ ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0 && ::dup2(::fileno(held_), STDERR_FILENO) < 0) putBack();
+    }
+    ~HeldStandardError() { release(); }
+    HeldStandardError(const HeldStandardError&) = delete;
+    HeldStandardError& operator=(const HeldStandardError&) = delete;
+
+    /// Puts standard error back and returns what was written to it meanwhile.
+    std::string release() {
+        std::string text;
+        if (saved_ >= 0) {
+            putBack();
+            std::rewind(held_);
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, held_)) > 0;) text.append(buffer, n);
+        }
+        if (held_) std::fclose(held_);
+        held_ = nullptr;
+        return text;
+    }
+
+private:
+    void putBack() {
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    std::FILE* held_ = nullptr;
+    int saved_ = -1;
+};
+
+void logHeld(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) Log::debug("Sound probe: {}", std::string_view(text).substr(start, end - start));
+        start = end + 1;
+    }
+}
 
 }  // namespace
 
@@ -89,6 +145,13 @@ struct AudioDevice::Impl {
 };
 
 std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error) {
+    HeldStandardError quiet;
+    std::unique_ptr<AudioDevice> device = probe(error);
+    logHeld(quiet.release());
+    return device;
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::probe(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -11,7 +11,8 @@ namespace kestrel::engine {
 
 class AudioDevice {
 public:
-    /// Opens the default output; null (with the reason) when there is no usable device.
+    /// Opens the default output; null (with the reason) when there is no usable device. What the
+    /// sound libraries print on standard error meanwhile goes to the log at debug level instead.
     static std::unique_ptr<AudioDevice> open(std::string& error);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
@@ -28,6 +29,7 @@ public:
 
 private:
     AudioDevice() = default;
+    static std::unique_ptr<AudioDevice> probe(std::string& error);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

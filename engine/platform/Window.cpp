@@ -4,8 +4,11 @@
 #include "engine/input/Input.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
+// Xlib's macros (through SDL_syswm.h) that clash with the engine's names.
+#undef None
 
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +23,35 @@ struct Window::Impl {
     // What SDL was last told, so the input's requests reach it only when they change.
     bool textInput = false;
     bool relativeMouse = false;
+    // The window's size as last measured: in drawable pixels, and in the window coordinates that
+    // mouse events use.
+    int pixelWidth = 0, pixelHeight = 0;
+    int pointWidth = 0, pointHeight = 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // On X11, SDL keeps the size it expects rather than the size the server has: a full-screen
+    // switch that no window manager carries out (or that it undoes) leaves SDL a size the window
+    // does not have, and no event tells it otherwise. The server is asked instead.
+    Display* x11 = nullptr;
+    ::Window x11Window = 0;
+#endif
+
+    /// Takes the window's size from where it is true: the X server, else SDL.
+    void measure() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (x11) {
+            ::Window root = 0;
+            int x = 0, y = 0;
+            unsigned int w = 0, h = 0, border = 0, depth = 0;
+            if (XGetGeometry(x11, x11Window, &root, &x, &y, &w, &h, &border, &depth)) {
+                pixelWidth = pointWidth = int(w);  // X has no scaled points: one pixel each
+                pixelHeight = pointHeight = int(h);
+                return;
+            }
+        }
+#endif
+        SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
+        SDL_GetWindowSize(window, &pointWidth, &pointHeight);
+    }
     ~Impl() {
         for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
         if (context) SDL_GL_DeleteContext(context);
@@ -117,6 +149,15 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         return nullptr;
     }
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w->impl_->window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        w->impl_->x11 = info.info.x11.display;
+        w->impl_->x11Window = info.info.x11.window;
+    }
+#endif
+    w->impl_->measure();
     // SDL starts with text input on; it stays off until a text field asks for it.
     SDL_StopTextInput();
     w->fullscreen_ = config.fullscreen;
@@ -127,17 +168,9 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
 
 Window::~Window() = default;
 
-int Window::width() const {
-    int wi = 0, he = 0;
-    SDL_GL_GetDrawableSize(impl_->window, &wi, &he);
-    return wi;
-}
+int Window::width() const { return impl_->pixelWidth; }
 
-int Window::height() const {
-    int wi = 0, he = 0;
-    SDL_GL_GetDrawableSize(impl_->window, &wi, &he);
-    return he;
-}
+int Window::height() const { return impl_->pixelHeight; }
 
 void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
@@ -161,15 +194,18 @@ void Window::followRequests(const InputState& input) {
 bool Window::pumpEvents(InputState& input) {
     // Requests made during the last frame, before this frame's events are read in their light.
     followRequests(input);
+    // Every frame: a window manager may resize the window, or carry out a full-screen switch,
+    // frames after it was asked.
+    impl_->measure();
     int w = width(), h = height();
     input.setScreenSize(w, h);
     // SDL measures from the top-left in window points; the engine from the bottom-left in pixels.
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    const int ww = impl_->pointWidth, wh = impl_->pointHeight;
     float sx = ww > 0 ? float(w) / float(ww) : 1.0f, sy = wh > 0 ? float(h) / float(wh) : 1.0f;
     auto toScreen = [&](float x, float y) { return Vec2(x * sx, float(h) - y * sy); };
     const bool captured = SDL_GetRelativeMouseMode() == SDL_TRUE;
     bool open = true;
+    bool resized = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -177,11 +213,15 @@ bool Window::pumpEvents(InputState& input) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+                resized = resized || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
-                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) setFullscreen(!fullscreen_);
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                    setFullscreen(!fullscreen_);
+                    resized = true;
+                }
                 KeyCode k = keyFor(e.key.keysym.sym);
                 if (k == KeyCode::None) break;
                 e.type == SDL_KEYDOWN ? input.pressKey(k) : input.releaseKey(k);
@@ -254,6 +294,11 @@ bool Window::pumpEvents(InputState& input) {
         }
     }
     followRequests(input);
+    // A resize or a full-screen switch in this frame's events: the frame is drawn at the new size.
+    if (resized) {
+        impl_->measure();
+        input.setScreenSize(width(), height());
+    }
     return open;
 }
 

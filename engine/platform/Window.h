@@ -33,7 +33,8 @@ public:
     bool pumpEvents(InputState& input);
     /// Shows the drawn frame.
     void present();
-    /// Drawable size in pixels.
+    /// Drawable size in pixels, as measured when the window opened and at every pumpEvents (on
+    /// X11 from the X server, which knows it even when SDL does not).
     int width() const;
     int height() const;
     bool focused() const { return focused_; }

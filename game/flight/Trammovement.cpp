@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
+#include "game/bots/AIplayerhealthscript.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
@@ -104,6 +105,19 @@ void Trammovement::Createplayersagain() {
     startReleases();
     transform().setPosition(Initialpos);
     Dontmove = false;
+}
+
+void Trammovement::placedBots(int alive) {
+    Totalplayerstocreate = 0;
+    Totalplayersalive = alive;
+    UIcontrol* hud = UIcontrol::Obj;
+    if (!hud) return;
+    if (hud->Totalplayersalive) hud->Totalplayersalive->text = std::to_string(Totalplayersalive);
+    if (Totalplayersalive == 0) {
+        invoke("ShowLevelComplete", AIplayerhealthscript::kWinDelay, [] {
+            if (UIcontrol* controller = UIcontrol::Obj) controller->ShowLevelComplete();
+        });
+    }
 }
 
 GameObject* Trammovement::CreateAIplayernow(const std::string& Nameofplayer, const Transform& AIplayerpos) {

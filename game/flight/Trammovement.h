@@ -54,6 +54,11 @@ public:
     engine::GameObject* CreateAIplayernow(const std::string& Nameofplayer, const engine::Vec3& position,
                                           const engine::Quat& rotation);
 
+    /// Bots put on the island at once instead of dropped (soak runs, tests): `alive` of them are
+    /// there, none is left to release, and the HUD shows the count. With none there the match is
+    /// won as after its last elimination, 2 s later.
+    void placedBots(int alive);
+
     /// Creates a new falling body or landed bot and adds it to `pool`.
     static engine::GameObject* createPooled(std::vector<engine::Ref<engine::GameObject>>& pool,
                                             const std::string& name, const engine::Vec3& position,

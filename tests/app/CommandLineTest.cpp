@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -48,6 +49,112 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
         ParseResult r = parseCommandLine(args);
         EXPECT_FALSE(r.options);
         EXPECT_FALSE(r.error.empty());
+    }
+}
+
+// An option is never taken as the one before it's value, and options that a kind of run would
+// ignore are refused: each row names what the message must point at.
+TEST(CommandLine, RefusesAnOptionAsAValueAndOptionsTheRunWouldIgnore) {
+    struct Row {
+        std::vector<std::string> args;
+        std::vector<std::string> named;
+    };
+    const std::vector<Row> rows = {
+        {{"--report", "--headless", "--frames", "5"}, {"--report", "'--headless'"}},
+        {{"--headless", "--report", "--frames", "5"}, {"--report", "'--frames'"}},
+        {{"--screenshot", "--frames", "30"}, {"--screenshot", "'--frames'"}},
+        {{"--data-dir", "--dev"}, {"--data-dir", "'--dev'"}},
+        {{"--seed", "--headless"}, {"--seed", "'--headless'"}},
+        {{"--mission", "--bots", "3"}, {"--mission", "'--bots'"}},
+        {{"--report", "r.json"}, {"--report", "--headless"}},
+        {{"--headless", "--screenshot", "shot.png"}, {"--screenshot", "--headless"}},
+    };
+    for (const Row& row : rows) {
+        std::string line;
+        for (const std::string& a : row.args) line += a + " ";
+        SCOPED_TRACE(line);
+        ParseResult r = parseCommandLine(row.args);
+        EXPECT_FALSE(r.options);
+        for (const std::string& word : row.named) EXPECT_NE(r.error.find(word), std::string::npos) << r.error;
+    }
+    // A value that merely contains dashes, or a negative-looking word, is still a value.
+    ParseResult dashed = parseCommandLine({"--headless", "--report", "my--report.json", "--data-dir", "-dir"});
+    ASSERT_TRUE(dashed.options) << dashed.error;
+    EXPECT_EQ(dashed.options->report, "my--report.json");
+    EXPECT_EQ(dashed.options->dataDir, "-dir");
+}
+
+// Exit status of the whole command line: 2 and the usage for a wrong command line, 1 without the
+// usage when what it asks cannot be done, and nothing written where no match was played.
+TEST(CommandLine, ExitStatusTellsAWrongCommandLineFromAFailedRun) {
+    struct Row {
+        std::vector<std::string> args;
+        int status;
+        bool usage;
+    };
+    const std::vector<Row> rows = {
+        {{"--report", "--headless", "--frames", "5"}, 2, true},
+        {{"--report", "r.json"}, 2, true},
+        {{"--headless", "--screenshot", "shot.png"}, 2, true},
+        {{"--bots", "501"}, 2, true},
+        {{"--headless", "--report", "/nonexistent-dir/report.json"}, 1, false},
+    };
+    const auto cwd = std::filesystem::current_path();
+    const auto dir = std::filesystem::temp_directory_path() / "kestrel-exit-status-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);  // where a report named after an option would appear
+    for (const Row& row : rows) {
+        std::string line;
+        for (const std::string& a : row.args) line += a + " ";
+        SCOPED_TRACE(line);
+        std::ostringstream out, err;
+        std::streambuf* cerr = std::cerr.rdbuf(err.rdbuf());
+        const int status = runCommandLine(row.args, out);
+        std::cerr.rdbuf(cerr);
+        EXPECT_EQ(status, row.status);
+        EXPECT_EQ(err.str().find("Usage: kestrel") != std::string::npos, row.usage) << err.str();
+        EXPECT_NE(err.str().find("kestrel: "), std::string::npos) << "a reason is given";
+        EXPECT_TRUE(out.str().empty()) << out.str();
+        EXPECT_TRUE(std::filesystem::is_empty(dir)) << "nothing was written";
+    }
+    std::filesystem::current_path(cwd);
+    std::filesystem::remove_all(dir);
+}
+
+// Without --seed the window plays a fresh match every launch; headless runs and screenshots keep
+// one default so that tests and reports repeat.
+TEST(CommandLine, TheSeedIsFreshInTheWindowOnlyWhenNotGiven) {
+    ParseResult none = parseCommandLine({});
+    ASSERT_TRUE(none.options);
+    EXPECT_FALSE(none.options->seed) << "no seed given";
+    ParseResult given = parseCommandLine({"--seed", "0"});
+    ASSERT_TRUE(given.options);
+    EXPECT_EQ(given.options->seed, 0u);
+
+    Options shot = *none.options;
+    shot.screenshot = "shot.png";
+    struct Row {
+        const char* what;
+        const Options& options;
+        bool windowed;
+        std::optional<std::uint64_t> expected;  // empty: a fresh one
+    };
+    const Row rows[] = {
+        {"given, in the window", *given.options, true, 0u},
+        {"given, headless", *given.options, false, 0u},
+        {"not given, headless", *none.options, false, kDefaultSeed},
+        {"not given, a screenshot", shot, true, kDefaultSeed},
+        {"not given, in the window", *none.options, true, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.expected) {
+            EXPECT_EQ(matchSeed(row.options, row.windowed), *row.expected);
+        } else {
+            const std::uint64_t a = matchSeed(row.options, row.windowed), b = matchSeed(row.options, row.windowed);
+            EXPECT_NE(a, b) << "two launches, two matches";
+        }
     }
 }
 

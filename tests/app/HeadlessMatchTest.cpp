@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "game/ProcessState.h"
+#include "game/bots/AIplayerhealthscript.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -57,6 +58,54 @@ TEST(HeadlessMatch, Mission2Seed1) { playsToTheEndTheSameWayTwice(2, 1); }
 TEST(HeadlessMatch, Mission2Seed2) { playsToTheEndTheSameWayTwice(2, 2); }
 TEST(HeadlessMatch, Mission3Seed1) { playsToTheEndTheSameWayTwice(3, 1); }
 TEST(HeadlessMatch, Mission3Seed2) { playsToTheEndTheSameWayTwice(3, 2); }
+
+// Bots put on the island with --bots: the HUD's alive count is the number really standing there.
+std::filesystem::path scratchDir(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+TEST(HeadlessMatchBots, TheHudCountsTheBotsPlacedOnTheIsland) {
+    const auto dir = scratchDir("kestrel-bots-");
+    for (int bots : {0, 3, 12}) {
+        SCOPED_TRACE(bots);
+        resetProcessState();
+        Options o;
+        o.headless = true;
+        o.dataDir = dir;
+        o.bots = bots;
+        o.frames = 30;
+        o.framesGiven = true;
+        std::ostringstream out;
+        playHeadlessMatch(o, out);
+        const std::string n = std::to_string(bots);
+        EXPECT_NE(out.str().find("players alive: " + n + " "), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("bots: " + n + " on the ground, 0 falling, 0 still to drop"), std::string::npos)
+            << out.str();
+    }
+    resetProcessState();
+    std::filesystem::remove_all(dir);
+}
+
+// With no bot on the island there is nobody left to eliminate: the match is won as after its last
+// elimination, 2 s in, and pays like any win.
+TEST(HeadlessMatchBots, NoBotsIsAWon) {
+    resetProcessState();
+    const auto dir = scratchDir("kestrel-no-bots-");
+    Options o;
+    o.headless = true;
+    o.dataDir = dir;
+    o.bots = 0;
+    o.maxSeconds = 30;  // the time cap, should the win never come
+    std::ostringstream out;
+    const MatchSummary m = playHeadlessMatch(o, out);
+    EXPECT_EQ(m.result, "won");
+    EXPECT_EQ(m.botsLeft, 0);
+    EXPECT_NEAR(m.simulatedSeconds, AIplayerhealthscript::kWinDelay, 0.1);
+    resetProcessState();
+    std::filesystem::remove_all(dir);
+}
 
 TEST(HeadlessMatchReport, AnUnwritableReportIsRefusedBeforePlaying) {
     Options o;

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Menupage.h"
@@ -94,6 +95,18 @@ TEST_F(ScenesTest, HudButtonsRunTheirOperations) {
     buttonNamed("Nextbutton")->click();
     frames(5);
     EXPECT_EQ(SceneManager::activeScene().name(), "Menu");
+}
+
+// The pause panel shows the match's seed, so that any match can be played again with --seed.
+TEST_F(ScenesTest, ThePausePanelShowsTheMatchSeed) {
+    enter(content::kMainScene);
+    buttonNamed("Pausebutton")->click();
+    GameObject* seed = GameObject::find("Seedtext");
+    ASSERT_NE(seed, nullptr);
+    EXPECT_TRUE(seed->activeInHierarchy());
+    EXPECT_TRUE(seed->transform().isChildOf(UIcontrol::Obj->Pauseset->transform()));
+    ASSERT_NE(seed->getComponent<Text>(), nullptr);
+    EXPECT_EQ(seed->getComponent<Text>()->text, "SEED " + std::to_string(engine().config().seed));
 }
 
 TEST_F(ScenesTest, ThePlayerRidesTheTransportAtItsDropPoint) {
