@@ -35,10 +35,13 @@ const char* levelName(LogLevel level) {
 }
 
 // Length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it is not one
-// (a stray continuation byte, an overlong form, a surrogate, past U+10FFFF, or cut short).
+// (a stray continuation byte, an overlong form, a surrogate, past U+10FFFF, or cut short), and
+// 0 for a control character other than tab and newline (a NUL would cut the console line short,
+// an escape sequence would drive the terminal).
 std::size_t sequenceLength(std::string_view text) {
     const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
+    if (lead < 0x20) return lead == '\t' || lead == '\n' ? 1 : 0;
     if (lead < 0x80) return 1;
     std::size_t length = 0;
     // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
@@ -57,10 +60,11 @@ std::size_t sequenceLength(std::string_view text) {
     return length;
 }
 
-// Lines can carry bytes from damaged files or the network; a terminal or a log viewer should get
-// text, so each byte that is not part of a well-formed UTF-8 sequence becomes \xNN. Returns false
-// (and leaves `out` alone) when the line is already valid, the usual case.
-bool escapeInvalidUtf8(std::string_view line, std::string& out) {
+// Lines can carry bytes from damaged files or the network; the console and the sinks should get
+// text, so each byte that is not part of well-formed UTF-8 (or is a control character other than
+// tab and newline) becomes \xNN. Returns false, leaving `out` alone, when there is nothing to
+// escape: the usual case, which costs no allocation.
+bool escapeBytes(std::string_view line, std::string& out) {
     std::size_t i = 0;
     while (i < line.size()) {
         const std::size_t n = sequenceLength(line.substr(i));
@@ -88,7 +92,7 @@ void Log::write(LogLevel level, std::string_view line) {
     LogState& s = state();
     if (level < s.threshold || level == LogLevel::Off) return;
     std::string escaped;
-    if (escapeInvalidUtf8(line, escaped)) line = escaped;
+    if (escapeBytes(line, escaped)) line = escaped;
     std::vector<Sink> sinks;
     {
         std::lock_guard lock(s.mutex);

@@ -30,7 +30,7 @@ private:
     int id_ = 0;
 };
 
-TEST(Log, BytesThatAreNotUtf8ReachSinksEscaped) {
+TEST(Log, BytesThatAreNotUtf8OrAreControlsReachSinksEscaped) {
     struct Row {
         const char* name;
         std::string in;
@@ -40,7 +40,8 @@ TEST(Log, BytesThatAreNotUtf8ReachSinksEscaped) {
         {"ascii", "plain text", "plain text"},
         {"two, three and four byte characters", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"},
         {"highest code point", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
-        {"embedded nul", std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"tab and newline", "a\tb\nc", "a\tb\nc"},
+        {"nul, carriage return and escape", std::string("a\0b\rc\x1b[31m", 10), "a\\x00b\\x0Dc\\x1B[31m"},
         {"lone continuation byte", "a\x80z", "a\\x80z"},
         {"bytes never used", "\xff\xfe", "\\xFF\\xFE"},
         {"overlong two-byte", "\xc0\xaf", "\\xC0\\xAF"},
