@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -184,10 +185,11 @@ int pragmaText(sqlite3* db, const char* sql, std::string& out) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Reads one scan's rows into `salvage` until it ends, meets a row already read, or hits damage.
-// Returns false when it stopped at damage.
+// Reads one scan's rows into `salvage` until it ends, hits damage, or (backward) reaches the rows
+// the forward scan read, up to rowid `stopAt`. `highest` follows the largest rowid met. Returns
+// false when it stopped at damage.
 bool scanRows(sqlite3* db, const char* sql, Salvage& salvage, std::map<std::string, std::size_t>& byKey,
-              sqlite3_int64 stopAt) {
+              std::optional<sqlite3_int64> stopAt, sqlite3_int64& highest) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     StmtPtr stmt(raw);
@@ -195,7 +197,8 @@ bool scanRows(sqlite3* db, const char* sql, Salvage& salvage, std::map<std::stri
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = stmt.get();
         const sqlite3_int64 rowid = sqlite3_column_int64(row, 0);
-        if (rowid == stopAt) return true;
+        if (stopAt && rowid <= *stopAt) return true;
+        highest = std::max(highest, rowid);
         if (sqlite3_column_type(row, 1) != SQLITE_TEXT) {
             salvage.leftOut.push_back(fmt::format("(row {})", rowid));
             continue;
@@ -229,11 +232,11 @@ bool scanRows(sqlite3* db, const char* sql, Salvage& salvage, std::map<std::stri
 Salvage salvage(sqlite3* db) {
     Salvage salvage;
     std::map<std::string, std::size_t> byKey;
-    if (!scanRows(db, kScanForward, salvage, byKey, -1)) {
+    sqlite3_int64 highest = std::numeric_limits<sqlite3_int64>::min();
+    if (!scanRows(db, kScanForward, salvage, byKey, std::nullopt, highest)) {
         salvage.incomplete = true;
-        sqlite3_int64 lastRead = 0;
-        for (const SavedRow& row : salvage.rows) lastRead = std::max(lastRead, row.rowid);
-        scanRows(db, kScanBackward, salvage, byKey, lastRead);
+        sqlite3_int64 ignored = 0;
+        scanRows(db, kScanBackward, salvage, byKey, highest, ignored);
     }
     std::sort(salvage.rows.begin(), salvage.rows.end(),
               [](const SavedRow& a, const SavedRow& b) { return a.rowid < b.rowid; });
