@@ -155,7 +155,9 @@ struct SavedRow {
 struct Salvage {
     std::vector<SavedRow> rows;  // one per key, in table order
     std::vector<std::string> leftOut;  // keys whose kind or value is damaged
-    int duplicates = 0;  // keys found in more than one row (a damaged index lets that happen)
+    // Keys found in more than one row (a damaged index lets a write add a second one), each with
+    // the value of the row that was dropped.
+    std::vector<std::string> duplicates;
     bool incomplete = false;  // reading stopped at damage, so rows may be missing
 };
 
@@ -221,9 +223,12 @@ bool scanRows(sqlite3* db, const char* sql, Salvage& salvage, std::map<std::stri
             salvage.rows.push_back(std::move(saved));
             continue;
         }
-        // The row written last is the value the game last saved.
-        ++salvage.duplicates;
-        if (salvage.rows[it->second].rowid < rowid) salvage.rows[it->second] = std::move(saved);
+        // The row written last holds the value the game saved last; the other is named in the log.
+        SavedRow& kept = salvage.rows[it->second];
+        if (kept.rowid < rowid) std::swap(kept, saved);
+        salvage.duplicates.push_back(fmt::format(
+            "'{}' (dropped the earlier '{}')", oneLine(saved.key),
+            oneLine(saved.kind == kKindInt ? std::to_string(saved.number) : saved.text)));
     }
     return rc == SQLITE_DONE;
 }
@@ -484,9 +489,10 @@ void reportRecovery(const fs::path& file, const std::string& reason, const fs::p
     std::vector<std::string_view> keys;
     for (const SavedRow& row : salvage.rows) keys.push_back(row.key);
     std::string extra;
-    if (salvage.duplicates > 0)
-        extra += fmt::format("; {} stored more than once kept the last value written",
-                             count(std::size_t(salvage.duplicates), "key"));
+    if (!salvage.duplicates.empty()) {
+        extra += "; stored more than once, kept the last value written: ";
+        for (std::size_t i = 0; i < salvage.duplicates.size(); ++i) extra += (i ? ", " : "") + salvage.duplicates[i];
+    }
     if (!salvage.leftOut.empty())
         extra += fmt::format("; left out: {}", keyList({salvage.leftOut.begin(), salvage.leftOut.end()}));
     Log::info("Recovered saved progress: {}{}", keyList(keys), extra);

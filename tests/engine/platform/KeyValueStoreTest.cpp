@@ -376,6 +376,33 @@ TEST_F(KeyValueStoreTest, DamagedIndexIsCaughtAndEveryValueCarriedOver) {
     EXPECT_EQ(raw.text("SELECT value FROM prefs NOT INDEXED WHERE key = 'TotalcashKestrel'"), "57000");
 }
 
+// A store from before the full check: its index lost a key, so the first-launch step wrote a
+// second row for it, and later saves went to that one.
+TEST_F(KeyValueStoreTest, KeyStoredTwiceByADamagedIndexKeepsTheLastWrittenValue) {
+    writePlayedStore(dir_);
+    const fs::path file = dir_ / "prefs.db";
+    const Layout layout = layoutOf(file);
+    std::string bytes = readBytes(file);
+    const std::size_t at = page(bytes, layout, layout.indexRoot).find("TotalcashKestrel");
+    ASSERT_NE(at, std::string_view::npos);
+    overwrite(bytes, (layout.indexRoot - 1) * layout.pageSize + at + 15, "X");
+    writeBytes(file, bytes);
+    {
+        RawDb raw(file);
+        ASSERT_EQ(raw.exec("INSERT INTO prefs VALUES ('TotalcashKestrel', 'int', 0)"), SQLITE_OK);
+        ASSERT_EQ(raw.exec("UPDATE prefs SET value = 30000 WHERE key = 'TotalcashKestrel'"), SQLITE_OK);
+        ASSERT_EQ(raw.text("SELECT count(*) FROM prefs NOT INDEXED WHERE key = 'TotalcashKestrel'"), "2");
+    }
+
+    LogCapture log;
+    auto store = KeyValueStore::open(dir_);
+    EXPECT_TRUE(log.has(LogLevel::Warning, {"damaged", fmt::format("{} values", playedValues().size())}));
+    EXPECT_TRUE(log.has(LogLevel::Info, {"'TotalcashKestrel'", "dropped the earlier '56300'"}));
+    EXPECT_EQ(store->getInt("TotalcashKestrel"), 30000);
+    RawDb raw(file);
+    EXPECT_EQ(raw.text("SELECT count(*) FROM prefs NOT INDEXED WHERE key = 'TotalcashKestrel'"), "1");
+}
+
 TEST_F(KeyValueStoreTest, EveryKindOfDamageEndsWithAMessageACopyAndTheReadableValues) {
     struct Row {
         const char* name;
