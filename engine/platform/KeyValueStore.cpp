@@ -396,7 +396,8 @@ int insertRows(sqlite3* db, const std::vector<SavedRow>& rows) {
         rc = bindText(stmt.get(), 1, row.key);
         if (rc == SQLITE_OK) rc = bindText(stmt.get(), 2, row.kind);
         if (rc == SQLITE_OK)
-            rc = row.kind == kKindInt ? sqlite3_bind_int(stmt.get(), 3, row.number) : bindText(stmt.get(), 3, row.text);
+            rc = row.kind == kKindInt ? sqlite3_bind_int(stmt.get(), 3, row.number)
+                                      : bindText(stmt.get(), 3, row.text);
         if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
@@ -458,7 +459,9 @@ void settleRecovered(const fs::path& file, const fs::path& recovered) {
     removeWithCompanions(recovered);
 }
 
-std::string count(std::size_t n, std::string_view noun) { return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s"); }
+std::string count(std::size_t n, std::string_view noun) {
+    return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s");
+}
 
 // Names a few keys for the log.
 std::string keyList(const std::vector<std::string_view>& keys) {
@@ -472,26 +475,28 @@ std::string keyList(const std::vector<std::string_view>& keys) {
 }
 
 // The warning that a damaged store was set aside, and an info line naming what was carried over.
-void reportRecovery(const fs::path& file, const std::string& reason, const fs::path& aside, const Salvage& salvage) {
+void reportRecovery(const fs::path& file, const std::string& reason, const fs::path& aside,
+                    const Salvage& salvage) {
     std::string lost;
     if (salvage.incomplete) lost += "; part of it could not be read, so some values may be lost";
     if (!salvage.leftOut.empty())
         lost += fmt::format("; {} left out (damaged)", count(salvage.leftOut.size(), "value"));
     if (salvage.rows.empty()) {
-        Log::warning("Saved progress at {} was damaged ({}); moved it to {} and started fresh: no values could be read "
-                     "from it",
+        Log::warning("Saved progress at {} was damaged ({}); moved it to {} and started fresh: no values could "
+                     "be read from it",
                      file.string(), reason, aside.string());
         return;
     }
-    Log::warning("Saved progress at {} was damaged ({}); moved it to {} and carried the {} that could still be read "
-                 "into a fresh store{}",
+    Log::warning("Saved progress at {} was damaged ({}); moved it to {} and carried the {} that could still "
+                 "be read into a fresh store{}",
                  file.string(), reason, aside.string(), count(salvage.rows.size(), "value"), lost);
     std::vector<std::string_view> keys;
     for (const SavedRow& row : salvage.rows) keys.push_back(row.key);
     std::string extra;
     if (!salvage.duplicates.empty()) {
         extra += "; stored more than once, kept the last value written: ";
-        for (std::size_t i = 0; i < salvage.duplicates.size(); ++i) extra += (i ? ", " : "") + salvage.duplicates[i];
+        for (std::size_t i = 0; i < salvage.duplicates.size(); ++i)
+            extra += (i ? ", " : "") + salvage.duplicates[i];
     }
     if (!salvage.leftOut.empty())
         extra += fmt::format("; left out: {}", keyList({salvage.leftOut.begin(), salvage.leftOut.end()}));
@@ -543,7 +548,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& dataDir) {
     auto withValues = [&salvage, &file](Connection c) {
         std::string error;
         if (c.db && !salvage.rows.empty() && !carryRows(c.db.get(), salvage.rows, error))
-            Log::error("Could not carry the recovered values into saved progress at {} ({})", file.string(), error);
+            Log::error("Could not carry the recovered values into saved progress at {} ({})", file.string(),
+                       error);
         return c;
     };
     std::string error;
@@ -551,7 +557,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& dataDir) {
     // then written into the fresh store once it is open.
     bool staged = !salvage.rows.empty() && writeRecovered(recovered, salvage.rows, error);
     if (!salvage.rows.empty() && !staged)
-        Log::warning("Could not write the recovered values to {} ({}); writing them into the fresh store instead",
+        Log::warning("Could not write the recovered values to {} ({}); writing them into the fresh store "
+                     "instead",
                      recovered.string(), error);
 
     const fs::path aside = moveAside(file, error);
@@ -575,7 +582,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& dataDir) {
     reportRecovery(file, attempt.reason, aside, salvage);
 
     Attempt fresh = tryOpen(file.string(), true);
-    if (fresh.connection.db) return wrap(staged ? std::move(fresh.connection) : withValues(std::move(fresh.connection)));
+    if (fresh.connection.db)
+        return wrap(staged ? std::move(fresh.connection) : withValues(std::move(fresh.connection)));
     Log::error("Cannot start fresh saved progress at {} ({}); progress will not be kept this session",
                file.string(), fresh.reason);
     return wrap(withValues(memoryConnection()));

@@ -38,7 +38,8 @@ TEST(Log, BytesThatAreNotUtf8OrAreControlsReachSinksEscaped) {
     };
     const Row rows[] = {
         {"ascii", "plain text", "plain text"},
-        {"two, three and four byte characters", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"},
+        {"two, three and four byte characters", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae",
+         "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"},
         {"highest code point", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
         {"tab and newline", "a\tb\nc", "a\tb\nc"},
         {"nul, carriage return and escape", std::string("a\0b\rc\x1b[31m", 10), "a\\x00b\\x0Dc\\x1B[31m"},
