@@ -14,7 +14,8 @@ class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
-    /// Writes one line at the given level (dropped when below the threshold).
+    /// Writes one line at the given level (dropped when below the threshold). Bytes that are not
+    /// well-formed UTF-8, and control characters other than tab and newline, are written as \xNN.
     static void write(LogLevel level, std::string_view line);
     /// Lines below this level are dropped. Default: Info.
     static void setThreshold(LogLevel level);

@@ -2,13 +2,21 @@
 
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <map>
+#include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace kestrel::engine {
 namespace fs = std::filesystem;
@@ -20,6 +28,9 @@ namespace {
 constexpr int kBusyTimeoutMs = 2000;
 
 constexpr const char* kFileName = "prefs.db";
+// Values read out of a damaged store are written here first and renamed into place once the
+// damaged file has been moved aside, so at every moment one of the two names holds them.
+constexpr const char* kRecoveredName = "prefs.db.recovered";
 // Companion files SQLite keeps next to the database; they belong to it and move with it.
 constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
@@ -33,6 +44,11 @@ constexpr const char* kSelect = "SELECT kind, value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+// Every row in table order, without the key index: a damaged index must not hide rows. The
+// reverse scan reaches the rows beyond a damaged table page.
+constexpr const char* kScanForward = "SELECT rowid, key, kind, value FROM prefs NOT INDEXED ORDER BY rowid";
+constexpr const char* kScanBackward = "SELECT rowid, key, kind, value FROM prefs NOT INDEXED ORDER BY rowid DESC";
 
 constexpr std::string_view kKindInt = "int";
 constexpr std::string_view kKindString = "string";
@@ -66,6 +82,15 @@ std::string_view columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     if (text == nullptr) return {};
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
+}
+
+// A stored int is an integer within int's range; anything else (a wider number, text, a real) is
+// damage, never a different number.
+std::optional<int> intValue(sqlite3_value* value) {
+    if (sqlite3_value_type(value) != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 n = sqlite3_value_int64(value);
+    if (n < INT_MIN || n > INT_MAX) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 std::string describe(sqlite3* db, int code) {
@@ -117,14 +142,35 @@ struct Connection {
     bool persistent = false;
 };
 
+// One readable row of a damaged store.
+struct SavedRow {
+    sqlite3_int64 rowid = 0;
+    std::string key;
+    std::string_view kind;
+    int number = 0;
+    std::string text;
+};
+
+// What could still be read from a damaged store.
+struct Salvage {
+    std::vector<SavedRow> rows;  // one per key, in table order
+    std::vector<std::string> leftOut;  // keys whose kind or value is damaged
+    // Keys found in more than one row (a damaged index lets a write add a second one), each with
+    // the value of the row that was dropped.
+    std::vector<std::string> duplicates;
+    bool incomplete = false;  // reading stopped at damage, so rows may be missing
+};
+
 struct Attempt {
     Connection connection;
     Failure failure = Failure::None;
     std::string reason;
+    Salvage salvage;  // filled when the file is damaged
 };
 
 Attempt fail(sqlite3* db, int code, std::string_view what) {
-    return {{}, classify(code), fmt::format("{}: {}", what, describe(db, code))};
+    // A malformed schema's message quotes the damaged schema text, line breaks and all.
+    return {{}, classify(code), fmt::format("{}: {}", what, oneLine(describe(db, code)))};
 }
 
 // Runs a pragma and hands back its first result column, or an error code.
@@ -141,12 +187,84 @@ int pragmaText(sqlite3* db, const char* sql, std::string& out) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Reads one scan's rows into `salvage` until it ends, hits damage, or (backward) reaches the rows
+// the forward scan read, up to rowid `stopAt`. `highest` follows the largest rowid met. Returns
+// false when it stopped at damage.
+bool scanRows(sqlite3* db, const char* sql, Salvage& salvage, std::map<std::string, std::size_t>& byKey,
+              std::optional<sqlite3_int64> stopAt, sqlite3_int64& highest) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK) return false;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = stmt.get();
+        const sqlite3_int64 rowid = sqlite3_column_int64(row, 0);
+        if (stopAt && rowid <= *stopAt) return true;
+        highest = std::max(highest, rowid);
+        if (sqlite3_column_type(row, 1) != SQLITE_TEXT) {
+            salvage.leftOut.push_back(fmt::format("(row {})", rowid));
+            continue;
+        }
+        SavedRow saved{rowid, std::string(columnText(row, 1)), {}, 0, {}};
+        const std::string_view kind = columnText(row, 2);
+        std::optional<int> number;
+        if (kind == kKindInt && (number = intValue(sqlite3_column_value(row, 3)))) {
+            saved.kind = kKindInt;
+            saved.number = *number;
+        } else if (kind == kKindString && sqlite3_column_type(row, 3) == SQLITE_TEXT) {
+            saved.kind = kKindString;
+            saved.text = columnText(row, 3);
+        } else {
+            salvage.leftOut.push_back(std::move(saved.key));
+            continue;
+        }
+        auto [it, added] = byKey.try_emplace(saved.key, salvage.rows.size());
+        if (added) {
+            salvage.rows.push_back(std::move(saved));
+            continue;
+        }
+        // The row written last holds the value the game saved last; the other is named in the log.
+        SavedRow& kept = salvage.rows[it->second];
+        if (kept.rowid < rowid) std::swap(kept, saved);
+        salvage.duplicates.push_back(fmt::format(
+            "'{}' (dropped the earlier '{}')", oneLine(saved.key),
+            oneLine(saved.kind == kKindInt ? std::to_string(saved.number) : saved.text)));
+    }
+    return rc == SQLITE_DONE;
+}
+
+// Reads every row that can still be read from a store that failed its checks.
+Salvage salvage(sqlite3* db) {
+    Salvage salvage;
+    std::map<std::string, std::size_t> byKey;
+    sqlite3_int64 highest = std::numeric_limits<sqlite3_int64>::min();
+    if (!scanRows(db, kScanForward, salvage, byKey, std::nullopt, highest)) {
+        salvage.incomplete = true;
+        sqlite3_int64 ignored = 0;
+        scanRows(db, kScanBackward, salvage, byKey, highest, ignored);
+    }
+    std::sort(salvage.rows.begin(), salvage.rows.end(),
+              [](const SavedRow& a, const SavedRow& b) { return a.rowid < b.rowid; });
+    std::erase_if(salvage.leftOut, [&byKey](const std::string& key) { return byKey.contains(key); });
+    return salvage;
+}
+
+Attempt openChecked(const std::string& filename, bool onDisk, DbPtr& db);
+
 // Opens and checks one database. Nothing is kept unless every step succeeds, so a caller that
-// gets a failure can safely rename the file (the connection is already closed).
+// gets a failure can safely rename the file (the connection is already closed). A damaged file's
+// readable rows come back with the failure.
 Attempt tryOpen(const std::string& filename, bool onDisk) {
+    DbPtr db;
+    Attempt attempt = openChecked(filename, onDisk, db);
+    if (attempt.failure == Failure::Damaged && db) attempt.salvage = salvage(db.get());
+    return attempt;
+}
+
+Attempt openChecked(const std::string& filename, bool onDisk, DbPtr& db) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(filename.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    DbPtr db(raw);
+    db.reset(raw);
     if (rc != SQLITE_OK) return fail(db.get(), rc, "open");
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -169,8 +287,11 @@ Attempt tryOpen(const std::string& filename, bool onDisk) {
     if (rc != SQLITE_OK) return fail(db.get(), rc, "synchronous");
 
     if (onDisk) {
+        // The full check: the lighter quick_check does not compare the key index with the table,
+        // and a key missing from the index reads as absent. On a store this size it costs well
+        // under a millisecond.
         sqlite3_stmt* rawCheck = nullptr;
-        rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &rawCheck, nullptr);
+        rc = sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &rawCheck, nullptr);
         StmtPtr check(rawCheck);
         if (rc != SQLITE_OK) return fail(db.get(), rc, "integrity check");
         rc = sqlite3_step(check.get());
@@ -250,6 +371,138 @@ fs::path moveAside(const fs::path& file, std::string& error) {
     return target;
 }
 
+void removeWithCompanions(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : kCompanionSuffixes) fs::remove(file.string() + suffix, ec);
+    fs::remove(file, ec);
+}
+
+// Makes renames in the directory survive a power cut, not only a killed process.
+void syncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes rows through `db`'s own statement; the caller holds the transaction.
+int insertRows(sqlite3* db, const std::vector<SavedRow>& rows) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, kUpsert, -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    for (const SavedRow& row : rows) {
+        if (rc != SQLITE_OK) break;
+        StmtReset reset{stmt.get()};
+        rc = bindText(stmt.get(), 1, row.key);
+        if (rc == SQLITE_OK) rc = bindText(stmt.get(), 2, row.kind);
+        if (rc == SQLITE_OK)
+            rc = row.kind == kKindInt ? sqlite3_bind_int(stmt.get(), 3, row.number)
+                                      : bindText(stmt.get(), 3, row.text);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    return rc;
+}
+
+// Writes rows into an open store in one durable transaction.
+bool carryRows(sqlite3* db, const std::vector<SavedRow>& rows, std::string& error) {
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = insertRows(db, rows);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    error = describe(db, rc);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+// Builds a complete store file holding `rows` (table and rows in one transaction, so the file is
+// either whole or has a journal beside it). Left with no companions, ready to be renamed.
+bool writeRecovered(const fs::path& file, const std::vector<SavedRow>& rows, std::string& error) {
+    removeWithCompanions(file);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbPtr db(raw);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = insertRows(db.get(), rows);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) error = describe(db.get(), rc);
+    db.reset();
+    if (rc != SQLITE_OK) removeWithCompanions(file);
+    return rc == SQLITE_OK;
+}
+
+// A launch stopped after the damaged store was moved aside but before the recovered one took its
+// name leaves the recovered file whole and no store: finish the move. Any other recovered file is
+// stale (the store it was read from is still in place and is checked again) or half-written.
+void settleRecovered(const fs::path& file, const fs::path& recovered) {
+    const std::string name = recovered.string();
+    bool leftover = pathTaken(recovered);
+    for (const char* suffix : kCompanionSuffixes) leftover = leftover || pathTaken(name + suffix);
+    if (!leftover) return;
+    bool whole = pathTaken(recovered);
+    for (const char* suffix : kCompanionSuffixes) whole = whole && !pathTaken(name + suffix);
+    bool storeGone = !pathTaken(file);
+    for (const char* suffix : kCompanionSuffixes) storeGone = storeGone && !pathTaken(file.string() + suffix);
+    if (whole && storeGone) {
+        std::error_code ec;
+        fs::rename(recovered, file, ec);
+        if (!ec) {
+            syncDirectory(file.parent_path());
+            Log::info("Finished recovering saved progress: moved {} to {}", name, file.string());
+            return;
+        }
+        Log::error("Cannot move recovered saved progress {} to {} ({})", name, file.string(), ec.message());
+        return;
+    }
+    removeWithCompanions(recovered);
+}
+
+std::string count(std::size_t n, std::string_view noun) {
+    return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s");
+}
+
+// Names a few keys for the log.
+std::string keyList(const std::vector<std::string_view>& keys) {
+    constexpr std::size_t kShown = 40;
+    std::string out;
+    // A key read from a damaged row can be any bytes: oneLine keeps it on the line and short.
+    for (std::size_t i = 0; i < keys.size() && i < kShown; ++i)
+        out += fmt::format("{}'{}'", i ? ", " : "", oneLine(keys[i]));
+    if (keys.size() > kShown) out += fmt::format(" and {} more", keys.size() - kShown);
+    return out;
+}
+
+// The warning that a damaged store was set aside, and an info line naming what was carried over.
+void reportRecovery(const fs::path& file, const std::string& reason, const fs::path& aside,
+                    const Salvage& salvage) {
+    std::string lost;
+    if (salvage.incomplete) lost += "; part of it could not be read, so some values may be lost";
+    if (!salvage.leftOut.empty())
+        lost += fmt::format("; {} left out (damaged)", count(salvage.leftOut.size(), "value"));
+    if (salvage.rows.empty()) {
+        Log::warning("Saved progress at {} was damaged ({}); moved it to {} and started fresh: no values could "
+                     "be read from it",
+                     file.string(), reason, aside.string());
+        return;
+    }
+    Log::warning("Saved progress at {} was damaged ({}); moved it to {} and carried the {} that could still "
+                 "be read into a fresh store{}",
+                 file.string(), reason, aside.string(), count(salvage.rows.size(), "value"), lost);
+    std::vector<std::string_view> keys;
+    for (const SavedRow& row : salvage.rows) keys.push_back(row.key);
+    std::string extra;
+    if (!salvage.duplicates.empty()) {
+        extra += "; stored more than once, kept the last value written: ";
+        for (std::size_t i = 0; i < salvage.duplicates.size(); ++i)
+            extra += (i ? ", " : "") + salvage.duplicates[i];
+    }
+    if (!salvage.leftOut.empty())
+        extra += fmt::format("; left out: {}", keyList({salvage.leftOut.begin(), salvage.leftOut.end()}));
+    Log::info("Recovered saved progress: {}{}", keyList(keys), extra);
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl : Connection {
@@ -277,6 +530,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& dataDir) {
     }
 
     const fs::path file = dataDir / kFileName;
+    const fs::path recovered = dataDir / kRecoveredName;
+    settleRecovered(file, recovered);
     const bool existed = pathTaken(file);
     Attempt attempt = tryOpen(file.string(), true);
     if (attempt.connection.db) return wrap(std::move(attempt.connection));
@@ -288,22 +543,50 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& dataDir) {
         return openInMemory();
     }
 
-    std::string moveError;
-    const fs::path aside = moveAside(file, moveError);
+    const Salvage& salvage = attempt.salvage;
+    // Whatever store this session ends up with gets the values that could be read.
+    auto withValues = [&salvage, &file](Connection c) {
+        std::string error;
+        if (c.db && !salvage.rows.empty() && !carryRows(c.db.get(), salvage.rows, error))
+            Log::error("Could not carry the recovered values into saved progress at {} ({})", file.string(),
+                       error);
+        return c;
+    };
+    std::string error;
+    // On disk before the damaged file leaves its name; a failure here is not fatal, the values are
+    // then written into the fresh store once it is open.
+    bool staged = !salvage.rows.empty() && writeRecovered(recovered, salvage.rows, error);
+    if (!salvage.rows.empty() && !staged)
+        Log::warning("Could not write the recovered values to {} ({}); writing them into the fresh store "
+                     "instead",
+                     recovered.string(), error);
+
+    const fs::path aside = moveAside(file, error);
     if (aside.empty()) {
+        if (staged) removeWithCompanions(recovered);
         Log::error("Saved progress at {} is damaged ({}) and could not be moved aside ({}); "
                    "progress will not be kept this session",
-                   file.string(), attempt.reason, moveError);
-        return openInMemory();
+                   file.string(), attempt.reason, error);
+        return wrap(withValues(memoryConnection()));
     }
-    Log::warning("Saved progress at {} was damaged ({}); moved it to {} and started fresh",
-                 file.string(), attempt.reason, aside.string());
+    if (staged) {
+        fs::rename(recovered, file, ec);
+        if (ec) {
+            Log::error("Cannot move recovered saved progress {} to {} ({})", recovered.string(), file.string(),
+                       ec.message());
+            removeWithCompanions(recovered);
+            staged = false;
+        }
+    }
+    syncDirectory(dataDir);
+    reportRecovery(file, attempt.reason, aside, salvage);
 
     Attempt fresh = tryOpen(file.string(), true);
-    if (fresh.connection.db) return wrap(std::move(fresh.connection));
+    if (fresh.connection.db)
+        return wrap(staged ? std::move(fresh.connection) : withValues(std::move(fresh.connection)));
     Log::error("Cannot start fresh saved progress at {} ({}); progress will not be kept this session",
                file.string(), fresh.reason);
-    return openInMemory();
+    return wrap(withValues(memoryConnection()));
 }
 
 bool KeyValueStore::hasKey(std::string_view key) const {
@@ -323,7 +606,13 @@ int KeyValueStore::getInt(std::string_view key, int defaultValue) const {
     StmtReset reset{stmt};
     int rc = bindText(stmt, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) return columnText(stmt, 0) == kKindInt ? sqlite3_column_int(stmt, 1) : defaultValue;
+    if (rc == SQLITE_ROW) {
+        if (columnText(stmt, 0) != kKindInt) return defaultValue;
+        if (std::optional<int> value = intValue(sqlite3_column_value(stmt, 1))) return *value;
+        Log::warning("Saved progress '{}' holds '{}', which is not an int; reading it as {}", key,
+                     oneLine(columnText(stmt, 1)), defaultValue);
+        return defaultValue;
+    }
     if (rc != SQLITE_DONE) Log::error("Reading saved progress '{}' failed: {}", key, describe(impl_->db.get(), rc));
     return defaultValue;
 }

@@ -10,7 +10,8 @@ namespace kestrel::engine {
 
 class KeyValueStore {
 public:
-    /// Opens (creating if needed) `prefs.db` in dataDir; a damaged file is moved aside and an unusable directory falls back to memory.
+    /// Opens (creating if needed) `prefs.db` in dataDir after a full integrity check; a damaged file is moved
+    /// aside and its readable values carried into a fresh store; an unusable directory falls back to memory.
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& dataDir);
     /// An in-memory store: nothing is kept after it is destroyed.
     static std::unique_ptr<KeyValueStore> openInMemory();
@@ -22,7 +23,8 @@ public:
 
     /// True when a value of either kind is stored under key.
     bool hasKey(std::string_view key) const;
-    /// The int stored under key; defaultValue when absent, stored as a string, or unreadable.
+    /// The int stored under key; defaultValue when absent, stored as a string, or unreadable (a stored
+    /// number outside int's range is damage: it reads as defaultValue, with a warning).
     int getInt(std::string_view key, int defaultValue = 0) const;
     /// Stores an int under key (replacing a string there), durably before returning.
     void setInt(std::string_view key, int value);

@@ -8,7 +8,7 @@ namespace kestrel::engine {
 class Prefs {
 public:
     static bool hasKey(std::string_view key);
-    /// 0 (or the given default) when the key is absent or holds a string.
+    /// 0 (or the given default) when the key is absent, holds a string, or holds a number outside int.
     static int getInt(std::string_view key, int defaultValue = 0);
     /// Committed durably before it returns.
     static void setInt(std::string_view key, int value);
