@@ -7,6 +7,7 @@
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
+#include "game/player/Playermovement.h"
 #include "game/player/Virtualjoystick.h"
 #include "game/world/Tutorialscript.h"
 #include "tests/support/GameFixture.h"
@@ -143,6 +144,39 @@ TEST_F(HudTest, TheCountdownsJumpHidesTheJumpButtonAndShowsTheGlidingStick) {
     EXPECT_TRUE(c.FlyJoystickref->gameObject().activeInHierarchy());
     EXPECT_FALSE(c.Autodivetext->gameObject().activeInHierarchy());
     EXPECT_TRUE(transport.Dontfollowplayernow);
+}
+
+TEST_F(HudTest, EveryWayOutOfTheTransportTakesTheSameJump) {
+    struct Row {
+        const char* how;
+        std::function<void(Engine&)> press;
+    };
+    auto key = [](KeyCode k) {
+        return [k](Engine& e) {
+            e.input().pressKey(k);
+            e.runFrames(1);
+            e.input().releaseKey(k);
+        };
+    };
+    const Row rows[] = {
+        {"the JUMP button", [](Engine&) { UIcontrol::Obj->Playerjumpbutton->getComponent<Button>()->click(); }},
+        {"Space", key(KeyCode::Space)},
+        {"Left Control", key(KeyCode::LeftControl)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        UIcontrol& c = battle();
+        seconds(1.0f);
+        row.press(engine());
+        frames(1);
+        EXPECT_TRUE(c.Hasjumped);
+        EXPECT_TRUE(player().IsStartintro);
+        EXPECT_FALSE(shown(c.Playerjumpbutton));
+        EXPECT_TRUE(c.FlyJoystickref->gameObject().activeInHierarchy());
+        EXPECT_FALSE(c.Autodivetext->gameObject().activeInHierarchy());
+        EXPECT_TRUE(Trammovement::Obj->Dontfollowplayernow);
+        EXPECT_EQ(Playermovement::Obj->Hurtsoundsource->clip, Playermovement::Obj->Jumpoutsound);
+    }
 }
 
 TEST_F(HudTest, TheJumpOutButtonLeavesOnceAndMovesTheTutorialsFlightHelp) {
