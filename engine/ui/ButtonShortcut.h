@@ -2,7 +2,8 @@
 // Presses the Button on its object from the keyboard, the gamepad or a captured mouse, so every
 // HUD control works without touching it: down when one of its inputs goes down, up and a click
 // when the last of them is let go. Only while the button is shown and interactable, and never
-// while a text box takes the keyboard.
+// while a text box takes the keyboard or something drawn over the button (a pause or result
+// page) would take a press at its middle: a control that cannot be touched cannot be keyed.
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
 
@@ -29,6 +30,8 @@ public:
     bool held() const { return held_; }
 
 private:
+    /// Another graphic is topmost at the button's middle.
+    static bool covered(const Button& button);
     bool anyHeld() const;
     bool anyWentDown() const;
     bool held_ = false;
