@@ -28,10 +28,11 @@ public:
 
     /// Held through this shortcut right now.
     bool held() const { return held_; }
+    /// Something else drawn over the button (a page) would take a press at its middle; false
+    /// without an event system or a rectangle to test.
+    static bool covered(const Button& button);
 
 private:
-    /// Another graphic is topmost at the button's middle.
-    static bool covered(const Button& button);
     bool anyHeld() const;
     bool anyWentDown() const;
     bool held_ = false;

@@ -2,6 +2,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flight/Trammovement.h"
@@ -339,6 +340,29 @@ protected:
         UIcontrol::CheckCrouch = UIcontrol::CheckProne = UIcontrol::CheckJump = false;
     }
 };
+
+TEST_F(HudOnFootTest, EveryKeyReachesItsShownControlButNoneUnderThePausePanel) {
+    // The keys press what the player sees; a control something else is drawn over takes none.
+    auto shortcuts = [] {
+        std::vector<ButtonShortcut*> out;
+        for (ButtonShortcut* s : GameObject::findObjectsOfType<ButtonShortcut>()) {
+            if (!s->transform().isChildOf(UIcontrol::Obj->Pauseset->transform())) out.push_back(s);
+        }
+        return out;
+    };
+    const std::vector<ButtonShortcut*> playing = shortcuts();
+    ASSERT_GE(playing.size(), 10u);
+    for (ButtonShortcut* s : playing) {
+        EXPECT_FALSE(ButtonShortcut::covered(*s->gameObject().getComponent<Button>())) << s->gameObject().name();
+    }
+    hud().Showpauseset();
+    frames(1);
+    for (ButtonShortcut* s : shortcuts()) {
+        EXPECT_TRUE(ButtonShortcut::covered(*s->gameObject().getComponent<Button>())) << s->gameObject().name();
+    }
+    EXPECT_FALSE(ButtonShortcut::covered(*GameObject::find("Resumebutton")->getComponent<Button>()));
+    hud().Hidepauseset();
+}
 
 TEST_F(HudOnFootTest, LandingShowsTheOnFootControls) {
     EXPECT_FALSE(shown(hud().Playerflycontrols));
