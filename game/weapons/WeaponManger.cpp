@@ -104,7 +104,8 @@ void WeaponManger::Firenow() {
                 damaged = botBox->Applydamage(Applydamagevalue, true, false, playerTracker()) || damaged;
             }
             // The bot's head-and-neck box and the squad agents' "Head" boxes count as head shots.
-            if (damaged && (target->name() == "NeckHead" || target->compareTag("Head"))) ++UIcontrol::Noofheadshots;
+            const bool head = target->name() == "NeckHead" || target->compareTag("Head");
+            if (damaged && head) ++UIcontrol::Noofheadshots;
             placeEffect(kFleshImpact, hit.point, math::kIdentity);
         }
         Quat alongNormal = math::fromToRotation(math::kUp, hit.normal);
