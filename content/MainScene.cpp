@@ -156,7 +156,9 @@ void buildPausePanel(GameObject* canvas, UIcontrol& c) {
     Image* fill = ui::image(&track->gameObject(), "Sensitivityfill", {1.0f, 0.78f, 0.2f, 1.0f}, ui::kLeft, {0, 36}, {0, 0});
     fill->raycastTarget = false;
     slider->fillRect = &fill->rect();
-    auto* sensitivity = track->gameObject().addComponent<Checkslidervalue>();
+    // On the canvas, which wakes with the scene: on the hidden panel it would read the saved
+    // value only when the panel is first opened.
+    auto* sensitivity = canvas->addComponent<Checkslidervalue>();
     sensitivity->Slidervalue = slider;
     slider->onValueChanged.push_back([sensitivity](float) { sensitivity->CheckSlidervaluefunc(); });
     // The match's seed in small print: --seed with it plays this match again.

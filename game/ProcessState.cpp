@@ -29,7 +29,7 @@ void resetProcessState() {
     Characterupgrade::Characterindexindexvalue = 0;
     Vehicleupgradepage::Vehicleindexindexvalue = 0;
     Settingspage::IsMute = false;
-    Checkslidervalue::Sensitivityvalue = 5;
+    Checkslidervalue::Sensitivityvalue = Upgradepage::kInitialSensitivity;
     Loadinganim::Levelname.clear();
     Menupage::Isstarted = false;
     Menupage::IsFromChallengespage = false;

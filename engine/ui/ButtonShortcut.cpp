@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace kestrel::engine {
 
@@ -27,13 +29,25 @@ bool ButtonShortcut::anyWentDown() const {
     return capturedMouseButton >= 0 && Input::mouseCaptured() && Input::getMouseButtonDown(capturedMouseButton);
 }
 
+bool ButtonShortcut::covered(const Button& button) {
+    const EventSystem* events = EventSystem::current;
+    const auto* rect = button.gameObject().getComponent<RectTransform>();
+    if (!events || !rect) return false;
+    const std::vector<RaycastResult> hits = events->raycastAll(screenRect(*rect).center());
+    if (hits.empty() || !hits.front().gameObject) return false;
+    for (const Transform* t = &hits.front().gameObject->transform(); t; t = t->parent()) {
+        if (t == &button.transform()) return false;
+    }
+    return true;
+}
+
 void ButtonShortcut::Update() {
     Button* button = gameObject().getComponent<Button>();
     // Typing into a text box is not a shortcut.
     const bool usable = button && button->interactable && button->isActiveAndEnabled() && !Input::textInputActive();
     // Only a fresh press counts: a key still held from before the button showed does nothing.
     if (!held_) {
-        if (usable && anyWentDown()) {
+        if (usable && anyWentDown() && !covered(*button)) {
             held_ = true;
             button->press();
         }

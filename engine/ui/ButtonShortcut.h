@@ -2,7 +2,8 @@
 // Presses the Button on its object from the keyboard, the gamepad or a captured mouse, so every
 // HUD control works without touching it: down when one of its inputs goes down, up and a click
 // when the last of them is let go. Only while the button is shown and interactable, and never
-// while a text box takes the keyboard.
+// while a text box takes the keyboard or something drawn over the button (a pause or result
+// page) would take a press at its middle: a control that cannot be touched cannot be keyed.
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
 
@@ -27,6 +28,9 @@ public:
 
     /// Held through this shortcut right now.
     bool held() const { return held_; }
+    /// Something else drawn over the button (a page) would take a press at its middle; false
+    /// without an event system or a rectangle to test.
+    static bool covered(const Button& button);
 
 private:
     bool anyHeld() const;

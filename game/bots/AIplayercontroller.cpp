@@ -47,6 +47,8 @@ void AIplayercontroller::Start() {
 }
 
 void AIplayercontroller::Update() {
+    // Its turns are per frame: under the pause panel (time stopped) they would pile up.
+    if (Time::deltaUs() <= 0) return;
     Transform& self = transform();
     const bool grounded = Physics::raycast(self.position(), -self.up(), hit, kGroundProbe, layerMask);
     if (Dontaddforce) {

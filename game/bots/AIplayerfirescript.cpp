@@ -173,6 +173,7 @@ bool AIplayerfirescript::CheckAnyObjectsbetweentarget() {
 }
 
 void AIplayerbulletscript::LateUpdate() {
+    if (Time::deltaUs() <= 0) return;  // stopped time (the pause panel): no frame of flight
     Transform& t = transform();
     t.setPosition(t.position() + t.forward() * kStep);
     if (!Physics::raycast(t.position(), t.forward(), hit, kProbe, Physics::kAllLayers)) return;

@@ -56,12 +56,12 @@ void AIplayerhealthscript::CheckPlayeranimIskinematicfunc(bool Status) {
     }
 }
 
-void AIplayerhealthscript::CheckHealth(int damage, bool checkshotbyplayer, bool /*checkdamagebygrenade*/,
+bool AIplayerhealthscript::CheckHealth(int damage, bool checkshotbyplayer, bool /*checkdamagebygrenade*/,
                                        AIplayertargetscript* ThisAIplayershotme) {
-    if (UIcontrol::IsgamePaused || IsDead) return;
+    if (UIcontrol::IsgamePaused || IsDead) return false;
     Health -= damage;
     showShare();
-    if (Health > 0) return;
+    if (Health > 0) return true;
     IsDead = true;
     AIplayerisdead();
 
@@ -88,6 +88,7 @@ void AIplayerhealthscript::CheckHealth(int damage, bool checkshotbyplayer, bool 
     Ragdollstatus(false);
 
     if (Allitemscontainer* registry = Allitemscontainer::Obj; registry && bot) registry->RemoveMeasTarget(*bot);
+    return true;
 }
 
 void AIplayerhealthscript::AIplayerisdead() {
@@ -136,14 +137,17 @@ AIplayermovementcontroller* AIplayerhitbox::bot() const {
     return health ? health->_AIplayermovementref.get() : nullptr;
 }
 
-void AIplayerhitbox::Applydamage(int Damagevalue, bool Shotbyplayer, bool Damagebygrenade,
+bool AIplayerhitbox::Applydamage(int Damagevalue, bool Shotbyplayer, bool Damagebygrenade,
                                  AIplayertargetscript* Thisplayershotme) {
     AIplayerhealthscript* health = _Healthscript.get();
-    if (!health) return;
-    health->CheckHealth(Damagevalue * Healthmultiplier, Shotbyplayer, Damagebygrenade, Thisplayershotme);
+    if (!health) return false;
+    const bool damaged =
+        health->CheckHealth(Damagevalue * Healthmultiplier, Shotbyplayer, Damagebygrenade, Thisplayershotme);
+    // Even a refused hit makes the bot turn on its attacker.
     if (AIplayermovementcontroller* owner = bot()) {
         if (AIplayertargetscript* tracker = owner->_AIplayertargetscript.get()) tracker->Settarget(Thisplayershotme);
     }
+    return damaged;
 }
 
 }  // namespace kestrel

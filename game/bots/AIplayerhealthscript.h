@@ -31,7 +31,8 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-    void CheckHealth(int damage, bool checkshotbyplayer, bool checkdamagebygrenade,
+    /// Takes the damage; false when it is refused (the match paused, the bot dead already).
+    bool CheckHealth(int damage, bool checkshotbyplayer, bool checkdamagebygrenade,
                      AIplayertargetscript* ThisAIplayershotme);
     /// Gravity off for every ragdoll body when true, on when false.
     void Ragdollstatus(bool Status);
@@ -50,7 +51,8 @@ public:
     engine::Ref<AIplayerhealthscript> _Healthscript;
     int Healthmultiplier = 1;
 
-    void Applydamage(int Damagevalue, bool Shotbyplayer, bool Damagebygrenade, AIplayertargetscript* Thisplayershotme);
+    /// One hit on this bone. True when it damaged the bot: a dead bot's ragdoll takes none.
+    bool Applydamage(int Damagevalue, bool Shotbyplayer, bool Damagebygrenade, AIplayertargetscript* Thisplayershotme);
     /// The bot this bone belongs to, if any.
     AIplayermovementcontroller* bot() const;
 };

@@ -114,11 +114,18 @@ void Camfollow::Start() {
         _Eventsystemref = hud->eventSystem;
         _Raycaster = hud->eventSystem;
     }
-    int index = math::clamp(Checkslidervalue::Sensitivityvalue, 0, int(sensitivityvalues.size()) - 1);
+    followSensitivity();
+}
+
+void Camfollow::followSensitivity() {
+    if (Checkslidervalue::Sensitivityvalue == sensitivityIndex_) return;
+    sensitivityIndex_ = Checkslidervalue::Sensitivityvalue;
+    int index = math::clamp(sensitivityIndex_, 0, int(sensitivityvalues.size()) - 1);
     Assignsensitivityvalue = sensitivityvalues[std::size_t(index)];
 }
 
 void Camfollow::Update() {
+    followSensitivity();
     if (!Input::getKeyDown(kCaptureKey) || Input::textInputActive()) return;
     if (Input::mouseCaptured()) {
         Input::setMouseCaptured(false);

@@ -153,11 +153,18 @@ public:
     // ---- Engine hooks ------------------------------------------------------------------------
     void Awake() override { publish(); }
     void Start() override;
-    /// The capture key, read per frame so that no press is missed between physics steps.
+    /// The capture key, read per frame so that no press is missed between physics steps; and
+    /// the look sensitivity, followed as it changes.
     void Update() override;
     void FixedUpdate() override;
     /// A captured mouse is let go with the rig: the menus need their cursor.
     void OnDisable() override;
+
+private:
+    /// Takes the table entry of the sensitivity index in use when the index has changed (the
+    /// pause panel's slider changes it mid-match).
+    void followSensitivity();
+    int sensitivityIndex_ = -1;  // the index Assignsensitivityvalue was last taken from
 };
 
 }  // namespace kestrel

@@ -1,6 +1,7 @@
 #include "game/flight/MouseOrbitImproved.h"
 
 #include "engine/math/Math.h"
+#include "game/menus/Upgradepage.h"
 #include "game/player/Checkslidervalue.h"
 
 namespace kestrel {
@@ -19,7 +20,7 @@ void MouseOrbitImproved::Start() {
     Speedofcam = 0.0f;
     isRotatenow = false;
     Orbitinput();
-    Checkslidervalue::Sensitivityvalue = 5;
+    Checkslidervalue::Sensitivityvalue = Upgradepage::kInitialSensitivity;
 }
 
 void MouseOrbitImproved::Orbitinput() {

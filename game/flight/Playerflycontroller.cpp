@@ -91,10 +91,16 @@ void Playerflycontroller::Playlaunchfiresound() {
 
 void Playerflycontroller::Update() {
     // The keyboard's jump. Read per frame: a press in a frame without a physics step still counts.
+    // Not under the pause panel (time stopped): a paused player stays aboard.
     Playercontrol* player = Playercontrol::Obj;
-    if (!player || player->IsStartintro || !Input::getKeyDown(KeyCode::LeftControl)) return;
-    leaveTransport();
-    player->IsStartintro = true;
+    if (!player || player->IsStartintro || Time::timeScale() <= 0.0f) return;
+    if (!Input::getKeyDown(KeyCode::LeftControl)) return;
+    // The same jump as the HUD's button, so the HUD leaves the transport with the player.
+    if (UIcontrol* hud = UIcontrol::Obj) {
+        hud->Makeplayerjump();
+    } else {
+        Makeplayerjumpnow();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -69,7 +69,9 @@ void Trammovement::LateUpdate() {
             Dontfollowplayernow = true;
         }
     }
-    if (!Dontmove) transform().translate(Vec3(0.0f, 0.0f, kStepPerFrame));
+    // The step is per frame, but only per frame of game time: frame steps go on at time scale 0
+    // (the pause panel), and the match must not fly on under it.
+    if (!Dontmove && Time::deltaUs() > 0) transform().translate(Vec3(0.0f, 0.0f, kStepPerFrame));
 }
 
 void Trammovement::CreateAIplayers() {

@@ -15,7 +15,7 @@ namespace kestrel {
 
 class Trammovement : public OneInstance<Trammovement> {
 public:
-    static constexpr float kStepPerFrame = 0.15f;  // units a frame, not scaled by frame time
+    static constexpr float kStepPerFrame = 0.15f;  // units a frame of game time, not scaled by frame time
     static constexpr float kFirstRelease = 2.0f;
     static constexpr float kReleaseEvery = 3.0f;
     static constexpr int kFallingBodyTemplates = 12;

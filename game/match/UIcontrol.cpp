@@ -265,11 +265,21 @@ void UIcontrol::Showpauseset() {
     Input::setMouseCaptured(false);
     Time::setTimeScale(0.0f);
     show(Pauseset, true);
+    Showautodivetext(false);
 }
 
 void UIcontrol::Hidepauseset() {
     Time::setTimeScale(1.0f);
     show(Pauseset, false);
+    Showautodivetext(true);
+}
+
+void UIcontrol::Showautodivetext(bool on) {
+    // Aboard only: the jump hides the countdown for good.
+    if (Hasjumped) return;
+    Trammovement* transport = Trammovement::Obj;
+    Text* countdown = transport ? transport->Autodivetext.get() : Autodivetext.get();
+    if (countdown) countdown->gameObject().setActive(on);
 }
 
 void UIcontrol::Gotohomenow() {

@@ -165,6 +165,8 @@ public:
     static inline bool Devshortcuts = false;
 
 private:
+    /// The auto-dive countdown aboard: stopped under the pause panel, whose title takes its place.
+    void Showautodivetext(bool on);
     void Showrefillmeter();
     void Setrefillpulse(bool on);
     void Showresultpage(const char* title, const char* nextLabel, int kills);

@@ -30,7 +30,7 @@ void Upgradepage::Initializedata() {
     initString(Gunsunlocked, kInitialItemFlags);
     initInt(Totalcash, 0);
     initInt(Totalmissionsunlocked, 1);
-    initInt(Sensitivityvalue, 5);
+    initInt(Sensitivityvalue, kInitialSensitivity);
     initString(Vehiclesunlocked, kInitialItemFlags);
     initString(Charactersunlocked, kInitialItemFlags);
     initString(Tutorialshown, "false");

@@ -23,6 +23,8 @@ public:
 
     /// First-launch value of the three item flag strings: 23 positions, item 0 owned.
     static constexpr std::string_view kInitialItemFlags = "10000000000000000000000";
+    /// First-launch look-sensitivity index: the middle of the slider (1.0 in the follow camera's table).
+    static constexpr int kInitialSensitivity = 5;
 
     /// Index of the weapon on show, which is the one taken into battle.
     static int Gunindexvalue;

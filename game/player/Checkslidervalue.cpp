@@ -1,7 +1,6 @@
 #include "game/player/Checkslidervalue.h"
 
 #include "engine/platform/Prefs.h"
-#include "game/menus/Upgradepage.h"
 
 #include <cmath>
 
@@ -9,10 +8,17 @@ namespace kestrel {
 
 using namespace engine;
 
-void Checkslidervalue::Awake() { Sensitivityvalue = Prefs::getInt(Upgradepage::Sensitivityvalue); }
+int Checkslidervalue::Savedvalue() {
+    // An absent key reads as 0, the slowest look: a battle entered before the first-launch
+    // values exist keeps the default instead.
+    if (!Prefs::hasKey(Upgradepage::Sensitivityvalue)) return Upgradepage::kInitialSensitivity;
+    return Prefs::getInt(Upgradepage::Sensitivityvalue);
+}
+
+void Checkslidervalue::Awake() { Sensitivityvalue = Savedvalue(); }
 
 void Checkslidervalue::OnEnable() {
-    int saved = Prefs::getInt(Upgradepage::Sensitivityvalue);
+    int saved = Savedvalue();
     // Shown without raising the changed event: showing the saved value must not save it again.
     if (Slider* slider = Slidervalue.get()) slider->setValueWithoutNotify(float(saved));
     Sensitivityvalue = saved;

@@ -8,6 +8,7 @@
 #include "game/bots/AIplayerhealthscript.h"
 #include "game/bots/AIplayertargetscript.h"
 #include "game/match/UIcontrol.h"
+#include "sdk/squad/AgentHealth.h"
 #include "sdk/squad/HitBox.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
@@ -91,14 +92,20 @@ void WeaponManger::Firenow() {
         GameObject* target = hit.gameObject();
         bool hitBox = target->compareTag("HitBox") || target->compareTag("Head");
         if (hitBox) {
-            // The bot's head-and-neck box and the squad agents' "Head" boxes count as head shots.
-            if (target->name() == "NeckHead" || target->compareTag("Head")) ++UIcontrol::Noofheadshots;
+            // Only a hit that hurts a living combatant counts: a dead bot's ragdoll still has
+            // its boxes, and a dead agent's health below 0 goes on falling.
+            bool damaged = false;
             if (auto* agentBox = target->getComponent<sdk::squad::HitBox>()) {
+                const sdk::squad::AgentHealth* agent = agentBox->healthComponent.get();
+                damaged = agent && agent->health > 0.0f;
                 agentBox->ApplyDamage(float(Applydamagevalue), kAgentHitForce, direction, true);
             }
             if (auto* botBox = target->getComponent<AIplayerhitbox>()) {
-                botBox->Applydamage(Applydamagevalue, true, false, playerTracker());
+                damaged = botBox->Applydamage(Applydamagevalue, true, false, playerTracker()) || damaged;
             }
+            // The bot's head-and-neck box and the squad agents' "Head" boxes count as head shots.
+            const bool head = target->name() == "NeckHead" || target->compareTag("Head");
+            if (damaged && head) ++UIcontrol::Noofheadshots;
             placeEffect(kFleshImpact, hit.point, math::kIdentity);
         }
         Quat alongNormal = math::fromToRotation(math::kUp, hit.normal);

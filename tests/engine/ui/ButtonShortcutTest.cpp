@@ -2,6 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +121,46 @@ TEST_F(ButtonShortcutTest, OnlyAFreshPressOnAShownButtonCounts) {
     frames(1);
     EXPECT_EQ(drained(), "");
     in().setTextInputActive(false);
+}
+
+TEST_F(ButtonShortcutTest, AButtonUnderAPageTakesNoKey) {
+    GameObject* events = GameObject::create("EventSystem");
+    events->addComponent<EventSystem>();
+    GameObject* canvas = GameObject::create("Canvas");
+    canvas->addComponent<Canvas>();
+    canvas->addComponent<RectTransform>()->stretch();
+    auto place = [](GameObject* g, Vec2 at, Vec2 size) {
+        g->addComponent<RectTransform>()->place({0, 0}, size, at, {0, 0});
+        return g->addComponent<Image>();
+    };
+    button->gameObject().transform().setParent(&canvas->transform(), false);
+    place(&button->gameObject(), {100, 100}, {100, 100});
+    place(GameObject::create("Label", &button->transform()), {0, 0}, {100, 100});
+    GameObject* page = GameObject::create("Page", &canvas->transform());  // a later sibling: drawn on top
+    Image* dim = place(page, {0, 0}, {1280, 720});
+    frames(1);
+
+    struct Row {
+        const char* over;
+        bool pageShown, pageTakesPresses, presses;
+    };
+    const Row rows[] = {
+        {"its own label", false, true, true},
+        {"a page", true, true, false},
+        {"a page that lets presses through", true, false, true},
+        {"nothing: the page hidden again", false, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.over);
+        page->setActive(row.pageShown);
+        dim->raycastTarget = row.pageTakesPresses;
+        frames(1);
+        in().pressKey(KeyCode::C);
+        frames(1);
+        in().releaseKey(KeyCode::C);
+        frames(1);
+        EXPECT_EQ(drained(), row.presses ? "down up click" : "");
+    }
 }
 
 }  // namespace

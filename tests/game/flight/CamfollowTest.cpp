@@ -8,6 +8,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Checkslidervalue.h"
@@ -17,6 +18,7 @@
 #include "tests/support/PlayerFixture.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kestrel {
@@ -433,6 +435,55 @@ TEST_F(CamfollowSceneTest, TheBattleRigUsesTheHudAndTheSavedSensitivity) {
     EXPECT_EQ(rig->Targetobj->name(), "Cameratarget");
     EXPECT_EQ(rig->Maincameraobj->name(), "Cameraobj");
     EXPECT_EQ(rig->_cameraobj->gameObject().name(), "Maincamera");
+}
+
+TEST_F(CamfollowSceneTest, TheSavedSensitivityHoldsFromTheFirstFrameOfTheBattle) {
+    // After a restart the index in use is the default again; only the saved key remembers.
+    struct Row {
+        const char* saved;
+        std::optional<int> index;
+        float value;
+    };
+    const Row rows[] = {{"nothing", std::nullopt, 1.0f}, {"0", 0, 0.3f}, {"8", 8, 1.35f}, {"10", 10, 2.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.saved);
+        if (row.index) Prefs::setInt(Upgradepage::Sensitivityvalue, *row.index);
+        Checkslidervalue::Sensitivityvalue = Upgradepage::kInitialSensitivity;
+        enter("Mainscene");
+        ASSERT_NE(Camfollow::Obj, nullptr);
+        EXPECT_EQ(Checkslidervalue::Sensitivityvalue, row.index.value_or(Upgradepage::kInitialSensitivity));
+        EXPECT_EQ(Camfollow::Obj->Assignsensitivityvalue, row.value);
+        // The pause panel, never opened so far, shows the same.
+        UIcontrol::Obj->Showpauseset();
+        frames(1);
+        auto* setting = GameObject::findObjectOfType<Checkslidervalue>();
+        ASSERT_NE(setting, nullptr);
+        EXPECT_EQ(setting->Slidervalue->value(), float(row.index.value_or(Upgradepage::kInitialSensitivity)));
+        UIcontrol::Obj->Hidepauseset();
+        EXPECT_FALSE(Prefs::hasKey(Upgradepage::Sensitivityvalue) && !row.index);  // reading saves nothing
+    }
+}
+
+TEST_F(CamfollowSceneTest, ASensitivityChangedOnThePausePanelHoldsAtOnce) {
+    Prefs::setInt(Upgradepage::Sensitivityvalue, 5);
+    enter("Mainscene");
+    Camfollow& rig = *Camfollow::Obj;
+    ASSERT_EQ(rig.Assignsensitivityvalue, 1.0f);
+    UIcontrol::Obj->Showpauseset();
+    frames(1);
+    // A press at the slider's right end, as a player's finger.
+    Slider& slider = *GameObject::findObjectOfType<Checkslidervalue>()->Slidervalue;
+    const Rect track = screenRect(*slider.gameObject().getComponent<RectTransform>());
+    const Vec2 end(track.x + track.width - 1.0f, track.center().y);
+    engine().input().touchDown(3, end);
+    frames(1);
+    engine().input().touchUp(3, end);
+    frames(1);
+    EXPECT_EQ(Prefs::getInt(Upgradepage::Sensitivityvalue), 10);
+    EXPECT_EQ(rig.Assignsensitivityvalue, 2.0f);  // in force under the panel already
+    UIcontrol::Obj->Hidepauseset();
+    seconds(0.5f);
+    EXPECT_EQ(rig.Assignsensitivityvalue, 2.0f);
 }
 
 }  // namespace

@@ -309,6 +309,28 @@ TEST_F(PlayerflycontrollerTest, TheJumpCallsOutAndTheBoardLaunchesHalfASecondLat
     EXPECT_EQ(voice.clip, Playermovement::Obj->Hoverboardlaunch);
 }
 
+TEST_F(PlayerflycontrollerTest, TheBoardsLaunchAndItsFireSoundTogether) {
+    fly(1500.0f);
+    AudioSource& voice = *Playermovement::Obj->Hurtsoundsource;
+    const float launch = Playermovement::Obj->Hoverboardlaunch->length();
+    const float fire = Playermovement::Obj->Horverboardfire->length();
+    // The fire is told apart by outlasting the launch.
+    ASSERT_GT(fire, launch + 0.2f);
+    flight().Makeplayerjumpnow();
+    seconds(0.6f);
+    // The launch is the source's clip, started at 0.5 s: the fire did not take its place.
+    EXPECT_EQ(voice.clip, Playermovement::Obj->Hoverboardlaunch);
+    EXPECT_NEAR(voice.time(), 0.1f, 0.02f);
+    // Past the launch's end the source still sounds: the fire, over it, runs its full length.
+    seconds(launch);
+    EXPECT_EQ(voice.time(), launch);
+    EXPECT_TRUE(voice.isPlaying());
+    seconds(fire - launch - 0.15f);
+    EXPECT_TRUE(voice.isPlaying());
+    seconds(0.2f);
+    EXPECT_FALSE(voice.isPlaying());
+}
+
 TEST_F(PlayerflycontrollerTest, TheFeetStandOnTheBoardWhileGliding) {
     fly(1500.0f);
     flight().Makeplayerjumpnow();

@@ -2,11 +2,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
+#include "game/player/Playermovement.h"
 #include "game/player/Virtualjoystick.h"
 #include "game/world/Tutorialscript.h"
 #include "tests/support/GameFixture.h"
@@ -143,6 +145,39 @@ TEST_F(HudTest, TheCountdownsJumpHidesTheJumpButtonAndShowsTheGlidingStick) {
     EXPECT_TRUE(c.FlyJoystickref->gameObject().activeInHierarchy());
     EXPECT_FALSE(c.Autodivetext->gameObject().activeInHierarchy());
     EXPECT_TRUE(transport.Dontfollowplayernow);
+}
+
+TEST_F(HudTest, EveryWayOutOfTheTransportTakesTheSameJump) {
+    struct Row {
+        const char* how;
+        std::function<void(Engine&)> press;
+    };
+    auto key = [](KeyCode k) {
+        return [k](Engine& e) {
+            e.input().pressKey(k);
+            e.runFrames(1);
+            e.input().releaseKey(k);
+        };
+    };
+    const Row rows[] = {
+        {"the JUMP button", [](Engine&) { UIcontrol::Obj->Playerjumpbutton->getComponent<Button>()->click(); }},
+        {"Space", key(KeyCode::Space)},
+        {"Left Control", key(KeyCode::LeftControl)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        UIcontrol& c = battle();
+        seconds(1.0f);
+        row.press(engine());
+        frames(1);
+        EXPECT_TRUE(c.Hasjumped);
+        EXPECT_TRUE(player().IsStartintro);
+        EXPECT_FALSE(shown(c.Playerjumpbutton));
+        EXPECT_TRUE(c.FlyJoystickref->gameObject().activeInHierarchy());
+        EXPECT_FALSE(c.Autodivetext->gameObject().activeInHierarchy());
+        EXPECT_TRUE(Trammovement::Obj->Dontfollowplayernow);
+        EXPECT_EQ(Playermovement::Obj->Hurtsoundsource->clip, Playermovement::Obj->Jumpoutsound);
+    }
 }
 
 TEST_F(HudTest, TheJumpOutButtonLeavesOnceAndMovesTheTutorialsFlightHelp) {
@@ -305,6 +340,29 @@ protected:
         UIcontrol::CheckCrouch = UIcontrol::CheckProne = UIcontrol::CheckJump = false;
     }
 };
+
+TEST_F(HudOnFootTest, EveryKeyReachesItsShownControlButNoneUnderThePausePanel) {
+    // The keys press what the player sees; a control something else is drawn over takes none.
+    auto shortcuts = [] {
+        std::vector<ButtonShortcut*> out;
+        for (ButtonShortcut* s : GameObject::findObjectsOfType<ButtonShortcut>()) {
+            if (!s->transform().isChildOf(UIcontrol::Obj->Pauseset->transform())) out.push_back(s);
+        }
+        return out;
+    };
+    const std::vector<ButtonShortcut*> playing = shortcuts();
+    ASSERT_GE(playing.size(), 10u);
+    for (ButtonShortcut* s : playing) {
+        EXPECT_FALSE(ButtonShortcut::covered(*s->gameObject().getComponent<Button>())) << s->gameObject().name();
+    }
+    hud().Showpauseset();
+    frames(1);
+    for (ButtonShortcut* s : shortcuts()) {
+        EXPECT_TRUE(ButtonShortcut::covered(*s->gameObject().getComponent<Button>())) << s->gameObject().name();
+    }
+    EXPECT_FALSE(ButtonShortcut::covered(*GameObject::find("Resumebutton")->getComponent<Button>()));
+    hud().Hidepauseset();
+}
 
 TEST_F(HudOnFootTest, LandingShowsTheOnFootControls) {
     EXPECT_FALSE(shown(hud().Playerflycontrols));

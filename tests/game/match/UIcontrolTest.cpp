@@ -2,14 +2,21 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bots/AIplayercontroller.h"
+#include "game/bots/AIplayerfirescript.h"
+#include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Playercontrol.h"
 #include "game/services/AdManager.h"
+#include "game/world/Poolmanager.h"
+#include "tests/support/BotFixture.h"
 #include "tests/support/GameFixture.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kestrel {
 namespace {
@@ -240,6 +247,50 @@ TEST_F(UIcontrolTest, PauseFreezesTimeUntilAResultPageOrResume) {
     EXPECT_FALSE(shown(c.Pauseset));
 }
 
+TEST_F(UIcontrolTest, APauseAboardHoldsTheTransportItsCountdownAndThePlayer) {
+    UIcontrol& c = battle();
+    Trammovement& transport = *Trammovement::Obj;
+    Playercontrol& player = *Playercontrol::Obj;
+    seconds(4.0f);
+    c.Showpauseset();
+    frames(1);  // the player, held a step behind the flying transport, is put on its drop point
+    const Vec3 flying = transport.transform().position();
+    const Vec3 aboard = player.transform().position();
+    const float left = transport.Autodivetimervalue;
+    const std::string countdown = c.Autodivetext->text;
+    // PAUSED stands where the countdown was.
+    EXPECT_FALSE(c.Autodivetext->gameObject().activeInHierarchy());
+
+    // Seven seconds, with every way out of the transport tried under the panel.
+    const KeyCode keys[] = {KeyCode::Space, KeyCode::LeftControl};
+    for (KeyCode key : keys) {
+        engine().input().pressKey(key);
+        seconds(0.5f);
+        engine().input().releaseKey(key);
+        seconds(0.5f);
+    }
+    const Vec2 jump = screenRect(*c.Playerjumpbutton->getComponent<RectTransform>()).center();
+    engine().input().touchDown(4, jump);
+    frames(1);
+    engine().input().touchUp(4, jump);
+    seconds(5.0f);
+
+    EXPECT_EQ(transport.transform().position(), flying);
+    EXPECT_EQ(player.transform().position(), aboard);
+    EXPECT_EQ(transport.Autodivetimervalue, left);
+    EXPECT_EQ(c.Autodivetext->text, countdown);
+    EXPECT_FALSE(c.Hasjumped);
+    EXPECT_FALSE(player.IsStartintro);
+    EXPECT_FALSE(transport.Dontfollowplayernow);
+
+    c.Hidepauseset();
+    EXPECT_TRUE(c.Autodivetext->gameObject().activeInHierarchy());
+    seconds(1.0f);
+    EXPECT_NEAR(transport.Autodivetimervalue, left - 1.0f, 0.02f);
+    EXPECT_NEAR(math::distance(transport.transform().position(), flying), 60 * Trammovement::kStepPerFrame, 1e-3f);
+    EXPECT_FALSE(player.IsStartintro);
+}
+
 TEST_F(UIcontrolTest, GoingHomeFromThePausePanelLeavesTimeRunning) {
     UIcontrol& c = battle();
     c.Showpauseset();
@@ -313,6 +364,72 @@ TEST_F(UIcontrolTest, RefillMeterChargesOverTenMinutesThenPulses) {
     EXPECT_FLOAT_EQ(c.Helathfilltimerimage->fillAmount(), 1.0f);
     EXPECT_TRUE(c.Isanimating);
     EXPECT_TRUE(c.Healthbarfillanimator->enabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pause panel over a match in full swing: bots falling from the transport, a tracer in flight.
+
+class PauseTest : public testing::BotTest {
+protected:
+    struct Pose {
+        bool active;
+        Vec3 position;
+        Quat rotation;
+    };
+    using Poses = std::map<const GameObject*, Pose>;
+    // Every object of the battle but the pause panel, which is what changes.
+    static void record(GameObject& g, Poses& out) {
+        if (UIcontrol::Obj && &g == UIcontrol::Obj->Pauseset.get()) return;
+        out[&g] = {g.activeInHierarchy(), g.transform().position(), g.transform().rotation()};
+        for (Transform* child : g.transform().children()) record(child->gameObject(), out);
+    }
+    static Poses snapshot() {
+        Poses out;
+        for (GameObject* root : SceneManager::activeScene().rootObjects()) record(*root, out);
+        return out;
+    }
+};
+
+TEST_F(PauseTest, NothingOfTheMatchMovesUnderThePausePanel) {
+    UIcontrol& c = *UIcontrol::Obj;
+    Trammovement& tram = transport();
+    tram.CreateAIplayers();
+    ASSERT_FALSE(tram.Allplayers.empty());
+    GameObject& body = *tram.Allplayers.back();
+    body.transform().setPosition(playerFeet + Vec3(0.0f, 300.0f, 0.0f));  // a long way to fall
+    GameObject* tracer = Poolmanager::Obj->GetPoolobject(AIplayerfirescript::kTracerSlot);
+    ASSERT_NE(tracer, nullptr);
+    tracer->transform().setPositionAndRotation(playerFeet + Vec3(0.0f, 50.0f, 0.0f), math::euler(-80.0f, 0.0f, 0.0f));
+    frames(10);
+    ASSERT_TRUE(body.activeInHierarchy());
+    ASSERT_TRUE(tracer->activeInHierarchy());
+    const AIplayercontroller& steer = *body.getComponentInChildren<AIplayercontroller>();
+
+    c.Showpauseset();
+    frames(1);  // what follows another object catches up once
+    const Poses before = snapshot();
+    const float rotX = steer.rotX, rotY = steer.rotY;
+    seconds(3.0f);
+    const Poses after = snapshot();
+    int changed = 0;
+    for (const auto& [object, pose] : after) {
+        auto was = before.find(object);
+        if (was == before.end() || was->second.active != pose.active || was->second.position != pose.position ||
+            math::angle(was->second.rotation, pose.rotation) > 1e-3f) {
+            if (++changed <= 5) ADD_FAILURE() << object->name() << " changed under the pause panel";
+        }
+    }
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(steer.rotX, rotX);
+    EXPECT_EQ(steer.rotY, rotY);
+
+    // And they were moving: the match goes on from where it stopped.
+    const Vec3 falling = body.transform().position();
+    const Vec3 flying = tracer->transform().position();
+    c.Hidepauseset();
+    frames(2);
+    EXPECT_GT(math::distance(body.transform().position(), falling), 0.1f);
+    EXPECT_NEAR(math::distance(tracer->transform().position(), flying), 2 * AIplayerbulletscript::kStep, 1e-3f);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/bots/AIplayerhealthscript.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
 #include "game/weapons/WeaponManger.h"
 #include "game/world/Poolmanager.h"
 #include "game/world/Tutorialscript.h"
+#include "sdk/squad/AgentHealth.h"
+#include "sdk/squad/HitBox.h"
 #include "tests/support/PlayerFixture.h"
 
 namespace kestrel {
@@ -150,24 +153,50 @@ TEST_F(WeaponMangerTest, ImpactFacesTheSurface) {
     (void)wall;
 }
 
-TEST_F(WeaponMangerTest, HeadHitsCountOnTheNeckHeadBoxAndHeadTags) {
+TEST_F(WeaponMangerTest, HeadHitsCountOnlyWhenTheyHurtALivingCombatant) {
+    enum class Owner { Bot, Agent, Nobody };
     struct Row {
+        const char* what;
         const char* name;
         const char* tag;
+        Owner owner;
+        bool dead;
+        bool paused;
         int headshots;
     };
-    const Row rows[] = {{"NeckHead", "HitBox", 1}, {"Spine", "HitBox", 0}, {"Skull", "Head", 1}};
+    const Row rows[] = {
+        {"a living bot's neck and head", "NeckHead", "HitBox", Owner::Bot, false, false, 1},
+        {"a living bot's spine", "Spine", "HitBox", Owner::Bot, false, false, 0},
+        {"a dead bot's neck and head (its ragdoll)", "NeckHead", "HitBox", Owner::Bot, true, false, 0},
+        {"a living bot's neck and head in a paused match", "NeckHead", "HitBox", Owner::Bot, false, true, 0},
+        {"a living agent's head", "Skull", "Head", Owner::Agent, false, false, 1},
+        {"a dead agent's head", "Skull", "Head", Owner::Agent, true, false, 0},
+        {"a head box of nobody", "NeckHead", "HitBox", Owner::Nobody, false, false, 0},
+    };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
+        SCOPED_TRACE(row.what);
         UIcontrol::Noofheadshots = 0;
         GameObject* box = boxAhead(row.name, 5.0f, row.tag);
         box->getComponent<BoxCollider>()->setTrigger(true);  // live hit boxes are kinematic triggers
         auto* body = box->addComponent<Rigidbody>();
         body->setKinematic(true);
+        AIplayerhealthscript* health = nullptr;
+        sdk::squad::AgentHealth* agent = nullptr;
+        if (row.owner == Owner::Bot) {
+            health = box->addComponent<AIplayerhealthscript>();
+            health->IsDead = row.dead;
+            box->addComponent<AIplayerhitbox>()->_Healthscript = health;
+        } else if (row.owner == Owner::Agent) {
+            agent = box->addComponent<sdk::squad::AgentHealth>();
+            agent->health = row.dead ? -20.0f : 100.0f;
+            box->addComponent<sdk::squad::HitBox>()->healthComponent = agent;
+        }
+        UIcontrol::IsgamePaused = row.paused;
         int flesh = activeIn(0);
         shoot();
+        UIcontrol::IsgamePaused = false;
         EXPECT_EQ(UIcontrol::Noofheadshots, row.headshots);
-        EXPECT_EQ(activeIn(0) - flesh, 1);
+        EXPECT_EQ(activeIn(0) - flesh, 1);  // the flesh impact shows on every hit box
         GameObject::destroy(box);
         seconds(1.0f);
     }
