@@ -4,7 +4,7 @@
 #include "content/bots/BotPrefabs.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/flight/Trammovement.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/KeyValueStore.h"

@@ -3,7 +3,7 @@
 // navigation cache kept between runs, and ground bots placed at once.
 #include "content/Content.h"
 #include "content/bots/BotPrefabs.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/ProcessState.h"
 #include "game/match/UIcontrol.h"
 

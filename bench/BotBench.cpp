@@ -4,8 +4,8 @@
 #include "bench/BattleSetup.h"
 #include "content/Content.h"
 #include "content/bots/BotPrefabs.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "game/ProcessState.h"
 #include "game/match/UIcontrol.h"
 

@@ -1,8 +1,8 @@
 #include "content/Content.h"
 #include "content/world/Island.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/runtime/Engine.h"
 #include "game/ProcessState.h"
 #include "game/player/Playercontrol.h"
 

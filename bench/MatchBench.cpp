@@ -1,6 +1,6 @@
 #include "content/Content.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "game/ProcessState.h"
 
 #include <benchmark/benchmark.h>

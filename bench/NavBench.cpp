@@ -1,7 +1,6 @@
 // Navigation on the battle island: baking its mesh on every core, loading it from the cache, and
 // the crowd step with a hundred agents walking island-wide routes.
 #include "content/world/Island.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
@@ -9,6 +8,7 @@
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationSystem.h"
+#include "engine/runtime/Engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,15 @@
 // Physics on an island of the game's size: a 1 km x 1 km height field of 256 x 256 points,
 // about 300 static boxes and 100 kinematic capsules (the bots' bodies); and the bots' ragdoll
 // skeletons, alive (animated kinematic triggers) and dead (jointed dynamic bodies).
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/runtime/Engine.h"
 
 #include <benchmark/benchmark.h>
 

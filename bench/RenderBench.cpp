@@ -6,13 +6,13 @@
 #include "app/Presenter.h"
 #include "bench/BattleSetup.h"
 #include "content/Content.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/runtime/Engine.h"
 #include "game/flight/Camfollow.h"
 
 #include <benchmark/benchmark.h>

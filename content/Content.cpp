@@ -4,7 +4,7 @@
 #include "content/bots/BotPrefabs.h"
 #include "content/player/PlayerPrefab.h"
 #include "content/world/Pool.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace kestrel::content {
 

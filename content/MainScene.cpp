@@ -5,7 +5,7 @@
 #include "content/Ui.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/EventSystem.h"

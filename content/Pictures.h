@@ -1,6 +1,6 @@
 #pragma once
 // Pictures drawn in code.
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <vector>
 

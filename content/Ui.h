@@ -1,10 +1,10 @@
 #pragma once
 // Small builders for UI content: each makes a named object under a parent with its layout.
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Core.h"
 
 #include <algorithm>
 
@@ -14,6 +15,8 @@ void AnimationSystem::remove(Animator& animator) {
     std::erase(animators_, &animator);
     if (running_) removed_.push_back(&animator);
 }
+
+AnimationSystem& AnimationSystem::current() { return subsystem<AnimationSystem>(); }
 
 void AnimationSystem::evaluate(float dt) { run(dt, false); }
 void AnimationSystem::evaluateFixed(float dt) { run(dt, true); }

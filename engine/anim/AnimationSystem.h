@@ -9,6 +9,9 @@ class Animator;
 
 class AnimationSystem {
 public:
+    /// The running engine's animation system.
+    static AnimationSystem& current();
+
     /// The frame's animation pass: poses, then the IK pass (OnAnimatorIK) and IK solving.
     void evaluate(float dt);
     /// The physics step's pass for animators in physics update mode.

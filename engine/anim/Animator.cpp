@@ -2,7 +2,6 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/TwoBoneIk.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -220,10 +219,10 @@ void Animator::solveGoal(AvatarIKGoal goal) {
 }
 
 void Animator::OnEnable() {
-    Engine::current().animation().add(*this);
+    AnimationSystem::current().add(*this);
 }
 void Animator::OnDisable() {
-    Engine::current().animation().remove(*this);
+    AnimationSystem::current().remove(*this);
 }
 
 }  // namespace kestrel::engine

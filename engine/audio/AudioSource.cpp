@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/core/Engine.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Core.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -24,11 +25,11 @@ void AudioSource::play() {
     startUs_ = Time::unscaledTimeUs();
     endUs_ = startUs_ + durationUs(*clip, pitch);
     playing_ = true;
-    Engine::current().audio().started(*this);
+    AudioSystem::current().started(*this);
 }
 
 void AudioSource::stop() {
-    if (playing_ && Engine::exists()) Engine::current().audio().stopped(*this);
+    if (AudioSystem* audio = findSubsystem<AudioSystem>(); audio && playing_) audio->stopped(*this);
     playing_ = false;
     oneShotEndUs_ = 0;
 }
@@ -37,7 +38,7 @@ void AudioSource::playOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     if (!oneShot) return;
     std::int64_t now = Time::unscaledTimeUs();
     oneShotEndUs_ = std::max(oneShotEndUs_, now + durationUs(*oneShot, pitch));
-    Engine::current().audio().oneShot(*this, oneShot, volumeScale);
+    AudioSystem::current().oneShot(*this, oneShot, volumeScale);
 }
 
 bool AudioSource::isPlaying() const {
@@ -58,7 +59,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { stop(); }
 
-float AudioListener::volume() { return Engine::current().audio().listenerVolume(); }
-void AudioListener::setVolume(float v) { Engine::current().audio().setListenerVolume(v); }
+float AudioListener::volume() { return AudioSystem::current().listenerVolume(); }
+void AudioListener::setVolume(float v) { AudioSystem::current().setListenerVolume(v); }
 
 }  // namespace kestrel::engine

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Core.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
@@ -43,6 +44,8 @@ void AudioSystem::update(const Vec3& listener) {
         return false;
     });
 }
+
+AudioSystem& AudioSystem::current() { return subsystem<AudioSystem>(); }
 
 AudioSystem::AudioSystem() = default;
 AudioSystem::~AudioSystem() = default;

@@ -16,6 +16,9 @@ class AudioDevice;
 
 class AudioSystem {
 public:
+    /// The running engine's audio.
+    static AudioSystem& current();
+
     AudioSystem();
     ~AudioSystem();
 

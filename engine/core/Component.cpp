@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 #include "engine/core/GameObject.h"
 
 namespace kestrel::engine {
@@ -14,7 +14,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    Engine::current().componentEnabledChanged(*this);
+    Core::current().componentEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -22,20 +22,20 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::invoke(std::string name, float delay, std::function<void()> fn) {
-    Engine::current().addTimedCall(*this, std::move(name), delay, -1.0f, std::move(fn));
+    Core::current().addTimedCall(*this, std::move(name), delay, -1.0f, std::move(fn));
 }
 
 void Component::invokeRepeating(std::string name, float delay, float rate, std::function<void()> fn) {
-    Engine::current().addTimedCall(*this, std::move(name), delay, rate < 0.0f ? 0.0f : rate, std::move(fn));
+    Core::current().addTimedCall(*this, std::move(name), delay, rate < 0.0f ? 0.0f : rate, std::move(fn));
 }
 
-void Component::cancelInvoke(std::string_view name) { Engine::current().cancelTimedCalls(*this, &name); }
-void Component::cancelInvoke() { Engine::current().cancelTimedCalls(*this, nullptr); }
-bool Component::isInvoking(std::string_view name) const { return Engine::current().hasTimedCall(*this, &name); }
-bool Component::isInvoking() const { return Engine::current().hasTimedCall(*this, nullptr); }
+void Component::cancelInvoke(std::string_view name) { Core::current().cancelTimedCalls(*this, &name); }
+void Component::cancelInvoke() { Core::current().cancelTimedCalls(*this, nullptr); }
+bool Component::isInvoking(std::string_view name) const { return Core::current().hasTimedCall(*this, &name); }
+bool Component::isInvoking() const { return Core::current().hasTimedCall(*this, nullptr); }
 
-RoutineHandle Component::startRoutine(Routine routine) { return Engine::current().startRoutine(*this, std::move(routine)); }
-void Component::stopRoutine(RoutineHandle handle) { Engine::current().stopRoutine(handle); }
-void Component::stopAllRoutines() { Engine::current().stopRoutines(*this); }
+RoutineHandle Component::startRoutine(Routine routine) { return Core::current().startRoutine(*this, std::move(routine)); }
+void Component::stopRoutine(RoutineHandle handle) { Core::current().stopRoutine(handle); }
+void Component::stopAllRoutines() { Core::current().stopRoutines(*this); }
 
 }  // namespace kestrel::engine

@@ -14,7 +14,7 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
-class Engine;
+class Core;
 
 class Component : public Object {
 public:
@@ -85,7 +85,7 @@ protected:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class Core;
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -12,7 +12,7 @@ GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name))
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::create(std::string name) { return Engine::current().createObject(std::move(name)); }
+GameObject* GameObject::create(std::string name) { return Core::current().createObject(std::move(name)); }
 
 GameObject* GameObject::create(std::string name, Transform* parent) {
     GameObject* o = create(std::move(name));
@@ -38,9 +38,9 @@ void GameObject::setActive(bool active) {
     bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
     bool effective = active && parentActive;
     if (effective && !activeInHierarchy_) {
-        Engine::current().activate(*this);
+        Core::current().activate(*this);
     } else if (!effective && activeInHierarchy_) {
-        Engine::current().deactivate(*this);
+        Core::current().deactivate(*this);
     }
 }
 
@@ -48,41 +48,41 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
-    Engine::current().attached(c);
+    Core::current().attached(c);
 }
 
 void GameObject::onParentChanged() {
-    Engine& engine = Engine::current();
+    Core& core = Core::current();
     const Transform* parent = transform_.parent();
-    if (parent && parent->gameObject().scene_ != scene_) engine.moveToScene(*this, *parent->gameObject().scene_);
+    if (parent && parent->gameObject().scene_ != scene_) core.moveToScene(*this, *parent->gameObject().scene_);
     if (pendingBirth_ || destroyPending_) return;
     bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
     if (parent && parent->gameObject().pendingBirth_) parentActive = false;
     bool effective = activeSelf_ && parentActive;
     if (effective && !activeInHierarchy_) {
-        engine.activate(*this);
+        core.activate(*this);
     } else if (!effective && activeInHierarchy_) {
-        engine.deactivate(*this);
+        core.deactivate(*this);
     }
 }
 
 void GameObject::keepAlive() {
     Transform* root = transform_.root();
     if (root != &transform_) Log::warning("keepAlive on '{}' keeps its root '{}' alive", name(), root->gameObject().name());
-    Engine& engine = Engine::current();
-    engine.moveToScene(root->gameObject(), engine.persistentScene());
+    Core& core = Core::current();
+    core.moveToScene(root->gameObject(), core.persistentScene());
 }
 
 void GameObject::destroy(GameObject* object, float delay) {
-    if (object) Engine::current().queueDestroy(*object, delay);
+    if (object) Core::current().queueDestroy(*object, delay);
 }
 
 void GameObject::destroy(Component* component) {
-    if (component) Engine::current().queueDestroy(*component);
+    if (component) Core::current().queueDestroy(*component);
 }
 
 void GameObject::forEachLoadedRoot(const std::function<bool(GameObject&)>& visit) {
-    for (Scene* scene : Engine::current().loadedScenes()) {
+    for (Scene* scene : Core::current().loadedScenes()) {
         for (GameObject* root : scene->rootObjects()) {
             if (!visit(*root)) return;
         }
@@ -96,7 +96,7 @@ bool GameObject::precedesInHierarchy(const GameObject& a, const GameObject& b) {
         for (; t->parent(); t = t->parent()) steps.push_back(std::size_t(t->siblingIndex()));
         const GameObject& root = t->gameObject();
         std::size_t sceneIndex = 0, rootIndex = 0;
-        const std::vector<Scene*> scenes = Engine::current().loadedScenes();
+        const std::vector<Scene*> scenes = Core::current().loadedScenes();
         for (std::size_t s = 0; s < scenes.size(); ++s) {
             if (scenes[s] != root.scene_) continue;
             sceneIndex = s;
@@ -115,7 +115,7 @@ bool GameObject::precedesInHierarchy(const GameObject& a, const GameObject& b) {
 }
 
 GameObject* GameObject::find(std::string_view name) {
-    for (Scene* scene : Engine::current().loadedScenes()) {
+    for (Scene* scene : Core::current().loadedScenes()) {
         for (const auto& o : scene->objects_) {
             if (o->activeInHierarchy_ && !o->destroyPending_ && o->name() == name) return o.get();
         }
@@ -124,7 +124,7 @@ GameObject* GameObject::find(std::string_view name) {
 }
 
 GameObject* GameObject::findWithTag(std::string_view tag) {
-    for (Scene* scene : Engine::current().loadedScenes()) {
+    for (Scene* scene : Core::current().loadedScenes()) {
         for (const auto& o : scene->objects_) {
             if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o.get();
         }
@@ -134,7 +134,7 @@ GameObject* GameObject::findWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    for (Scene* scene : Engine::current().loadedScenes()) {
+    for (Scene* scene : Core::current().loadedScenes()) {
         for (const auto& o : scene->objects_) {
             if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o.get());
         }

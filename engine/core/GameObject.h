@@ -14,7 +14,7 @@
 namespace kestrel::engine {
 
 class Scene;
-class Engine;
+class Core;
 
 class GameObject final : public Object {
 public:
@@ -125,7 +125,7 @@ public:
     static bool precedesInHierarchy(const GameObject& a, const GameObject& b);
 
 private:
-    friend class Engine;
+    friend class Core;
     friend class Scene;
     friend class Transform;
     friend class Component;
@@ -143,7 +143,7 @@ private:
     bool activeInHierarchy_ = false;  // kept by the engine; false until the object is brought to life
     bool destroyPending_ = false;
     bool pendingBirth_ = false;  // created during a build that has not ended yet
-    bool birthMark_ = false;     // scratch flag of Engine::endBuild
+    bool birthMark_ = false;     // scratch flag of Core::endBuild
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/core/Random.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 
 namespace kestrel::engine {
 
@@ -62,6 +62,6 @@ float Random::range(float minInclusive, float maxInclusive) {
 float Random::value() { return generator().value(); }
 Vec3 Random::insideUnitSphere() { return generator().insideUnitSphere(); }
 void Random::seed(std::uint64_t seed) { generator().reseed(seed); }
-RandomGenerator& Random::generator() { return Engine::current().random(); }
+RandomGenerator& Random::generator() { return Core::current().random(); }
 
 }  // namespace kestrel::engine

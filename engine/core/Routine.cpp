@@ -1,6 +1,6 @@
 #include "engine/core/Routine.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 #include "engine/core/Log.h"
 
 #include <cmath>
@@ -29,10 +29,10 @@ Routine::~Routine() {
 
 namespace detail {
 void setWait(Routine::promise_type& promise, RoutineWait wait) {
-    Engine::current().setRoutineWait(promise, std::move(wait));
+    Core::current().setRoutineWait(promise, std::move(wait));
 }
-std::int64_t gameClockUs() { return Engine::current().frameGameTimeUs(); }
-std::int64_t realClockUs() { return Engine::current().unscaledTimeUs(); }
+std::int64_t gameClockUs() { return Core::current().frameGameTimeUs(); }
+std::int64_t realClockUs() { return Core::current().unscaledTimeUs(); }
 }  // namespace detail
 
 namespace wait {

@@ -27,7 +27,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class Core;
 
     void adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> release(GameObject* object);

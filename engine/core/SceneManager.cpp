@@ -1,22 +1,22 @@
 #include "engine/core/SceneManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 
 namespace kestrel::engine {
 
 void SceneManager::registerScene(std::string name, int buildIndex, SceneBuilder builder) {
-    Engine::current().registerScene(std::move(name), buildIndex, std::move(builder));
+    Core::current().registerScene(std::move(name), buildIndex, std::move(builder));
 }
-bool SceneManager::hasScene(std::string_view name) { return Engine::current().hasScene(name); }
-void SceneManager::loadScene(std::string_view name) { Engine::current().requestSceneLoad(name); }
-void SceneManager::loadScene(int buildIndex) { Engine::current().requestSceneLoad(buildIndex); }
+bool SceneManager::hasScene(std::string_view name) { return Core::current().hasScene(name); }
+void SceneManager::loadScene(std::string_view name) { Core::current().requestSceneLoad(name); }
+void SceneManager::loadScene(int buildIndex) { Core::current().requestSceneLoad(buildIndex); }
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view name) {
-    return Engine::current().requestSceneLoadAsync(name);
+    return Core::current().requestSceneLoadAsync(name);
 }
-Scene& SceneManager::activeScene() { return Engine::current().activeScene(); }
+Scene& SceneManager::activeScene() { return Core::current().activeScene(); }
 int SceneManager::subscribeSceneLoaded(LoadedCallback callback) {
-    return Engine::current().subscribeSceneLoaded(std::move(callback));
+    return Core::current().subscribeSceneLoaded(std::move(callback));
 }
-void SceneManager::unsubscribeSceneLoaded(int id) { Engine::current().unsubscribeSceneLoaded(id); }
+void SceneManager::unsubscribeSceneLoaded(int id) { Core::current().unsubscribeSceneLoaded(id); }
 
 }  // namespace kestrel::engine

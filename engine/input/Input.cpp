@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,8 +242,10 @@ bool InputState::buttonHeldLastFrame(std::string_view name) const {
     return false;
 }
 
+InputState& InputState::current() { return subsystem<InputState>(); }
+
 namespace {
-InputState& state() { return Engine::current().input(); }
+InputState& state() { return InputState::current(); }
 }  // namespace
 
 bool Input::getKey(KeyCode key) { return state().key(key); }

@@ -53,6 +53,9 @@ enum class GamepadButton : std::uint8_t {
 /// The engine's input state: what the current frame sees, and what the next frame will see.
 class InputState {
 public:
+    /// The running engine's input.
+    static InputState& current();
+
     /// The finger id of the touch the left mouse button stands in for. Fed fingers must be >= 0.
     static constexpr int kMouseFingerId = -1;
     static constexpr int kMouseButtons = 3;

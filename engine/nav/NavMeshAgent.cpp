@@ -1,6 +1,5 @@
 #include "engine/nav/NavMeshAgent.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavigationSystem.h"
 
@@ -14,7 +13,7 @@ NavMeshAgent::~NavMeshAgent() {
 }
 
 void NavMeshAgent::OnEnable() {
-    Engine::current().navigation().addAgent(*this);
+    NavigationSystem::current().addAgent(*this);
 }
 
 void NavMeshAgent::OnDisable() {

@@ -1,6 +1,6 @@
 #include "engine/nav/NavMeshSurface.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 #include "engine/nav/NavigationSystem.h"
 
 namespace kestrel::engine {
@@ -10,11 +10,11 @@ void NavMeshSurface::Awake() {
 }
 
 void NavMeshSurface::OnDestroy() {
-    if (Engine::exists()) Engine::current().navigation().drop(*this);
+    if (NavigationSystem* nav = findSubsystem<NavigationSystem>()) nav->drop(*this);
 }
 
 void NavMeshSurface::rebake() {
-    Engine::current().navigation().bake(*this);
+    NavigationSystem::current().bake(*this);
 }
 
 }  // namespace kestrel::engine

@@ -1,6 +1,6 @@
 #include "engine/nav/NavigationSystem.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -39,7 +39,7 @@ void onNavAssert(const char* expression, const char* file, int line) {
 
 /// The engine's random generator in [0, 1), for Detour's random point queries.
 float engineRandom() {
-    return Engine::exists() ? Engine::current().random().valueBelowOne() : 0.0f;
+    return Core::exists() ? Core::current().random().valueBelowOne() : 0.0f;
 }
 
 double msSince(std::chrono::steady_clock::time_point start) {
@@ -89,6 +89,8 @@ NavigationSystem::Impl::Impl() {
     refScratch.resize(kMaxCorners);
     corridorScratch.reserve(256);
 }
+
+NavigationSystem& NavigationSystem::current() { return subsystem<NavigationSystem>(); }
 
 NavigationSystem::NavigationSystem(std::filesystem::path cacheDir) : impl_(std::make_unique<Impl>()) {
     detail::installNavAssertHandlers();
@@ -575,7 +577,7 @@ bool NavigationSystem::calculatePath(const Vec3& from, const Vec3& to, NavMeshPa
 namespace {
 
 NavigationSystem* running() {
-    return Engine::exists() ? &Engine::current().navigation() : nullptr;
+    return findSubsystem<NavigationSystem>();
 }
 
 }  // namespace

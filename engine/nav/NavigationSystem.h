@@ -34,6 +34,9 @@ struct NavBakeInfo {
 
 class NavigationSystem {
   public:
+    /// The running engine's navigation system.
+    static NavigationSystem& current();
+
     /// Routes planned per update at most: a crowd asking at once is served over a few frames.
     static constexpr int kPlansPerFrame = 8;
     /// Agents the crowd holds at most; more stay off the mesh (with a log line).

@@ -1,9 +1,9 @@
 #include "engine/physics/CharacterJoint.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ void CharacterJoint::OnEnable() {
         Log::error("CharacterJoint on '{}': the object has no Rigidbody to join", gameObject().name());
     }
     if (restPending_) captureRest();
-    Engine::current().physics().addJoint(*this);
+    PhysicsWorld::current().addJoint(*this);
 }
 
 void CharacterJoint::OnDisable() {

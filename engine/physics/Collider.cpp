@@ -1,7 +1,7 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/Engine.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace kestrel::engine {
 
@@ -13,7 +13,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    Engine::current().physics().addCollider(*this);
+    PhysicsWorld::current().addCollider(*this);
 }
 
 void Collider::OnDisable() {

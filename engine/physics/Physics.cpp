@@ -1,12 +1,12 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace kestrel::engine {
 
 namespace {
 PhysicsWorld& world() {
-    return Engine::current().physics();
+    return PhysicsWorld::current();
 }
 }  // namespace
 

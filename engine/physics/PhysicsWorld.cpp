@@ -4,7 +4,7 @@
 // PhysicsQueries.cpp.
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -220,6 +220,8 @@ void PhysicsWorld::Impl::enqueue(ColliderBinding& b) {
     b.queued = true;
     queued.push_back(&b);
 }
+
+PhysicsWorld& PhysicsWorld::current() { return subsystem<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;

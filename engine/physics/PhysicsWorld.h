@@ -18,6 +18,9 @@ class Rigidbody;
 
 class PhysicsWorld {
   public:
+    /// The running engine's physics world.
+    static PhysicsWorld& current();
+
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;

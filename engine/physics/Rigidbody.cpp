@@ -1,8 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    Engine::current().physics().addBody(*this);
+    PhysicsWorld::current().addBody(*this);
 }
 
 void Rigidbody::OnDisable() {

@@ -1,5 +1,6 @@
 #include "engine/platform/KeyValueStore.h"
 
+#include "engine/core/Core.h"
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
@@ -513,6 +514,8 @@ struct KeyValueStore::Impl : Connection {
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 KeyValueStore::~KeyValueStore() = default;
+
+KeyValueStore& KeyValueStore::current() { return subsystem<KeyValueStore>(); }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory() {
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::make_unique<Impl>(memoryConnection())));

@@ -15,6 +15,8 @@ public:
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& dataDir);
     /// An in-memory store: nothing is kept after it is destroyed.
     static std::unique_ptr<KeyValueStore> openInMemory();
+    /// The running engine's store (saved progress).
+    static KeyValueStore& current();
 
     /// Closes the database.
     ~KeyValueStore();

@@ -1,16 +1,15 @@
 #include "engine/platform/Prefs.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/KeyValueStore.h"
 
 namespace kestrel::engine {
 
-bool Prefs::hasKey(std::string_view key) { return Engine::current().store().hasKey(key); }
-int Prefs::getInt(std::string_view key, int defaultValue) { return Engine::current().store().getInt(key, defaultValue); }
-void Prefs::setInt(std::string_view key, int value) { Engine::current().store().setInt(key, value); }
+bool Prefs::hasKey(std::string_view key) { return KeyValueStore::current().hasKey(key); }
+int Prefs::getInt(std::string_view key, int defaultValue) { return KeyValueStore::current().getInt(key, defaultValue); }
+void Prefs::setInt(std::string_view key, int value) { KeyValueStore::current().setInt(key, value); }
 std::string Prefs::getString(std::string_view key, std::string_view defaultValue) {
-    return Engine::current().store().getString(key, defaultValue);
+    return KeyValueStore::current().getString(key, defaultValue);
 }
-void Prefs::setString(std::string_view key, std::string_view value) { Engine::current().store().setString(key, value); }
+void Prefs::setString(std::string_view key, std::string_view value) { KeyValueStore::current().setString(key, value); }
 
 }  // namespace kestrel::engine

@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Visibility.h"
 
 namespace kestrel::engine {
 
@@ -14,7 +14,7 @@ Camera* Camera::main() {
     return best;
 }
 
-void Camera::OnEnable() { Engine::current().visibility().add(*this); }
-void Camera::OnDisable() { Engine::current().visibility().remove(*this); }
+void Camera::OnEnable() { VisibilitySystem::current().add(*this); }
+void Camera::OnDisable() { VisibilitySystem::current().remove(*this); }
 
 }  // namespace kestrel::engine

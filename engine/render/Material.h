@@ -2,7 +2,7 @@
 // What a surface looks like: the shader it is drawn with, by name, and the values that shader
 // reads. Renderers share materials, so a change to one shows on every renderer that holds it.
 #include "engine/math/Math.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // GL textures of pictures, uploaded on first use and kept while the picture lives. Needs a
 // current GL context for every call, the destructor included.
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <unordered_map>
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/render/Visibility.h"
 
 #include "engine/core/Transform.h"
 
@@ -29,7 +29,7 @@ Bounds Renderer::worldBounds() const {
     return {centre, extent * 2.0f};
 }
 
-void Renderer::OnEnable() { Engine::current().visibility().add(*this); }
-void Renderer::OnDisable() { Engine::current().visibility().remove(*this); }
+void Renderer::OnEnable() { VisibilitySystem::current().add(*this); }
+void Renderer::OnDisable() { VisibilitySystem::current().remove(*this); }
 
 }  // namespace kestrel::engine

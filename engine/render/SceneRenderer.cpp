@@ -1,17 +1,16 @@
 #include "engine/render/SceneRenderer.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EffectsRenderer.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PictureTextures.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Visibility.h"
 
@@ -181,7 +180,7 @@ void SceneRenderer::render(int width, int height) {
 
     std::vector<Camera*>& cameras = cameras_;
     cameras.clear();
-    for (Camera* c : Engine::current().visibility().cameras()) {
+    for (Camera* c : VisibilitySystem::current().cameras()) {
         if (c->isActiveAndEnabled()) cameras.push_back(c);
     }
     // Cameras drawing into pictures go first, so the screen's cameras and the UI can show them.

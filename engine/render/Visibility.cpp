@@ -1,5 +1,6 @@
 #include "engine/render/Visibility.h"
 
+#include "engine/core/Core.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -83,6 +84,8 @@ bool VisibilitySystem::Frustum::contains(const Bounds& box) const {
 bool VisibilitySystem::inFrustum(const Camera& camera, const Bounds& box, float aspect) {
     return Frustum(camera, aspect).contains(box);
 }
+
+VisibilitySystem& VisibilitySystem::current() { return subsystem<VisibilitySystem>(); }
 
 void VisibilitySystem::update(float aspect) {
     frusta_.clear();

@@ -17,6 +17,9 @@ struct Bounds;
 
 class VisibilitySystem {
 public:
+    /// The running engine's visibility system.
+    static VisibilitySystem& current();
+
     /// Tests every registered renderer; aspect is the screen's width over height.
     void update(float aspect);
 

@@ -1,10 +1,10 @@
 #include "engine/ui/EventSystem.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 
@@ -91,7 +91,7 @@ std::vector<RaycastResult> EventSystem::raycastAll(Vec2 screenPoint) const {
         auto* caster = c->gameObject().getComponent<GraphicRaycaster>();
         return caster && !caster->enabled();
     });
-    const InputState& in = Engine::current().input();
+    const InputState& in = InputState::current();
     RectFrame screen = RectFrame::screenFrame(in.screenWidth(), in.screenHeight());
     std::vector<RaycastResult> hits;
     for (Canvas* c : canvases) collect(c->gameObject(), screen, true, screenPoint, c->sortOrder, hits);
@@ -100,7 +100,7 @@ std::vector<RaycastResult> EventSystem::raycastAll(Vec2 screenPoint) const {
 }
 
 bool EventSystem::isPointerOverUi(int pointerId) const {
-    const InputState& in = Engine::current().input();
+    const InputState& in = InputState::current();
     for (int i = 0; i < in.touchCount(); ++i) {
         Touch t = in.touch(i);
         if (t.fingerId == pointerId) return !raycastAll(t.position).empty();
@@ -132,7 +132,7 @@ void EventSystem::Update() {
     if (!current) current = this;  // the scene's own one takes over when the current one went
     if (current != this) return;
 
-    const InputState& in = Engine::current().input();
+    const InputState& in = InputState::current();
     for (Pointer& p : pointers_) p.seen = false;
     for (int i = 0; i < in.touchCount(); ++i) {
         Touch t = in.touch(i);

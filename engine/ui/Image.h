@@ -1,8 +1,8 @@
 #pragma once
 // A UI picture or plain coloured rectangle, optionally filled only in part (progress bars,
 // countdown rings).
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Sprite.h"
 
 namespace kestrel::engine {
 

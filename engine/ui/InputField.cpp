@@ -1,8 +1,9 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 
@@ -99,7 +100,7 @@ void InputField::setCaretPosition(std::size_t bytes) {
 }
 
 void InputField::restartBlink() {
-    if (Engine::exists()) blinkStartUs_ = Time::unscaledTimeUs();
+    if (Core::exists()) blinkStartUs_ = Time::unscaledTimeUs();
 }
 
 bool InputField::caretVisible() const {
@@ -117,14 +118,14 @@ void InputField::activate() {
     caret_ = text_.size();
     repeatKey_ = KeyCode::None;
     restartBlink();
-    Engine::current().input().setTextInputActive(true);
+    InputState::current().setTextInputActive(true);
 }
 
 void InputField::stop() {
     if (!focused_) return;
     focused_ = false;
     repeatKey_ = KeyCode::None;
-    Engine::current().input().setTextInputActive(false);
+    InputState::current().setTextInputActive(false);
 }
 
 void InputField::deactivate() {
@@ -199,7 +200,7 @@ void InputField::edit(KeyCode key) {
 
 void InputField::Update() {
     if (!focused_) return;
-    const InputState& in = Engine::current().input();
+    const InputState& in = InputState::current();
     if (!interactable || pressedElsewhere(in)) {
         deactivate();
         return;

@@ -1,7 +1,8 @@
 #include "engine/ui/Layout.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,9 +14,9 @@ namespace kestrel::engine {
 namespace {
 
 Vec2 screenSize() {
-    if (!Engine::exists()) return {Canvas::kReferenceWidth, Canvas::kReferenceHeight};
-    const InputState& in = Engine::current().input();
-    return {float(in.screenWidth()), float(in.screenHeight())};
+    const InputState* in = findSubsystem<InputState>();
+    if (!in) return {Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    return {float(in->screenWidth()), float(in->screenHeight())};
 }
 
 /// The nearest ancestor that takes part in layout: one with a RectTransform or a Canvas.

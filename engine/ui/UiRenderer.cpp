@@ -1,9 +1,10 @@
 #include "engine/ui/UiRenderer.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/PictureTextures.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 #include <epoxy/gl.h>
@@ -471,7 +471,7 @@ bool UiRenderer::init(std::string& error) {
 void UiRenderer::render(int width, int height) {
     Impl& im = *impl_;
     im.drawCalls = 0;
-    if (!im.ready || width <= 0 || height <= 0 || !Engine::exists()) return;
+    if (!im.ready || width <= 0 || height <= 0 || !Core::exists()) return;
     const std::vector<Canvas*> canvases = Canvas::rootCanvases();
     im.vertices.clear();
     im.batches.clear();

@@ -7,7 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "sdk/squad/Squad.h"
 
 #include <array>

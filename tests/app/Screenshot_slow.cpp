@@ -4,7 +4,7 @@
 #include "app/Presenter.h"
 #include "content/Content.h"
 #include "content/world/Island.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"

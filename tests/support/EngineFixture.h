@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine for one test: in-memory store, fixed seed, stepped frame by frame.
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "content/characters/PlayerPose.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "tests/content/characters/CharacterTestSupport.h"
 
 #include <gtest/gtest.h>

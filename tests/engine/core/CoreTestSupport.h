@@ -2,8 +2,8 @@
 // Shared tools of the engine core tests: a component that writes every hook it receives into a
 // log of "label.Hook" lines, and a fixture that builds objects carrying it.
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers for the orbit rig tests: a stand-alone rig, and frames lined up with physics steps.
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 
 namespace kestrel::testing {
 

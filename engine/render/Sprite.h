@@ -1,5 +1,5 @@
 #pragma once
-// A picture for UI images: size in pixels and, when drawn, its RGBA8 pixels.
+// A picture: size in pixels and, when drawn, its RGBA8 pixels (UI images, material textures).
 #include <cstdint>
 #include <memory>
 #include <string>

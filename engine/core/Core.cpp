@@ -1,10 +1,8 @@
-#include "engine/core/Engine.h"
+#include "engine/core/Core.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/render/RenderSettings.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,9 +10,9 @@
 
 namespace kestrel::engine {
 
-Engine* Engine::current_ = nullptr;
+Core* Core::current_ = nullptr;
 
-struct Engine::TimedCall {
+struct Core::TimedCall {
     Ref<Component> target;
     const Component* targetRaw;  // identity for cancellation; never dereferenced
     std::string name;
@@ -26,7 +24,7 @@ struct Engine::TimedCall {
     bool dead = false;
 };
 
-struct Engine::RoutineSlot {
+struct Core::RoutineSlot {
     std::uint64_t id;
     Ref<Component> owner;
     const Component* ownerRaw;
@@ -49,18 +47,19 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+Core::Core(CoreConfig config) : config_(config), random_(config_.seed) {
     if (current_) Log::warning("Engine: a second engine replaces the running one");
     current_ = this;
-    store_ = config_.dataDir.empty() ? KeyValueStore::openInMemory() : KeyValueStore::open(config_.dataDir);
-    physics_ = std::make_unique<PhysicsWorld>();
-    navigation_ = std::make_unique<NavigationSystem>(config_.cacheDir);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     activeScene_ = std::make_unique<Scene>("Empty", -1);
     if (config_.headlessFrameRate <= 0) config_.headlessFrameRate = 60;
 }
 
-Engine::~Engine() {
+Core::~Core() { shutdown(); }
+
+void Core::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
     current_ = this;
     unloadScene(*activeScene_);
     unloadScene(*persistent_);
@@ -69,63 +68,32 @@ Engine::~Engine() {
         if (!slot->dead && slot->handle) slot->handle.destroy();
     }
     routines_.clear();
+    routineById_.clear();
     timedCalls_.clear();
     if (current_ == this) current_ = nullptr;
 }
 
-Engine& Engine::current() {
+Core& Core::current() {
     assert(current_ && "no engine is running");
     return *current_;
 }
 
-bool Engine::exists() { return current_ != nullptr; }
+bool Core::exists() { return current_ != nullptr; }
 
 // ---------------------------------------------------------------------------------------------
-// The frame
+// The frame's phases
 
-void Engine::frame() {
+std::int64_t Core::headlessFrameUs() const {
     // Headless time comes from the frame counter, so 60 frames are exactly one second.
     std::int64_t rate = config_.headlessFrameRate;
     std::int64_t next = (frameCount_ + 1) * 1000000 / rate;
     std::int64_t now = frameCount_ * 1000000 / rate;
-    frame(next - now);
+    return next - now;
 }
 
-void Engine::frame(std::int64_t realDeltaUs) {
+void Core::beginFrame(std::int64_t realDeltaUs) {
     current_ = this;
     ++frameCount_;
-    advanceClocks(realDeltaUs);
-    input_.beginFrame();
-
-    flushStarts();
-    runFixedSteps();
-    if (timeScale_ > 0.0f) runTimedCalls();
-    flushStarts();
-
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->Update();
-    }
-    navigation_->update(float(deltaUs_) * 1e-6f);  // does nothing at time scale 0
-    resumeRoutines();
-    // The animation pass runs here, so bone writes made in LateUpdate win over the pose.
-    animation_.evaluate(float(deltaUs_) * 1e-6f);
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->LateUpdate();
-    }
-
-    visibility_.update(input_.screenHeight() > 0 ? float(input_.screenWidth()) / float(input_.screenHeight()) : 1.0f);
-    processDestroys();
-    processSceneLoads();
-    compactComponents();
-}
-
-void Engine::runFrames(int count) {
-    for (int i = 0; i < count; ++i) frame();
-}
-
-void Engine::advanceClocks(std::int64_t realDeltaUs) {
     std::int64_t cap = std::int64_t(double(config_.maximumDeltaTime) * 1e6);
     realDeltaUs = std::clamp<std::int64_t>(realDeltaUs, 0, cap);
     unscaledDeltaUs_ = realDeltaUs;
@@ -135,7 +103,7 @@ void Engine::advanceClocks(std::int64_t realDeltaUs) {
     fixedAccumulatorUs_ += deltaUs_;
 }
 
-void Engine::runFixedSteps() {
+void Core::runFixedSteps(const std::function<void(float stepSeconds)>& afterFixedUpdate) {
     stepsLastFrame_ = 0;
     while (fixedAccumulatorUs_ >= Time::kFixedStepUs) {
         if (stepsLastFrame_ >= config_.maxPhysicsStepsPerFrame) {
@@ -150,14 +118,33 @@ void Engine::runFixedSteps() {
             Component* c = components_[i];
             if (c && c->live_ && c->started_) c->FixedUpdate();
         }
-        animation_.evaluateFixed(float(Time::kFixedStepUs) * 1e-6f);
-        physics_->fixedStep(float(Time::kFixedStepUs) * 1e-6f);  // simulate, then dispatch contacts
+        afterFixedUpdate(float(Time::kFixedStepUs) * 1e-6f);
         inFixedStep_ = false;
     }
     // The physics clock never runs ahead of the game clock; between steps it lags behind.
 }
 
-void Engine::flushStarts() {
+void Core::runUpdate() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->Update();
+    }
+}
+
+void Core::runLateUpdate() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->LateUpdate();
+    }
+}
+
+void Core::endFrame() {
+    processDestroys();
+    processSceneLoads();
+    compactComponents();
+}
+
+void Core::flushStarts() {
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i].get();
         if (!c) continue;
@@ -169,13 +156,13 @@ void Engine::flushStarts() {
     startQueue_.clear();
 }
 
-void Engine::queueStart(Component& c) {
+void Core::queueStart(Component& c) {
     if (c.started_ || c.startQueued_) return;
     c.startQueued_ = true;
     startQueue_.emplace_back(&c);
 }
 
-void Engine::compactComponents() {
+void Core::compactComponents() {
     if (nullComponents_ < 64 && nullComponents_ * 4 < components_.size()) return;
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
@@ -185,7 +172,7 @@ void Engine::compactComponents() {
 // ---------------------------------------------------------------------------------------------
 // Objects and their lifecycle
 
-GameObject* Engine::createObject(std::string name) {
+GameObject* Core::createObject(std::string name) {
     Scene& scene = *activeScene_;
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), &scene));
     GameObject* raw = object.get();
@@ -199,9 +186,9 @@ GameObject* Engine::createObject(std::string name) {
     return raw;
 }
 
-void Engine::beginBuild() { ++buildDepth_; }
+void Core::beginBuild() { ++buildDepth_; }
 
-void Engine::endBuild() {
+void Core::endBuild() {
     assert(buildDepth_ > 0);
     if (--buildDepth_ > 0) return;
     std::vector<GameObject*> created = std::move(buildCreated_);
@@ -235,7 +222,7 @@ void Engine::endBuild() {
     }
 }
 
-void Engine::bringToLife(Component& c) {
+void Core::bringToLife(Component& c) {
     if (c.destroyPending_ || c.destroyed_) return;
     GameObject& owner = *c.owner_;
     if (!c.awoken_) {
@@ -252,7 +239,7 @@ void Engine::bringToLife(Component& c) {
     }
 }
 
-void Engine::activate(GameObject& object) {
+void Core::activate(GameObject& object) {
     // The whole subtree reads as active before its first hook runs, so an Awake finds the
     // components of its children (getComponentInChildren) even before they have woken.
     auto waking = wakingScratch_.take();
@@ -260,7 +247,7 @@ void Engine::activate(GameObject& object) {
     wake(*waking);
 }
 
-void Engine::markActive(GameObject& object, std::vector<Ref<GameObject>>& waking) {
+void Core::markActive(GameObject& object, std::vector<Ref<GameObject>>& waking) {
     object.activeInHierarchy_ = true;
     waking.emplace_back(&object);
     for (Transform* child : object.transform_.children()) {
@@ -269,7 +256,7 @@ void Engine::markActive(GameObject& object, std::vector<Ref<GameObject>>& waking
     }
 }
 
-void Engine::wake(const std::vector<Ref<GameObject>>& waking) {
+void Core::wake(const std::vector<Ref<GameObject>>& waking) {
     // Parents before children, components in order; a hook that deactivates an object (or one of
     // its ancestors) skips the rest of it.
     for (const Ref<GameObject>& ref : waking) {
@@ -284,7 +271,7 @@ void Engine::wake(const std::vector<Ref<GameObject>>& waking) {
     }
 }
 
-void Engine::deactivate(GameObject& object) {
+void Core::deactivate(GameObject& object) {
     object.activeInHierarchy_ = false;
     {
         auto components = componentScratch_.take();
@@ -305,7 +292,7 @@ void Engine::deactivate(GameObject& object) {
     }
 }
 
-void Engine::attached(Component& c) {
+void Core::attached(Component& c) {
     GameObject& owner = *c.owner_;
     if (building() || owner.pendingBirth_) {
         if (!owner.pendingBirth_) buildAttached_.emplace_back(&c);
@@ -314,7 +301,7 @@ void Engine::attached(Component& c) {
     if (owner.activeInHierarchy_) bringToLife(c);
 }
 
-void Engine::componentEnabledChanged(Component& c) {
+void Core::componentEnabledChanged(Component& c) {
     if (!c.awoken_ || !c.owner_->activeInHierarchy_) return;
     if (c.enabled_ && !c.live_) {
         c.live_ = true;
@@ -326,7 +313,7 @@ void Engine::componentEnabledChanged(Component& c) {
     }
 }
 
-void Engine::queueDestroy(GameObject& object, float delay) {
+void Core::queueDestroy(GameObject& object, float delay) {
     if (delay > 0.0f) {
         delayedDestroys_.emplace_back(&object, gameTimeUs_ + std::int64_t(std::llround(double(delay) * 1e6)));
         return;
@@ -336,13 +323,13 @@ void Engine::queueDestroy(GameObject& object, float delay) {
     destroyQueue_.emplace_back(&object);
 }
 
-void Engine::queueDestroy(Component& component) {
+void Core::queueDestroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
     componentDestroyQueue_.emplace_back(&component);
 }
 
-void Engine::processDestroys() {
+void Core::processDestroys() {
     if (!delayedDestroys_.empty()) {
         std::int64_t now = gameTimeUs_;
         for (auto& [ref, due] : delayedDestroys_) {
@@ -379,7 +366,7 @@ void Engine::processDestroys() {
     }
 }
 
-void Engine::finalizeComponent(Component& c) {
+void Core::finalizeComponent(Component& c) {
     stopRoutines(c);
     cancelTimedCalls(c, nullptr);
     if (c.awoken_ && !c.destroyed_) {
@@ -393,7 +380,7 @@ void Engine::finalizeComponent(Component& c) {
     }
 }
 
-void Engine::destroyNow(GameObject& object) {
+void Core::destroyNow(GameObject& object) {
     if (object.activeInHierarchy_) deactivate(object);
     // Collect the subtree first: destruction hooks must not see half-freed children.
     std::vector<GameObject*> subtree;
@@ -422,7 +409,7 @@ void Engine::destroyNow(GameObject& object) {
     }
 }
 
-void Engine::moveToScene(GameObject& root, Scene& scene) {
+void Core::moveToScene(GameObject& root, Scene& scene) {
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -436,12 +423,12 @@ void Engine::moveToScene(GameObject& root, Scene& scene) {
     }
 }
 
-std::vector<Scene*> Engine::loadedScenes() { return {activeScene_.get(), persistent_.get()}; }
+std::vector<Scene*> Core::loadedScenes() { return {activeScene_.get(), persistent_.get()}; }
 
 // ---------------------------------------------------------------------------------------------
 // Timed calls
 
-void Engine::addTimedCall(Component& target, std::string name, float delay, float rate, std::function<void()> fn) {
+void Core::addTimedCall(Component& target, std::string name, float delay, float rate, std::function<void()> fn) {
     // Finished calls are kept for reuse: pooled effects schedule one every time they show.
     std::unique_ptr<TimedCall> call;
     if (freeTimedCalls_.empty()) {
@@ -463,7 +450,8 @@ void Engine::addTimedCall(Component& target, std::string name, float delay, floa
     timedCalls_.push_back(std::move(call));
 }
 
-void Engine::runTimedCalls() {
+void Core::runTimedCalls() {
+    if (timeScale_ <= 0.0f) return;
     std::int64_t now = gameTimeUs_;
     std::vector<TimedCall*>& due = dueTimedCalls_;
     due.clear();
@@ -494,7 +482,7 @@ void Engine::runTimedCalls() {
     sweepTimedCalls();
 }
 
-void Engine::sweepTimedCalls() {
+void Core::sweepTimedCalls() {
     auto dead = std::stable_partition(timedCalls_.begin(), timedCalls_.end(), [](const auto& c) { return !c->dead; });
     for (auto it = dead; it != timedCalls_.end(); ++it) {
         (*it)->fn = nullptr;
@@ -504,13 +492,13 @@ void Engine::sweepTimedCalls() {
     timedCalls_.erase(dead, timedCalls_.end());
 }
 
-void Engine::cancelTimedCalls(const Component& target, const std::string_view* name) {
+void Core::cancelTimedCalls(const Component& target, const std::string_view* name) {
     for (auto& call : timedCalls_) {
         if (call->targetRaw == &target && call->target && (!name || call->name == *name)) call->dead = true;
     }
 }
 
-bool Engine::hasTimedCall(const Component& target, const std::string_view* name) const {
+bool Core::hasTimedCall(const Component& target, const std::string_view* name) const {
     for (const auto& call : timedCalls_) {
         if (!call->dead && call->targetRaw == &target && call->target && (!name || call->name == *name)) return true;
     }
@@ -520,7 +508,7 @@ bool Engine::hasTimedCall(const Component& target, const std::string_view* name)
 // ---------------------------------------------------------------------------------------------
 // Routines
 
-RoutineHandle Engine::startRoutine(Component& owner, Routine routine) {
+RoutineHandle Core::startRoutine(Component& owner, Routine routine) {
     Routine::Handle handle = routine.release();
     if (!handle) return {};
     if (!owner.owner_->activeInHierarchy_ || owner.destroyPending_) {
@@ -541,7 +529,7 @@ RoutineHandle Engine::startRoutine(Component& owner, Routine routine) {
     return result;
 }
 
-void Engine::resume(RoutineSlot& slot) {
+void Core::resume(RoutineSlot& slot) {
     RoutineSlot* outer = runningRoutine_;
     runningRoutine_ = &slot;
     slot.running = true;
@@ -556,12 +544,12 @@ void Engine::resume(RoutineSlot& slot) {
     }
 }
 
-void Engine::setRoutineWait(Routine::promise_type& promise, RoutineWait wait) {
+void Core::setRoutineWait(Routine::promise_type& promise, RoutineWait wait) {
     wait.issuedFrame = frameCount_;
     promise.wait = std::move(wait);
 }
 
-bool Engine::waitOver(const RoutineWait& wait) const {
+bool Core::waitOver(const RoutineWait& wait) const {
     if (wait.issuedFrame >= frameCount_) return false;
     switch (wait.kind) {
         case RoutineWait::Kind::NextFrame: return true;
@@ -574,7 +562,7 @@ bool Engine::waitOver(const RoutineWait& wait) const {
     return true;
 }
 
-void Engine::resumeRoutines() {
+void Core::resumeRoutines() {
     std::size_t count = routines_.size();  // routines started during this phase wait for the next frame
     for (std::size_t i = 0; i < count; ++i) {
         RoutineSlot& slot = *routines_[i];
@@ -585,7 +573,7 @@ void Engine::resumeRoutines() {
     std::erase_if(routines_, [](const auto& slot) { return slot->dead; });
 }
 
-void Engine::stopRoutine(RoutineHandle handle) {
+void Core::stopRoutine(RoutineHandle handle) {
     auto it = routineById_.find(handle.id);
     if (it == routineById_.end()) return;
     RoutineSlot& slot = *it->second;
@@ -599,14 +587,14 @@ void Engine::stopRoutine(RoutineHandle handle) {
     routineById_.erase(it);
 }
 
-void Engine::stopRoutines(const Component& owner) {
+void Core::stopRoutines(const Component& owner) {
     for (auto& slot : routines_) {
         if (slot->dead || slot->ownerRaw != &owner) continue;
         stopRoutine(RoutineHandle{slot->id});
     }
 }
 
-bool Engine::routineRunning(RoutineHandle handle) const {
+bool Core::routineRunning(RoutineHandle handle) const {
     auto it = routineById_.find(handle.id);
     return it != routineById_.end() && !it->second->dead && !it->second->stopRequested;
 }
@@ -614,28 +602,28 @@ bool Engine::routineRunning(RoutineHandle handle) const {
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
-void Engine::registerScene(std::string name, int buildIndex, SceneBuilder builder) {
+void Core::registerScene(std::string name, int buildIndex, SceneBuilder builder) {
     std::erase_if(scenes_, [&](const SceneDef& d) { return d.name == name || d.buildIndex == buildIndex; });
     scenes_.push_back(SceneDef{std::move(name), buildIndex, std::move(builder)});
 }
 
-const Engine::SceneDef* Engine::findScene(std::string_view name) const {
+const Core::SceneDef* Core::findScene(std::string_view name) const {
     for (const SceneDef& d : scenes_) {
         if (d.name == name) return &d;
     }
     return nullptr;
 }
 
-const Engine::SceneDef* Engine::findScene(int buildIndex) const {
+const Core::SceneDef* Core::findScene(int buildIndex) const {
     for (const SceneDef& d : scenes_) {
         if (d.buildIndex == buildIndex) return &d;
     }
     return nullptr;
 }
 
-bool Engine::hasScene(std::string_view name) const { return findScene(name) != nullptr; }
+bool Core::hasScene(std::string_view name) const { return findScene(name) != nullptr; }
 
-void Engine::requestSceneLoad(std::string_view name) {
+void Core::requestSceneLoad(std::string_view name) {
     const SceneDef* def = findScene(name);
     if (!def) {
         Log::error("Scene '{}' is not registered", name);
@@ -644,7 +632,7 @@ void Engine::requestSceneLoad(std::string_view name) {
     pendingLoads_.push_back({def->buildIndex, nullptr});
 }
 
-void Engine::requestSceneLoad(int buildIndex) {
+void Core::requestSceneLoad(int buildIndex) {
     const SceneDef* def = findScene(buildIndex);
     if (!def) {
         Log::error("No scene has build index {}", buildIndex);
@@ -653,7 +641,7 @@ void Engine::requestSceneLoad(int buildIndex) {
     pendingLoads_.push_back({def->buildIndex, nullptr});
 }
 
-std::shared_ptr<AsyncOperation> Engine::requestSceneLoadAsync(std::string_view name) {
+std::shared_ptr<AsyncOperation> Core::requestSceneLoadAsync(std::string_view name) {
     const SceneDef* def = findScene(name);
     if (!def) {
         Log::error("Scene '{}' is not registered", name);
@@ -664,7 +652,7 @@ std::shared_ptr<AsyncOperation> Engine::requestSceneLoadAsync(std::string_view n
     return op;
 }
 
-void Engine::processSceneLoads() {
+void Core::processSceneLoads() {
     if (pendingLoads_.empty()) return;
     PendingLoad& load = pendingLoads_.front();
     if (load.operation && load.operation->progress_ < 0.9f) {
@@ -683,7 +671,7 @@ void Engine::processSceneLoads() {
     if (done.operation) done.operation->done_ = true;
 }
 
-void Engine::loadSceneNow(std::string_view name) {
+void Core::loadSceneNow(std::string_view name) {
     if (const SceneDef* def = findScene(name)) {
         switchScene(*def);
     } else {
@@ -691,7 +679,7 @@ void Engine::loadSceneNow(std::string_view name) {
     }
 }
 
-void Engine::loadSceneNow(int buildIndex) {
+void Core::loadSceneNow(int buildIndex) {
     if (const SceneDef* def = findScene(buildIndex)) {
         switchScene(*def);
     } else {
@@ -699,7 +687,7 @@ void Engine::loadSceneNow(int buildIndex) {
     }
 }
 
-void Engine::unloadScene(Scene& scene) {
+void Core::unloadScene(Scene& scene) {
     // Destruction hooks may create objects in the dying scene (debris, effects). They go with it,
     // hooks and all: freeing them with the scene would leave their components in the frame lists.
     for (int pass = 1; scene.objectCount() > 0; ++pass) {
@@ -713,11 +701,11 @@ void Engine::unloadScene(Scene& scene) {
     }
 }
 
-void Engine::switchScene(SceneDef def) {  // a copy: its builder may register scenes
+void Core::switchScene(SceneDef def) {  // a copy: its builder may register scenes
     current_ = this;
     Log::info("Loading scene '{}' (build index {})", def.name, def.buildIndex);
     unloadScene(*activeScene_);
-    RenderSettings::reset();
+    for (const auto& reset : sceneResets_) reset();
     activeScene_ = std::make_unique<Scene>(def.name, def.buildIndex);
     beginBuild();
     def.builder(*activeScene_);
@@ -726,26 +714,26 @@ void Engine::switchScene(SceneDef def) {  // a copy: its builder may register sc
     for (auto& [id, callback] : subscribers) callback(*activeScene_, LoadSceneMode::Single);
 }
 
-int Engine::subscribeSceneLoaded(SceneManager::LoadedCallback callback) {
+int Core::subscribeSceneLoaded(SceneManager::LoadedCallback callback) {
     int id = nextSubscription_++;
     sceneLoaded_.emplace_back(id, std::move(callback));
     return id;
 }
 
-void Engine::unsubscribeSceneLoaded(int id) {
+void Core::unsubscribeSceneLoaded(int id) {
     std::erase_if(sceneLoaded_, [id](const auto& entry) { return entry.first == id; });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Prefabs
 
-void Engine::registerPrefab(std::string path, std::function<void(GameObject&)> build) {
+void Core::registerPrefab(std::string path, std::function<void(GameObject&)> build) {
     std::string name = path;
     if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
     prefabs_[std::move(path)] = Prefab{std::move(name), std::move(build)};
 }
 
-const Prefab* Engine::prefab(std::string_view path) const {
+const Prefab* Core::prefab(std::string_view path) const {
     auto it = prefabs_.find(path);
     return it == prefabs_.end() ? nullptr : &it->second;
 }

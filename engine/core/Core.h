@@ -1,17 +1,8 @@
 #pragma once
-// The engine: one per process at a time. It owns the scenes, clocks, timed calls, routines,
-// random generator, input, audio state, the saved-progress store, the physics world and the
-// navigation system, and runs the frame.
-//
-// One frame, in order:
-//   input sampled -> pending Starts -> physics steps (0..n at 0.02 s of game time: FixedUpdate,
-//   simulation, contacts) -> due timed calls -> pending Starts -> Update -> navigation (route
-//   planning, crowd step, agent transforms; not at time scale 0) -> routines resumed ->
-//   animation and IK -> LateUpdate -> visibility -> render (windowed) -> deferred destroys ->
-//   scene switch.
-// Components run in creation (Awake) order within each phase.
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
+// The core of the running engine: the scenes and their objects, the objects' lifecycle, the
+// clocks, timed calls, routines, prefabs, the random generator, and the registry of subsystems by
+// type. It knows no subsystem: the engine (engine/runtime/Engine.h) owns them, registers them
+// here and runs the frame, calling the core's phases in their order.
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -19,14 +10,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/ScratchStack.h"
+#include "engine/core/Subsystems.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/nav/NavigationSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Visibility.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,54 +25,67 @@ namespace kestrel::engine {
 
 class Component;
 class GameObject;
-class KeyValueStore;
 class SceneLoadOperation;
+class Transform;
 
-struct EngineConfig {
+struct CoreConfig {
     /// Headless frames take their time from the frame counter at this rate (1/60 s by default).
     int headlessFrameRate = 60;
     std::uint64_t seed = 0;
-    /// Where saved progress lives; empty keeps it in memory only (tests).
-    std::filesystem::path dataDir;
     /// Physics steps one frame may run at most; a longer stall drops the backlog.
     int maxPhysicsStepsPerFrame = 8;
     /// A real frame longer than this counts as this long (seconds).
     float maximumDeltaTime = 1.0f / 3.0f;
-    /// Where baked navigation meshes are cached; empty bakes every time.
-    std::filesystem::path cacheDir;
 };
 
-class Engine {
+class Core {
 public:
-    explicit Engine(EngineConfig config = {});
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    explicit Core(CoreConfig config = {});
+    ~Core();
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
 
-    /// The running engine. Game code reaches it through the static facades (Time, Random, ...).
-    static Engine& current();
+    /// The running engine's core. Game code reaches it through the static facades (Time,
+    /// Random, SceneManager, ...).
+    static Core& current();
     static bool exists();
+    /// Makes this core the running one (the engine does so at each frame and scene load).
+    void makeCurrent() { current_ = this; }
 
-    /// Runs one frame on the headless clock.
-    void frame();
-    /// Runs one frame that lasted realDeltaUs of real time (windowed loop).
-    void frame(std::int64_t realDeltaUs);
-    void runFrames(int count);
+    const CoreConfig& config() const { return config_; }
+    RandomGenerator& random() { return random_; }
+    Subsystems& subsystems() { return subsystems_; }
+    Scene& activeScene() { return *activeScene_; }
+    Scene& persistentScene() { return *persistent_; }
+
     /// Loads a scene at once, outside any frame (boot, tests).
     void loadSceneNow(std::string_view name);
     void loadSceneNow(int buildIndex);
+    /// Runs when the old active scene has gone and before the next one is built: per-scene
+    /// settings of the subsystems go back to their defaults there.
+    void onSceneReset(std::function<void()> reset) { sceneResets_.push_back(std::move(reset)); }
+    /// Unloads every scene, hooks and all, ends every routine and timed call, and stops being the
+    /// running core (the engine's last act, while its subsystems still stand). Once only.
+    void shutdown();
 
-    const EngineConfig& config() const { return config_; }
-    InputState& input() { return input_; }
-    AudioSystem& audio() { return audio_; }
-    RandomGenerator& random() { return random_; }
-    KeyValueStore& store() { return *store_; }
-    PhysicsWorld& physics() { return *physics_; }
-    NavigationSystem& navigation() { return *navigation_; }
-    AnimationSystem& animation() { return animation_; }
-    VisibilitySystem& visibility() { return visibility_; }
-    Scene& activeScene() { return *activeScene_; }
-    Scene& persistentScene() { return *persistent_; }
+    // ---- The frame's phases, which the engine runs in this order -------------------------------
+    /// Counts the frame and advances the clocks by a frame that lasted realDeltaUs (capped).
+    void beginFrame(std::int64_t realDeltaUs);
+    /// The real length of the next headless frame, from the frame counter.
+    std::int64_t headlessFrameUs() const;
+    /// Start of every component that came to life since the last flush.
+    void flushStarts();
+    /// The due fixed steps of 0.02 s of game time (at most maxPhysicsStepsPerFrame): each runs
+    /// every FixedUpdate, then `afterFixedUpdate` (the subsystems' step).
+    void runFixedSteps(const std::function<void(float stepSeconds)>& afterFixedUpdate);
+    /// Due timed calls, in due order and then scheduling order (none at time scale 0).
+    void runTimedCalls();
+    void runUpdate();
+    /// Routines whose wait is over.
+    void resumeRoutines();
+    void runLateUpdate();
+    /// Deferred destroys, then a pending scene switch.
+    void endFrame();
 
     // ---- Clocks (integer microseconds) --------------------------------------------------------
     std::int64_t frameCount() const { return frameCount_; }
@@ -151,12 +151,7 @@ private:
         std::shared_ptr<SceneLoadOperation> operation;  // null for an immediate load
     };
 
-    void advanceClocks(std::int64_t realDeltaUs);
-    void flushStarts();
-    void runFixedSteps();
-    void runTimedCalls();
     void sweepTimedCalls();
-    void resumeRoutines();
     void resume(RoutineSlot& slot);
     bool waitOver(const RoutineWait& wait) const;
     void processDestroys();
@@ -173,15 +168,11 @@ private:
     const SceneDef* findScene(std::string_view name) const;
     const SceneDef* findScene(int buildIndex) const;
 
-    EngineConfig config_;
-    InputState input_;
-    AudioSystem audio_;
-    AnimationSystem animation_;
-    VisibilitySystem visibility_;
+    CoreConfig config_;
     RandomGenerator random_;
-    std::unique_ptr<KeyValueStore> store_;
-    std::unique_ptr<PhysicsWorld> physics_;  // outlives the scenes: colliders leave it as they go
-    std::unique_ptr<NavigationSystem> navigation_;  // likewise for agents and surfaces
+    Subsystems subsystems_;
+    std::vector<std::function<void()>> sceneResets_;
+    bool shutDown_ = false;
 
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> activeScene_;
@@ -234,7 +225,19 @@ private:
 
     std::map<std::string, Prefab, std::less<>> prefabs_;
 
-    static Engine* current_;
+    static Core* current_;
 };
+
+/// The running engine's subsystem of type T; null without an engine or without one of that type.
+template <class T>
+T* findSubsystem() {
+    return Core::exists() ? Core::current().subsystems().find<T>() : nullptr;
+}
+
+/// The running engine's subsystem of type T (there must be one).
+template <class T>
+T& subsystem() {
+    return Core::current().subsystems().get<T>();
+}
 
 }  // namespace kestrel::engine
