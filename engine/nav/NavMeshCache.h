@@ -14,7 +14,7 @@ namespace kestrel::engine {
 class NavMeshCache {
   public:
     /// Bumped whenever the file layout or the bake itself changes.
-    static constexpr std::uint32_t kFormatVersion = 2;
+    static constexpr std::uint32_t kFormatVersion = 3;
 
     enum class Load { Loaded, Missing, Damaged };
 
