@@ -363,8 +363,8 @@ float NavigationSystem::Impl::remaining(const AgentSlot& s) const {
 
 float NavigationSystem::Impl::measureRemaining(const AgentSlot& s) const {
     // Measured on the surface the agent walks on: it stands on it, and so do the polygon
-    // vertices and link ends that corners sit on; the route's end and the crowd's target, which
-    // carry their polygon's height, are put back on it. A length through the air would keep an
+    // vertices and link ends that corners sit on; the route's end, which carries its polygon's
+    // height, is measured where it lies on the surface. A length through the air would keep an
     // agent standing on its destination metres "away" from it.
     const NavRoute& r = s.route;
     if (r.empty()) return 0.0f;
@@ -381,11 +381,13 @@ float NavigationSystem::Impl::measureRemaining(const AgentSlot& s) const {
             Vec3 prev = fromDt(ag->npos);
             Vec3 prevOnSurface = prev;
             float along = 0.0f;
+            const Vec3& end = r.corners[std::size_t(lastCorner)];
             for (int i = 0; i < ag->ncorners; ++i) {
                 const Vec3 c = fromDt(&ag->cornerVerts[i * 3]);
-                const Vec3 measured = (ag->cornerFlags[i] & DT_STRAIGHTPATH_END)
-                                          ? onSurface(ag->corridor.getLastPoly(), c)
-                                          : c;
+                // The crowd clamps its target onto the last polygon as the route clamped its end.
+                const bool atEnd = (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) && r.goalIsEnd() &&
+                                   flatDistance(c, end) < 0.01f;
+                const Vec3& measured = atEnd ? r.endOnSurface : c;
                 along += glm::length(measured - prevOnSurface);
                 prev = c;
                 prevOnSurface = measured;
