@@ -37,8 +37,10 @@ constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
 // Nearest solid hit on the wheels' layers that is not part of the vehicle's own body.
 struct WheelRay final : btCollisionWorld::RayResultCallback {
     WheelRay(std::uint32_t mask, const Rigidbody* own) : mask(mask), own(own) {
-        // Meshes and terrain are one-sided, as the queries see them.
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        // Meshes and terrain are one-sided, as the queries see them. Bullet's default cast
+        // against boxes and other convex shapes misses by decimetres on large ones (a 3 km
+        // ground slab): a wheel standing on it would bounce. GJK's is exact enough.
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* tag = static_cast<const ObjectTag*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
