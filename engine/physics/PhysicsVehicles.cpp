@@ -40,10 +40,12 @@ struct WheelRay final : btCollisionWorld::RayResultCallback {
         // Meshes and terrain are one-sided, as the queries see them. Bullet's default cast
         // against boxes and other convex shapes misses by decimetres on large ones (a 3 km
         // ground slab): a wheel standing on it would bounce. GJK's is exact enough.
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                  btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* tag = static_cast<const ObjectTag*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        auto* tag = static_cast<const ObjectTag*>(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
         return tag && (tag->filter.layerBits & mask) != 0 && !tag->filter.trigger && tag->filter.body != own;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -57,8 +59,9 @@ struct WheelRay final : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hit = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (!normal.fuzzyZero()) normal.normalize();
         return r.m_hitFraction;
     }
@@ -98,7 +101,10 @@ class WheelAction final : public btRaycastVehicle {
   public:
     WheelAction(const btVehicleTuning& tuning, btRigidBody* chassis, WheelRaycaster& raycaster,
                 PhysicsWorld::Impl& world, VehicleBinding& binding)
-        : btRaycastVehicle(tuning, chassis, &raycaster), raycaster_(raycaster), world_(world), binding_(binding) {
+        : btRaycastVehicle(tuning, chassis, &raycaster),
+          raycaster_(raycaster),
+          world_(world),
+          binding_(binding) {
         setCoordinateSystem(0, 1, 2);
     }
 
@@ -131,7 +137,9 @@ class WheelAction final : public btRaycastVehicle {
   private:
     // A wheel off the ground hangs at its rest length: Bullet's ray reaches no further.
     static float compressionOf(const btWheelInfo& w) {
-        return w.m_raycastInfo.m_isInContact ? w.getSuspensionRestLength() - w.m_raycastInfo.m_suspensionLength : 0.0f;
+        return w.m_raycastInfo.m_isInContact
+                   ? w.getSuspensionRestLength() - w.m_raycastInfo.m_suspensionLength
+                   : 0.0f;
     }
 
     // Each bar turns the body against the difference in its springs' compression, pushing the
@@ -224,8 +232,8 @@ void PhysicsWorld::Impl::linkVehicle(VehicleBinding& vb, BodyBinding& bb) {
         tuning.m_maxSuspensionTravelCm = s.travel * 100.0f;
         tuning.m_frictionSlip = s.friction;
         tuning.m_maxSuspensionForce = s.maxSuspensionForce;
-        btWheelInfo& info = action->addWheel(toBt(s.mount * scale - bb.com), kWheelDown, kWheelAxle, s.restLength,
-                                             s.radius, tuning, false);
+        btWheelInfo& info = action->addWheel(toBt(s.mount * scale - bb.com), kWheelDown, kWheelAxle,
+                                             s.restLength, s.radius, tuning, false);
         info.m_rollInfluence = s.rollInfluence;
     }
     action->resetSuspension();
@@ -277,7 +285,8 @@ void PhysicsWorld::Impl::collectVehicles() {
             s.grounded = ray.m_isInContact;
             s.contactPoint = toVec(ray.m_contactPointWS);
             s.contactNormal = toVec(ray.m_contactNormalWS);
-            ColliderBinding* under = std::size_t(i) < raycaster.hits.size() ? raycaster.hits[std::size_t(i)] : nullptr;
+            ColliderBinding* under =
+                std::size_t(i) < raycaster.hits.size() ? raycaster.hits[std::size_t(i)] : nullptr;
             s.ground = s.grounded && under ? under->collider : nullptr;
             s.suspensionLength = ray.m_suspensionLength;
             s.compression = settings.restLength - ray.m_suspensionLength;
@@ -287,7 +296,8 @@ void PhysicsWorld::Impl::collectVehicles() {
             const Quat steer = math::angleAxis(s.steering, math::kUp);
             if (s.grounded) {
                 Vec3 axle = chassis * (steer * math::kRight);
-                Vec3 velocity = toVec(body.getVelocityInLocalPoint(ray.m_contactPointWS - body.getCenterOfMassPosition()));
+                Vec3 velocity = toVec(
+                    body.getVelocityInLocalPoint(ray.m_contactPointWS - body.getCenterOfMassPosition()));
                 s.sideSlip = math::dot(velocity, axle);
             } else {
                 s.sideSlip = 0.0f;

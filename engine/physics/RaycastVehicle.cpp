@@ -50,8 +50,8 @@ void RaycastVehicle::setSettings(int wheel, const WheelSettings& settings) {
 
 void RaycastVehicle::addAntiRollBar(int left, int right, float stiffness) {
     if (left < 0 || right < 0 || left >= wheelCount() || right >= wheelCount() || left == right) {
-        Log::error("RaycastVehicle on '{}': no anti-roll bar between wheels {} and {}", gameObject().name(), left,
-                   right);
+        Log::error("RaycastVehicle on '{}': no anti-roll bar between wheels {} and {}", gameObject().name(),
+                   left, right);
         return;
     }
     bars_.push_back({left, right, std::max(stiffness, 0.0f)});
@@ -70,7 +70,8 @@ void RaycastVehicle::setBrakeForce(int wheel, float newtons) {
 }
 
 int RaycastVehicle::groundedWheels() const {
-    return int(std::count_if(wheels_.begin(), wheels_.end(), [](const Wheel& w) { return w.state.grounded; }));
+    return int(
+        std::count_if(wheels_.begin(), wheels_.end(), [](const Wheel& w) { return w.state.grounded; }));
 }
 
 bool RaycastVehicle::isLinked() const {

@@ -65,8 +65,10 @@ MeshPtr wheelMesh() {
     static const MeshPtr mesh = [] {
         const Quat sideways = math::angleAxis(90.0f, math::kForward);  // the cylinder's Y onto X
         MeshBuilder b;
-        b.addCylinder(kWheelRadius, 0.26f, {0.07f, 0.07f, 0.08f, 1.0f}, math::trs(Vec3(0.0f), sideways, math::kOne), 18);
-        b.addCylinder(0.2f, 0.28f, {0.62f, 0.64f, 0.66f, 1.0f}, math::trs(Vec3(0.0f), sideways, math::kOne), 12);
+        b.addCylinder(kWheelRadius, 0.26f, {0.07f, 0.07f, 0.08f, 1.0f},
+                      math::trs(Vec3(0.0f), sideways, math::kOne), 18);
+        b.addCylinder(0.2f, 0.28f, {0.62f, 0.64f, 0.66f, 1.0f}, math::trs(Vec3(0.0f), sideways, math::kOne),
+                      12);
         b.addBox(Vec3(0.3f, 0.07f, 0.36f), {0.45f, 0.46f, 0.48f, 1.0f});
         b.addBox(Vec3(0.3f, 0.36f, 0.07f), {0.45f, 0.46f, 0.48f, 1.0f});
         return b.build();
@@ -129,7 +131,7 @@ CarParts buildCar(GameObject& root, const CarSpec& spec) {
     controller->maxSpeed = spec.maxSpeed;
     controller->engineForce = spec.engineForce;
     controller->reverseForce = spec.engineForce * 0.6f;
-    controller->brakeForce = spec.mass * 10.5f;      // about 1 g
+    controller->brakeForce = spec.mass * 10.5f;  // about 1 g
     controller->handbrakeForce = spec.mass * 7.0f;
     controller->coastBrake = spec.mass * 1.2f;  // engine braking of about 0.12 g
     controller->downforce = spec.mass * 0.0025f;
@@ -139,8 +141,8 @@ CarParts buildCar(GameObject& root, const CarSpec& spec) {
     model->addComponent<MeshRenderer>()->setMesh(bodyMesh(spec.colour));
     parts.model = model;
     for (int i = 0; i < 4; ++i) {
-        GameObject* wheel = child(root, "Wheel" + std::to_string(i), vehicle->settings(i).mount -
-                                                                         Vec3(0.0f, kRestLength, 0.0f));
+        GameObject* wheel = child(root, "Wheel" + std::to_string(i),
+                                  vehicle->settings(i).mount - Vec3(0.0f, kRestLength, 0.0f));
         wheel->addComponent<MeshRenderer>()->setMesh(wheelMesh());
         controller->wheelMeshes.push_back(&wheel->transform());
         parts.wheels[std::size_t(i)] = wheel;

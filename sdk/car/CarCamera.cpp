@@ -76,7 +76,8 @@ void CarCamera::LateUpdate() {
     Vec3 dir = reach > 1e-4f ? out / reach : -along(heading_);
     float allowed = reach;
     RaycastHit hit;
-    if (reach > 1e-4f && Physics::sphereCast(pivot, clearance, dir, hit, reach, obstacleMask, QueryTriggerInteraction::Ignore)) {
+    if (reach > 1e-4f && Physics::sphereCast(pivot, clearance, dir, hit, reach, obstacleMask,
+                                             QueryTriggerInteraction::Ignore)) {
         allowed = hit.distance;
     }
     shown_ = std::min(allowed, math::lerp(shown_, allowed, eased(2.0f, dt)));

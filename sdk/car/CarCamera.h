@@ -38,7 +38,8 @@ class CarCamera final : public engine::Component {
     float clearance = 0.3f;
     /// What stops the camera: every layer but 2, 4 (water), 8 (the player), 10 (the car) and 12
     /// (see-through surfaces); triggers never do.
-    int obstacleMask = engine::Physics::kDefaultRaycastLayers & ~((1 << 4) | (1 << 8) | (1 << 10) | (1 << 12));
+    int obstacleMask =
+        engine::Physics::kDefaultRaycastLayers & ~((1 << 4) | (1 << 8) | (1 << 10) | (1 << 12));
 
     void Awake() override;
     void LateUpdate() override;
@@ -52,9 +53,9 @@ class CarCamera final : public engine::Component {
     void snap();
 
     engine::Ref<engine::Camera> camera_;
-    float heading_ = 0.0f;  // yaw the camera looks along, degrees
+    float heading_ = 0.0f;         // yaw the camera looks along, degrees
     engine::Vec3 position_{0.0f};  // where it eases to, before obstacles pull it in
-    float shown_ = 0.0f;            // pivot to camera as shown, metres
+    float shown_ = 0.0f;           // pivot to camera as shown, metres
     bool on_ = false;
 };
 

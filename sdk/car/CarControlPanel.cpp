@@ -37,7 +37,8 @@ SpritePtr picture(const char* name, Inside inside) {
             float cover = 0.0f;
             for (float oy : {-0.25f, 0.25f}) {
                 for (float ox : {-0.25f, 0.25f}) {
-                    cover += inside((float(x) + ox - half) / half, (half - float(y) - oy) / half) ? 0.25f : 0.0f;
+                    cover +=
+                        inside((float(x) + ox - half) / half, (half - float(y) - oy) / half) ? 0.25f : 0.0f;
                 }
             }
             std::uint8_t* p = &sprite->rgba[(std::size_t(y) * kPicture + std::size_t(x)) * 4];
@@ -67,7 +68,8 @@ bool arrowAt(float x, float y) {
 }
 const SpritePtr& arrow(bool left) {
     static const SpritePtr right = picture("CarArrowRight", [](float x, float y) { return arrowAt(x, y); });
-    static const SpritePtr leftward = picture("CarArrowLeft", [](float x, float y) { return arrowAt(-x, y); });
+    static const SpritePtr leftward =
+        picture("CarArrowLeft", [](float x, float y) { return arrowAt(-x, y); });
     return left ? leftward : right;
 }
 
@@ -84,12 +86,14 @@ Button* holdButton(GameObject& parent, const std::string& name, const std::strin
     Image* face = g->addComponent<Image>();
     face->color = tint;
     face->sprite = disc();
-    Image* edge = element(*g, name + "Rim", {0.5f, 0.5f}, {diameter, diameter}, {0, 0})->addComponent<Image>();
+    Image* edge =
+        element(*g, name + "Rim", {0.5f, 0.5f}, {diameter, diameter}, {0, 0})->addComponent<Image>();
     edge->color = {1.0f, 1.0f, 1.0f, 0.35f};
     edge->sprite = rim();
     edge->raycastTarget = false;
     if (!label.empty()) {
-        Text* t = element(*g, name + "Label", {0.5f, 0.5f}, {diameter, diameter * 0.5f}, {0, 0})->addComponent<Text>();
+        Text* t = element(*g, name + "Label", {0.5f, 0.5f}, {diameter, diameter * 0.5f}, {0, 0})
+                      ->addComponent<Text>();
         t->text = label;
         t->fontSize = std::min(diameter * 0.28f, 1.4f * diameter / float(label.size()));
         t->bold = true;
@@ -99,7 +103,8 @@ Button* holdButton(GameObject& parent, const std::string& name, const std::strin
 
 Button* arrowButton(GameObject& parent, const std::string& name, Vec2 position, bool left) {
     Button* b = holdButton(parent, name, "", {0.0f, 0.0f}, 130.0f, position);
-    GameObject* mark = element(b->gameObject(), name + "Arrow", {0.5f, 0.5f}, {70, 70}, {left ? -4.0f : 4.0f, 0});
+    GameObject* mark =
+        element(b->gameObject(), name + "Arrow", {0.5f, 0.5f}, {70, 70}, {left ? -4.0f : 4.0f, 0});
     Image* i = mark->addComponent<Image>();
     i->color = {1.0f, 1.0f, 1.0f, 0.85f};
     i->sprite = arrow(left);
@@ -143,10 +148,10 @@ CarControlPanel* buildControlPanel(GameObject& parent) {
     // Thumbs rest at the bottom corners: steering on the left, pedals on the right.
     panel->leftButton = arrowButton(*root, "Steerleft", {120, 110}, true);
     panel->rightButton = arrowButton(*root, "Steerright", {280, 110}, false);
-    panel->throttleButton = holdButton(*root, "Gaspedal", "GAS", {1.0f, 0.0f}, 150.0f, {-120, 120},
-                                       {0.1f, 0.42f, 0.16f, 0.6f});
-    panel->brakeButton = holdButton(*root, "Brakepedal", "BRAKE", {1.0f, 0.0f}, 120.0f, {-285, 90},
-                                    {0.5f, 0.12f, 0.1f, 0.6f});
+    panel->throttleButton =
+        holdButton(*root, "Gaspedal", "GAS", {1.0f, 0.0f}, 150.0f, {-120, 120}, {0.1f, 0.42f, 0.16f, 0.6f});
+    panel->brakeButton =
+        holdButton(*root, "Brakepedal", "BRAKE", {1.0f, 0.0f}, 120.0f, {-285, 90}, {0.5f, 0.12f, 0.1f, 0.6f});
     panel->handbrakeButton = holdButton(*root, "Handbrake", "HAND", {1.0f, 0.0f}, 90.0f, {-250, 245});
     return panel;
 }

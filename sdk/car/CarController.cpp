@@ -38,7 +38,8 @@ void CarController::Awake() {
     vehicle_ = gameObject().getComponent<RaycastVehicle>();
     RaycastVehicle* v = vehicle_.get();
     if (!body_ || !v) {
-        Log::error("CarController on '{}': the car needs a Rigidbody and a RaycastVehicle", gameObject().name());
+        Log::error("CarController on '{}': the car needs a Rigidbody and a RaycastVehicle",
+                   gameObject().name());
         return;
     }
     float front = 0.0f, rear = 0.0f;
@@ -130,8 +131,8 @@ void CarController::FixedUpdate() {
     }
 
     const int wheels = v->wheelCount();
-    const int driven = int(std::count_if(drivenWheels.begin(), drivenWheels.end(),
-                                         [&](int i) { return i >= 0 && i < wheels; }));
+    const int driven = int(
+        std::count_if(drivenWheels.begin(), drivenWheels.end(), [&](int i) { return i >= 0 && i < wheels; }));
     const int handbraked = int(handbrakeWheels.size());
     for (int i = 0; i < wheels; ++i) {
         bool held = input_.handbrake && has(handbrakeWheels, i);
@@ -162,7 +163,8 @@ void CarController::FixedUpdate() {
         if (!w.grounded) continue;
         float slide = math::clamp01((std::abs(w.sideSlip) - 1.5f) / 4.0f);
         skid = std::max({skid, slide, math::clamp01((1.0f - w.grip) * 2.0f)});
-        if (input_.handbrake && has(handbrakeWheels, i)) skid = std::max(skid, math::clamp01((pace - 2.0f) / 6.0f));
+        if (input_.handbrake && has(handbrakeWheels, i))
+            skid = std::max(skid, math::clamp01((pace - 2.0f) / 6.0f));
     }
     skid_ = skid;
 }
@@ -178,7 +180,8 @@ void CarController::LateUpdate() {
         const WheelSettings& s = v->settings(int(i));
         const WheelState& w = v->wheel(int(i));
         mesh->setLocalPosition(s.mount - math::kUp * w.suspensionLength);
-        mesh->setLocalRotation(math::angleAxis(w.steering, math::kUp) * math::angleAxis(w.spin, math::kRight));
+        mesh->setLocalRotation(math::angleAxis(w.steering, math::kUp) *
+                               math::angleAxis(w.spin, math::kRight));
     }
 }
 
@@ -188,8 +191,9 @@ void CarController::placeUpright(const Vec3& position, float yaw) {
     if (const RaycastVehicle* v = vehicle_.get()) mask = v->wheelLayerMask;
     // Its own colliders may lie right there (a car on its roof): the first ground that is not the car.
     const Rigidbody* own = body_.get();
-    for (const RaycastHit& hit : Physics::raycastAll(position + math::kUp * kProbeAbove, math::kDown,
-                                                     kProbeAbove + kProbeReach, mask, QueryTriggerInteraction::Ignore)) {
+    for (const RaycastHit& hit :
+         Physics::raycastAll(position + math::kUp * kProbeAbove, math::kDown, kProbeAbove + kProbeReach, mask,
+                             QueryTriggerInteraction::Ignore)) {
         if (own && hit.rigidbody == own) continue;
         at = hit.point + math::kUp * (rideHeight_ + kDropClearance);
         break;

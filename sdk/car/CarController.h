@@ -112,7 +112,7 @@ class CarController final : public engine::Component {
     float steerAngle_ = 0.0f;  // applied to the steering wheels, degrees
     float load_ = 0.0f;
     float skid_ = 0.0f;
-    float wheelBase_ = 2.6f;   // front to rear axle, metres: what the steering limit turns about
+    float wheelBase_ = 2.6f;  // front to rear axle, metres: what the steering limit turns about
     float rideHeight_ = 0.0f;
 };
 

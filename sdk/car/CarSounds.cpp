@@ -56,7 +56,8 @@ AudioClipPtr engineLoop() {
             float cycles = t * kFiring;
             int n = int(cycles);
             float u = cycles - float(n);
-            float strength = beat[std::size_t(n % kFiring)] * (1.0f - u) + beat[std::size_t((n + 1) % kFiring)] * u;
+            float strength =
+                beat[std::size_t(n % kFiring)] * (1.0f - u) + beat[std::size_t((n + 1) % kFiring)] * u;
             float v = 0.0f;
             for (int h = 1; h <= 8; ++h) v += std::sin(kTwoPi * float(kFiring * h) * t) / float(h);
             v += 0.5f * std::sin(kTwoPi * float(kFiring / 2) * t);  // the lope of uneven firing

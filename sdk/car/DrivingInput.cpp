@@ -37,7 +37,8 @@ DrivingInput readDrivingInput() {
                    (down(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
         in.handbrake = Input::getKey(KeyCode::Space);
     }
-    in.throttle = std::max(in.throttle, std::clamp(Input::getGamepadAxis(GamepadAxis::RightTrigger), 0.0f, 1.0f));
+    in.throttle =
+        std::max(in.throttle, std::clamp(Input::getGamepadAxis(GamepadAxis::RightTrigger), 0.0f, 1.0f));
     in.brake = std::max(in.brake, std::clamp(Input::getGamepadAxis(GamepadAxis::LeftTrigger), 0.0f, 1.0f));
     in.steer = strongest(in.steer, pastDeadZone(Input::getGamepadAxis(GamepadAxis::LeftX)));
     in.handbrake = in.handbrake || Input::getGamepadButton(GamepadButton::East);

@@ -105,9 +105,10 @@ TEST_F(RaycastVehicleTest, WheelsStandOnlyOnSolidCollidersOfTheirLayersAndNeverO
         SetUp();
         GameObject* floor = ground();
         RaycastVehicle* v = cart(Vec3(0.0f, 3.0f, 0.0f));
-        GameObject* slab = row.own ? box("Slab", Vec3(0.0f, -0.4f, 0.0f), Vec3(1.6f, 0.1f, 3.8f), row.layer, false,
-                                         &v->transform())
-                                   : box("Slab", Vec3(0.0f, 0.5f, 0.0f), Vec3(3.0f, 1.0f, 5.0f), row.layer, row.trigger);
+        GameObject* slab =
+            row.own ? box("Slab", Vec3(0.0f, -0.4f, 0.0f), Vec3(1.6f, 0.1f, 3.8f), row.layer, false,
+                          &v->transform())
+                    : box("Slab", Vec3(0.0f, 0.5f, 0.0f), Vec3(3.0f, 1.0f, 5.0f), row.layer, row.trigger);
         if (row.ignoredByMatrix) Physics::ignoreLayerCollision(row.layer, kCartLayer);
         if (row.outOfMask) v->wheelLayerMask &= ~(1 << row.layer);
         seconds(2.0f);

@@ -49,7 +49,9 @@ TEST_F(CarCameraTest, ItFollowsBehindAndAboveAndCatchesUpWithATurn) {
     frames(1);
     const Transform& view = cameraOf(c)->transform();
     // Switched on right behind the car, looking the car's way and a little down.
-    auto behind = [&] { return math::dot(c->transform().position() - view.position(), c->transform().forward()); };
+    auto behind = [&] {
+        return math::dot(c->transform().position() - view.position(), c->transform().forward());
+    };
     EXPECT_NEAR(behind(), 6.5f, 0.1f);
     EXPECT_NEAR(view.position().y - c->transform().position().y, 2.3f, 0.1f);
     EXPECT_GT(math::dot(view.forward(), c->transform().forward()), 0.95f);
@@ -101,12 +103,15 @@ TEST_F(CarCameraTest, TheCameraNeverGoesIntoWhatStandsBehindTheCar) {
             const Vec3 at = cam->transform().position();
             const Vec3 pivot = c->transform().position() + math::kUp * cam->pivotHeight;
             ASSERT_FALSE(Physics::linecast(pivot, at, cam->obstacleMask)) << "frame " << f;
-            ASSERT_TRUE(Physics::overlapSphere(at, cam->clearance * 0.9f, cam->obstacleMask).empty()) << "frame " << f;
+            ASSERT_TRUE(Physics::overlapSphere(at, cam->clearance * 0.9f, cam->obstacleMask).empty())
+                << "frame " << f;
         }
         // Pulled in, not gone elsewhere: still behind the car, closer than it would be.
-        const float back = math::dot(c->transform().position() - cam->transform().position(), c->transform().forward());
+        const float back =
+            math::dot(c->transform().position() - cam->transform().position(), c->transform().forward());
         EXPECT_GT(back, 0.5f);
-        EXPECT_LT(math::distance(c->transform().position() + math::kUp * cam->pivotHeight, cam->transform().position()),
+        EXPECT_LT(math::distance(c->transform().position() + math::kUp * cam->pivotHeight,
+                                 cam->transform().position()),
                   6.8f);
         (void)shape;
     }

@@ -59,9 +59,9 @@ TEST_F(CarControllerTest, SteeringTurnsTheWayItIsPushedAndLessAtSpeed) {
         const char* what;
         KeyCode key;
         float sign;
-        float speed;       // m/s before steering
-        float lockAbove;   // the wheels' angle (degrees), at least
-        float lockBelow;   // and at most
+        float speed;      // m/s before steering
+        float lockAbove;  // the wheels' angle (degrees), at least
+        float lockBelow;  // and at most
     };
     const Row rows[] = {
         {"right, slowly", KeyCode::D, 1.0f, 6.0f, 30.0f, 34.0f},
@@ -228,12 +228,12 @@ TEST_F(CarControllerTest, StaysUprightOverKerbsAndSlabs) {
         float height, depth, angle;
     };
     const Row rows[] = {
-        {0.15f, 0.3f, 0.0f}, {0.2f, 0.3f, 35.0f}, {0.25f, 1.0f, 60.0f}, {0.2f, 3.0f, 20.0f},
-        {0.3f, 3.0f, 60.0f}, {0.35f, 1.0f, 45.0f},
+        {0.15f, 0.3f, 0.0f}, {0.2f, 0.3f, 35.0f}, {0.25f, 1.0f, 60.0f},
+        {0.2f, 3.0f, 20.0f}, {0.3f, 3.0f, 60.0f}, {0.35f, 1.0f, 45.0f},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE("kerbs " + std::to_string(row.height) + " m high, " + std::to_string(row.depth) + " m deep at " +
-                     std::to_string(row.angle) + " degrees");
+        SCOPED_TRACE("kerbs " + std::to_string(row.height) + " m high, " + std::to_string(row.depth) +
+                     " m deep at " + std::to_string(row.angle) + " degrees");
         TearDown();  // a fresh engine for each case
         SetUp();
         flatGround();

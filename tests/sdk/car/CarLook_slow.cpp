@@ -86,8 +86,9 @@ TEST_F(CarLook, TheDrivenCarShowsInFrontOfItsCamera) {
 
     // Where the car's middle falls on the screen, and how much of the picture it changes there.
     const Camera& eye = *Camera::main();
-    const Mat4 projection = glm::perspectiveLH_NO(math::kDeg2Rad * eye.fieldOfView, float(kWidth) / float(kHeight),
-                                                  eye.nearClipPlane, eye.farClipPlane);
+    const Mat4 projection =
+        glm::perspectiveLH_NO(math::kDeg2Rad * eye.fieldOfView, float(kWidth) / float(kHeight),
+                              eye.nearClipPlane, eye.farClipPlane);
     const Vec4 clip = projection * eye.transform().worldToLocalMatrix() *
                       Vec4(c->transform().position() + Vec3(0.0f, 0.8f, 0.0f), 1.0f);
     const int cx = int((clip.x / clip.w * 0.5f + 0.5f) * kWidth);

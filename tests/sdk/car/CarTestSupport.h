@@ -26,7 +26,8 @@ class CarFixture : public kestrel::testing::EngineTest {
         constexpr float kCell = 8.0f;
         GameObject* g = GameObject::create("Ground");
         g->transform().setPosition(Vec3(-0.5f * kCell * (kPoints - 1), 0.0f, -0.5f * kCell * (kPoints - 1)));
-        g->addComponent<TerrainCollider>(kPoints, kPoints, kCell, std::vector<float>(kPoints * kPoints, 0.0f));
+        g->addComponent<TerrainCollider>(kPoints, kPoints, kCell,
+                                         std::vector<float>(kPoints * kPoints, 0.0f));
         return g;
     }
     /// A car copied from a prefab built with `spec`, at rest on the ground under `at`, heading `yaw`.
