@@ -177,8 +177,8 @@ struct JointBinding {
 struct VehicleBinding {
     PhysicsWorld::Impl* world = nullptr;
     RaycastVehicle* vehicle = nullptr;
-    std::size_t index = 0;        // in the world's vehicle list
-    BodyBinding* body = nullptr;  // the body it drives, while linked
+    std::size_t index = 0;                          // in the world's vehicle list
+    BodyBinding* body = nullptr;                    // the body it drives, while linked
     std::unique_ptr<btVehicleRaycaster> raycaster;  // declared before action: the action goes first
     std::unique_ptr<btRaycastVehicle> action;
     bool rebuild = true;  // wheels changed: build the action again
