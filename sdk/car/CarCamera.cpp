@@ -12,6 +12,11 @@ using namespace engine;
 
 namespace {
 
+// How many of the car's own colliders a sweep looks past, and how far past each it starts again
+// (a sweep starting inside a collider does not meet it).
+constexpr int kOwnPasses = 4;
+constexpr float kPastOwn = 0.05f;
+
 // Share of the way an easing at `rate` per second covers in dt, the same however the frames fall.
 float eased(float rate, float dt) {
     return 1.0f - std::exp(-rate * dt);
@@ -75,10 +80,22 @@ void CarCamera::LateUpdate() {
     float reach = math::length(out);
     Vec3 dir = reach > 1e-4f ? out / reach : -along(heading_);
     float allowed = reach;
-    RaycastHit hit;
-    if (reach > 1e-4f && Physics::sphereCast(pivot, clearance, dir, hit, reach, obstacleMask,
-                                             QueryTriggerInteraction::Ignore)) {
-        allowed = hit.distance;
+    // The car's own colliders (content may add some on layers the camera minds) are never in the
+    // way: the sweep goes on past each.
+    const Rigidbody* own = c.rigidbody();
+    float swept = 0.0f;
+    for (int pass = 0; pass < kOwnPasses && swept < reach; ++pass) {
+        RaycastHit hit;
+        if (!Physics::sphereCast(pivot + dir * swept, clearance, dir, hit, reach - swept, obstacleMask,
+                                 QueryTriggerInteraction::Ignore)) {
+            break;
+        }
+        if (own && hit.rigidbody == own) {
+            swept += hit.distance + kPastOwn;
+            continue;
+        }
+        allowed = swept + hit.distance;
+        break;
     }
     shown_ = std::min(allowed, math::lerp(shown_, allowed, eased(2.0f, dt)));
     const Vec3 at = pivot + dir * shown_;

@@ -3,7 +3,8 @@
 // a child of the car, so hiding the car hides it) and, after every frame's updates, places the
 // camera behind and above the car, easing after its heading and position, and looking over the
 // car's roof a little ahead of it. Never inside the world: a sphere swept from a pivot over the
-// car out to the camera stops it short of whatever stands between them.
+// car out to the camera stops it short of whatever stands between them (the car's own colliders
+// never count).
 //
 // The camera is on exactly while the car is driven: its controller active, enabled and under
 // control (`canControl`); turning on, it starts right behind the car.

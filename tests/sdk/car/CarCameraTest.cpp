@@ -117,6 +117,26 @@ TEST_F(CarCameraTest, TheCameraNeverGoesIntoWhatStandsBehindTheCar) {
     }
 }
 
+// Content adds colliders of its own to the car (a shell on a layer the camera minds, a boarding
+// trigger): they are the car, never something in the way.
+TEST_F(CarCameraTest, TheCarsOwnCollidersNeverPullTheCameraIn) {
+    flatGround();
+    CarController* c = car();
+    // A shell round the body, and a rack over the back that the camera's line passes through.
+    GameObject* shell = GameObject::create("Hitshell", &c->transform());
+    shell->transform().setLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
+    shell->addComponent<BoxCollider>(Vec3(2.0f, 1.2f, 4.4f));
+    GameObject* rack = GameObject::create("Rack", &c->transform());
+    rack->transform().setLocalPosition(Vec3(0.0f, 1.6f, -2.2f));
+    rack->addComponent<BoxCollider>(Vec3(1.6f, 0.3f, 1.6f));
+    CarCamera* cam = cameraOf(c);
+    ASSERT_NE(cam->obstacleMask & (1 << shell->layer()), 0);
+    drive(c);
+    frames(10);
+    const Vec3 pivot = c->transform().position() + math::kUp * cam->pivotHeight;
+    EXPECT_NEAR(math::distance(pivot, cam->transform().position()), std::hypot(6.5f, 2.3f - 1.3f), 0.1f);
+}
+
 TEST_F(CarCameraTest, ItLetsOutAgainOnceTheWayIsClear) {
     flatGround();
     GameObject* wall = GameObject::create("Wall");
