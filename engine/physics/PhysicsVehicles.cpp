@@ -176,13 +176,6 @@ void PhysicsWorld::addVehicle(RaycastVehicle& v) {
 void PhysicsWorld::removeVehicle(RaycastVehicle& v) {
     if (VehicleBinding* vb = PhysicsAccess::bindingOf(v)) impl_->removeVehicle(*vb);
 }
-void PhysicsWorld::vehicleChanged(RaycastVehicle& v) {
-    if (VehicleBinding* vb = PhysicsAccess::bindingOf(v)) {
-        vb->rebuild = true;
-        impl_->vehiclesDirty = true;
-    }
-}
-
 void PhysicsWorld::Impl::addVehicle(RaycastVehicle& v) {
     auto& slot = PhysicsAccess::binding(v);
     if (slot) return;

@@ -65,8 +65,6 @@ class PhysicsWorld {
     void removeJoint(CharacterJoint& joint);
     void addVehicle(RaycastVehicle& vehicle);
     void removeVehicle(RaycastVehicle& vehicle);
-    /// A vehicle's wheels changed: it is built again at the next sync.
-    void vehicleChanged(RaycastVehicle& vehicle);
 
     struct Impl;
     Impl& impl() { return *impl_; }
