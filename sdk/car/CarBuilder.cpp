@@ -94,12 +94,12 @@ AudioSource* loop(GameObject& root, const std::string& name) {
 
 }  // namespace
 
-CarParts buildCar(GameObject& root, const CarSpec& spec) {
+CarParts buildCar(GameObject& root, const CarSettings& settings) {
     CarParts parts;
-    root.setLayer(spec.layer);
+    root.setLayer(settings.layer);
 
     auto* rb = root.addComponent<Rigidbody>();
-    rb->setMass(spec.mass);
+    rb->setMass(settings.mass);
     rb->setCenterOfMass(kCentreOfMass);
     rb->setAngularDrag(0.1f);
     parts.body = root.addComponent<BoxCollider>(kBodySize);
@@ -120,25 +120,25 @@ CarParts buildCar(GameObject& root, const CarSpec& spec) {
             w.reboundDamping = 3.2f;
             w.friction = 1.9f;
             w.rollInfluence = 0.15f;
-            w.maxSuspensionForce = spec.mass * 9.81f * 4.0f;
+            w.maxSuspensionForce = settings.mass * 9.81f * 4.0f;
             vehicle->addWheel(w);
         }
     }
-    vehicle->addAntiRollBar(0, 1, spec.mass * 20.0f);
-    vehicle->addAntiRollBar(2, 3, spec.mass * 20.0f);
+    vehicle->addAntiRollBar(0, 1, settings.mass * 20.0f);
+    vehicle->addAntiRollBar(2, 3, settings.mass * 20.0f);
 
     auto* controller = root.addComponent<CarController>();
-    controller->maxSpeed = spec.maxSpeed;
-    controller->engineForce = spec.engineForce;
-    controller->reverseForce = spec.engineForce * 0.6f;
-    controller->brakeForce = spec.mass * 10.5f;  // about 1 g
-    controller->handbrakeForce = spec.mass * 7.0f;
-    controller->coastBrake = spec.mass * 1.2f;  // engine braking of about 0.12 g
-    controller->downforce = spec.mass * 0.0025f;
+    controller->maxSpeed = settings.maxSpeed;
+    controller->engineForce = settings.engineForce;
+    controller->reverseForce = settings.engineForce * 0.6f;
+    controller->brakeForce = settings.mass * 10.5f;  // about 1 g
+    controller->handbrakeForce = settings.mass * 7.0f;
+    controller->coastBrake = settings.mass * 1.2f;  // engine braking of about 0.12 g
+    controller->downforce = settings.mass * 0.0025f;
     parts.controller = controller;
 
     GameObject* model = child(root, "Model", Vec3(0.0f));
-    model->addComponent<MeshRenderer>()->setMesh(bodyMesh(spec.colour));
+    model->addComponent<MeshRenderer>()->setMesh(bodyMesh(settings.colour));
     parts.model = model;
     for (int i = 0; i < 4; ++i) {
         GameObject* wheel = child(root, "Wheel" + std::to_string(i),
@@ -153,7 +153,7 @@ CarParts buildCar(GameObject& root, const CarSpec& spec) {
     view->setTag("MainCamera");
     auto* camera = view->addComponent<Camera>();
     camera->farClipPlane = 400.0f;
-    camera->cullingMask = spec.cameraCullingMask;
+    camera->cullingMask = settings.cameraCullingMask;
     parts.camera = view->addComponent<CarCamera>();
     parts.camera->car = controller;
 

@@ -22,7 +22,7 @@ class CarAudio;
 class CarCamera;
 class CarController;
 
-struct CarSpec {
+struct CarSettings {
     /// The body's paint.
     engine::Vec4 colour{0.78f, 0.12f, 0.1f, 1.0f};
     /// Top speed, m/s, and the force that gets it there, newtons.
@@ -49,6 +49,6 @@ struct CarParts {
 };
 
 /// Builds the car onto `root` (which should have no components yet).
-CarParts buildCar(engine::GameObject& root, const CarSpec& spec);
+CarParts buildCar(engine::GameObject& root, const CarSettings& settings);
 
 }  // namespace kestrel::sdk::car

@@ -16,17 +16,17 @@ using CarControllerTest = CarFixture;
 TEST_F(CarControllerTest, ThrottlePullsAwayBrisklyAndTheSpeedLevelsOffAtTheTopSpeed) {
     struct Row {
         const char* what;
-        CarSpec spec;
+        CarSettings settings;
         float after3sLow, after3sHigh;  // m/s after three seconds of full throttle
     };
-    CarSpec slow;
+    CarSettings slow;
     slow.maxSpeed = 20.0f;
     slow.engineForce = 6000.0f;
-    CarSpec heavy;
+    CarSettings heavy;
     heavy.mass = 1500.0f;
     heavy.engineForce = 9000.0f;
     const Row rows[] = {
-        {"the standard car", CarSpec{}, 15.0f, 20.0f},
+        {"the standard car", CarSettings{}, 15.0f, 20.0f},
         {"a slower one", slow, 12.0f, 17.0f},
         {"a heavier one with more force", heavy, 14.0f, 20.0f},
     };
@@ -35,7 +35,7 @@ TEST_F(CarControllerTest, ThrottlePullsAwayBrisklyAndTheSpeedLevelsOffAtTheTopSp
         TearDown();  // a fresh engine for each case
         SetUp();
         flatGround();
-        CarController* c = car(Vec3(0.0f), 0.0f, row.spec);
+        CarController* c = car(Vec3(0.0f), 0.0f, row.settings);
         drive(c);
         hold(KeyCode::W);
         seconds(3.0f);
@@ -46,8 +46,8 @@ TEST_F(CarControllerTest, ThrottlePullsAwayBrisklyAndTheSpeedLevelsOffAtTheTopSp
             seconds(1.0f);
             top = std::max(top, c->forwardSpeed());
         }
-        EXPECT_GT(top, row.spec.maxSpeed - 1.0f);
-        EXPECT_LE(top, row.spec.maxSpeed);
+        EXPECT_GT(top, row.settings.maxSpeed - 1.0f);
+        EXPECT_LE(top, row.settings.maxSpeed);
         // Straight ahead all the way, on all four wheels.
         EXPECT_LT(std::abs(c->transform().position().x), 1.0f);
         EXPECT_EQ(c->vehicle()->groundedWheels(), 4);

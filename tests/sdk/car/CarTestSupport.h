@@ -30,9 +30,11 @@ class CarFixture : public kestrel::testing::EngineTest {
                                          std::vector<float>(kPoints * kPoints, 0.0f));
         return g;
     }
-    /// A car copied from a prefab built with `spec`, at rest on the ground under `at`, heading `yaw`.
-    CarController* car(const Vec3& at = Vec3(0.0f), float yaw = 0.0f, const CarSpec& spec = CarSpec{}) {
-        Resources::registerPrefab("Vehicles/TestCar", [spec](GameObject& root) { buildCar(root, spec); });
+    /// A car copied from a prefab built with `settings`, at rest on the ground under `at`, heading `yaw`.
+    CarController* car(const Vec3& at = Vec3(0.0f), float yaw = 0.0f,
+                       const CarSettings& settings = CarSettings{}) {
+        Resources::registerPrefab("Vehicles/TestCar",
+                                  [settings](GameObject& root) { buildCar(root, settings); });
         GameObject* g = Resources::instantiate("Vehicles/TestCar", at, math::euler(0.0f, yaw, 0.0f));
         auto* c = g->getComponent<CarController>();
         seconds(1.0f);  // settled on its springs
