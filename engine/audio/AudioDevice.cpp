@@ -25,7 +25,7 @@ struct Voice {
 };
 
 struct Command {
-    enum class Kind { Play, Stop, Listener, Volume } kind;
+    enum class Kind { Play, Stop, Listener, Volume, Pitch } kind;
     Voice voice;
     float value = 0.0f;
 };
@@ -91,6 +91,10 @@ struct AudioDevice::Impl {
     std::vector<Voice> voices;      // audio thread only
     float listener = 1.0f;          // audio thread only
 
+    double stepFor(const AudioClip& clip, float pitch) const {
+        return double(clip.sampleRate()) / double(rate) * double(std::max(0.01f, pitch));
+    }
+
     void mix(float* out, int frames) {
         {
             std::lock_guard lock(mutex);
@@ -102,6 +106,12 @@ struct AudioDevice::Impl {
                 if (c.kind == Command::Kind::Volume) {
                     for (Voice& v : voices) {
                         if (v.source == c.voice.source) v.volume = c.value;
+                    }
+                    continue;
+                }
+                if (c.kind == Command::Kind::Pitch) {
+                    for (Voice& v : voices) {
+                        if (v.source == c.voice.source) v.step = stepFor(*v.clip, c.value);
                     }
                     continue;
                 }
@@ -185,7 +195,7 @@ void AudioDevice::play(std::uint64_t source, AudioClipPtr clip, float volume, fl
     if (!clip) return;
     Voice v;
     v.source = source;
-    v.step = double(clip->sampleRate()) / double(impl_->rate) * double(std::max(0.01f, pitch));
+    v.step = impl_->stepFor(*clip, pitch);
     v.clip = std::move(clip);
     v.volume = volume;
     v.loop = loop;
@@ -204,6 +214,12 @@ void AudioDevice::setVolume(std::uint64_t source, float volume) {
     Voice v;
     v.source = source;
     impl_->push({Command::Kind::Volume, std::move(v), volume});
+}
+
+void AudioDevice::setPitch(std::uint64_t source, float pitch) {
+    Voice v;
+    v.source = source;
+    impl_->push({Command::Kind::Pitch, std::move(v), pitch});
 }
 
 void AudioDevice::setListenerVolume(float volume) { impl_->push({Command::Kind::Listener, Voice{}, volume}); }

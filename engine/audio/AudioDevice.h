@@ -1,6 +1,6 @@
 #pragma once
 // The sound card: mixes the voices the game starts on SDL's audio thread. The main thread only
-// queues commands (start, stop, volume); the audio thread owns the voices and their positions.
+// queues commands (start, stop, volume, pitch); the audio thread owns the voices and their positions.
 #include "engine/audio/AudioClip.h"
 
 #include <cstdint>
@@ -25,6 +25,8 @@ public:
     void stop(std::uint64_t source);
     /// A playing source's new loudness (its volume times distance falloff).
     void setVolume(std::uint64_t source, float volume);
+    /// A playing source's new pitch (playback rate; 1 is the clip's own).
+    void setPitch(std::uint64_t source, float pitch);
     void setListenerVolume(float volume);
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
 // Plays clips. Timing runs on real time (audio ignores the time scale), and is the same with or
-// without a sound device: a clip "is playing" for its length divided by the pitch.
+// without a sound device: a clip "is playing" for its length divided by the pitch. A playing
+// source's volume and pitch may change while it plays (an engine note following its speed): the
+// sound follows them from the next frame.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 

@@ -41,6 +41,10 @@ void AudioSystem::update(const Vec3& listener) {
             device_->setVolume(l.voice, v);
             l.sent = v;
         }
+        if (std::fabs(s->pitch - l.sentPitch) > 1e-3f) {
+            device_->setPitch(l.voice, s->pitch);
+            l.sentPitch = s->pitch;
+        }
         return false;
     });
 }
@@ -73,7 +77,7 @@ void AudioSystem::started(const AudioSource& source) {
     const float v = heardLoudness(source);
     device_->play(voice, source.clip, v, source.pitch, source.loop);
     std::erase_if(live_, [voice](const Live& l) { return l.voice == voice; });
-    live_.push_back({Ref<AudioSource>(const_cast<AudioSource*>(&source)), voice, v});
+    live_.push_back({Ref<AudioSource>(const_cast<AudioSource*>(&source)), voice, v, source.pitch});
 }
 
 void AudioSystem::stopped(const AudioSource& source) {

@@ -36,7 +36,7 @@ public:
     std::uint64_t starts() const { return starts_; }
 
     /// Once a frame with the listener's place (the main camera's): playing sources follow their
-    /// volume, and positional ones fade with their distance from it.
+    /// volume and pitch, and positional ones fade with their distance from it.
     void update(const Vec3& listener);
     /// How loud a source is heard from the listener: its volume (0 when muted) times, by its
     /// spatial blend, min distance over distance, and nothing past its max distance.
@@ -47,6 +47,7 @@ private:
         Ref<AudioSource> source;
         std::uint64_t voice = 0;
         float sent = 0.0f;
+        float sentPitch = 1.0f;
     };
     std::vector<Live> live_;  // sources whose clip the device is playing
     Vec3 listener_{0.0f};

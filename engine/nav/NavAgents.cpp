@@ -362,9 +362,16 @@ float NavigationSystem::Impl::remaining(const AgentSlot& s) const {
 }
 
 float NavigationSystem::Impl::measureRemaining(const AgentSlot& s) const {
+    // Measured on the surface the agent walks on: it stands on it, and so do the polygon
+    // vertices and link ends that corners sit on; the route's end, which carries its polygon's
+    // height, is measured where it lies on the surface. A length through the air would keep an
+    // agent standing on its destination metres "away" from it.
     const NavRoute& r = s.route;
     if (r.empty()) return 0.0f;
     const int lastCorner = int(r.corners.size()) - 1;
+    auto corner = [&](int j) -> const Vec3& {
+        return j == lastCorner ? r.endOnSurface : r.corners[std::size_t(j)];
+    };
     if (s.mode == AgentMode::Walking && !s.arrived) {
         // The crowd's own corners are the way from where the agent is: along them, then along the
         // route from the last of them. (Counting from the route's next corner alone would cut
@@ -372,27 +379,34 @@ float NavigationSystem::Impl::measureRemaining(const AgentSlot& s) const {
         const dtCrowdAgent* ag = crowd->getAgent(s.crowd);
         if (ag->ncorners > 0 && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             Vec3 prev = fromDt(ag->npos);
+            Vec3 prevOnSurface = prev;
             float along = 0.0f;
+            const Vec3& end = r.corners[std::size_t(lastCorner)];
             for (int i = 0; i < ag->ncorners; ++i) {
                 const Vec3 c = fromDt(&ag->cornerVerts[i * 3]);
-                along += glm::length(c - prev);
+                // The crowd clamps its target onto the last polygon as the route clamped its end.
+                const bool atEnd = (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) && r.goalIsEnd() &&
+                                   flatDistance(c, end) < 0.01f;
+                const Vec3& measured = atEnd ? r.endOnSurface : c;
+                along += glm::length(measured - prevOnSurface);
                 prev = c;
+                prevOnSurface = measured;
             }
             // The last of them is a route corner, or the crowd's goal inside a polygon (corners
-            // from before the goal last moved also end on a route corner).
-            if (r.goal < 0 && glm::length(prev - r.goalPos) < 0.01f) {
+            // from before the goal last moved also end on a route corner). The crowd may have
+            // clamped that goal onto its polygon's edge at the polygon's height: matched across.
+            if (r.goal < 0 && flatDistance(prev, r.goalPos) < 0.01f) {
                 int j = std::max(r.next, 1);
                 while (j < lastCorner && r.cornerPoly[std::size_t(j)] <= r.goalPoly) ++j;
-                return along + glm::length(r.corners[std::size_t(j)] - prev) + r.toEnd[std::size_t(j)];
+                return along + glm::length(corner(j) - prevOnSurface) + r.toEnd[std::size_t(j)];
             }
             for (int j = std::max(r.next - 1, 0); j <= lastCorner; ++j) {
-                if (glm::length(r.corners[std::size_t(j)] - prev) < 0.01f)
-                    return along + r.toEnd[std::size_t(j)];
+                if (glm::length(r.corners[std::size_t(j)] - prev) < 0.01f) return along + r.toEnd[std::size_t(j)];
             }
         }
     }
     const int n = std::clamp(r.next, 0, lastCorner);
-    return glm::length(r.corners[std::size_t(n)] - agentMeshPos(s)) + r.toEnd[std::size_t(n)];
+    return glm::length(corner(n) - agentMeshPos(s)) + r.toEnd[std::size_t(n)];
 }
 
 // ---------------------------------------------------------------------------------------------

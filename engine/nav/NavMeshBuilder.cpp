@@ -263,18 +263,47 @@ void prepare(const NavGeometry& g, const NavMeshBuildSettings& s, Plan& p) {
     }
 }
 
+/// The world x (or z) of the line between tiles k - 1 and k: the same float for both of them.
+float seamAt(float origin, float tileWorld, int k) {
+    return origin + float(k) * tileWorld;
+}
+
+/// Puts the vertices on a tile's sides exactly on the lines it shares with its neighbours. Each
+/// tile rounds its own vertices (its origin plus cells), so a shared edge can come out a float
+/// step apart on the two sides: a point in that gap is inside neither polygon, and an agent whose
+/// move ends there (walking along the seam, or across it at a slant) stays where it was, frame
+/// after frame.
+void closeSeams(unsigned char* data, int meshVerts, const float seamX[2], const float seamZ[2], float tolerance) {
+    dtMeshHeader* header = reinterpret_cast<dtMeshHeader*>(data);
+    auto snap = [&](float* v) {
+        for (int side = 0; side < 2; ++side) {
+            if (std::abs(v[0] - seamX[side]) <= tolerance) v[0] = seamX[side];
+            if (std::abs(v[2] - seamZ[side]) <= tolerance) v[2] = seamZ[side];
+        }
+    };
+    unsigned char* d = data + dtAlign4(int(sizeof(dtMeshHeader)));
+    float* verts = reinterpret_cast<float*>(d);
+    for (int i = 0; i < meshVerts; ++i) snap(&verts[i * 3]);  // the links' end points come after
+    d += dtAlign4(int(sizeof(float)) * 3 * header->vertCount);
+    d += dtAlign4(int(sizeof(dtPoly)) * header->polyCount);
+    d += dtAlign4(int(sizeof(dtLink)) * header->maxLinkCount);
+    d += dtAlign4(int(sizeof(dtPolyDetail)) * header->detailMeshCount);
+    float* detailVerts = reinterpret_cast<float*>(d);
+    for (int i = 0; i < header->detailVertCount; ++i) snap(&detailVerts[i * 3]);
+}
+
 void buildTile(BuildContext& ctx, const Plan& p, int tx, int ty, TileResult& out) {
     const NavGeometry& g = *p.geometry;
     const std::size_t tile = std::size_t(ty * p.tilesX + tx);
     if (p.triStart[tile] == p.triStart[tile + 1]) return;  // nothing here
 
     rcConfig cfg = p.base;
-    cfg.bmin[0] = p.min.x + float(tx) * p.tileWorld - p.border;
+    cfg.bmin[0] = seamAt(p.min.x, p.tileWorld, tx) - p.border;
     cfg.bmin[1] = p.min.y;
-    cfg.bmin[2] = p.min.z + float(ty) * p.tileWorld - p.border;
-    cfg.bmax[0] = p.min.x + float(tx + 1) * p.tileWorld + p.border;
+    cfg.bmin[2] = seamAt(p.min.z, p.tileWorld, ty) - p.border;
+    cfg.bmax[0] = seamAt(p.min.x, p.tileWorld, tx + 1) + p.border;
     cfg.bmax[1] = p.max.y;
-    cfg.bmax[2] = p.min.z + float(ty + 1) * p.tileWorld + p.border;
+    cfg.bmax[2] = seamAt(p.min.z, p.tileWorld, ty + 1) + p.border;
 
     auto fail = [&](const char* step) {
         std::string line = fmt::format("tile ({}, {}): {} failed", tx, ty, step);
@@ -398,6 +427,9 @@ void buildTile(BuildContext& ctx, const Plan& p, int tx, int ty, TileResult& out
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) return fail("Detour tile data");
+    const float seamX[2] = {seamAt(p.min.x, p.tileWorld, tx), seamAt(p.min.x, p.tileWorld, tx + 1)};
+    const float seamZ[2] = {seamAt(p.min.z, p.tileWorld, ty), seamAt(p.min.z, p.tileWorld, ty + 1)};
+    closeSeams(data, pmesh->nverts, seamX, seamZ, 0.1f * cfg.cs);
     out.data.assign(data, data + size);
     dtFree(data);
     out.polygons = pmesh->npolys;

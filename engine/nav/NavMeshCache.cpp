@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -76,6 +77,108 @@ class Reader {
     std::size_t pos_ = 0;
 };
 
+/// Element `index` of an array of T starting at `base` (the blob need not be aligned for T).
+template <typename T>
+T element(const unsigned char* base, std::size_t index) {
+    T v;
+    std::memcpy(&v, base + index * sizeof(T), sizeof(T));
+    return v;
+}
+
+bool finite(const float* v, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(v[i])) return false;
+    }
+    return true;
+}
+
+/// Checks that every index and count in the tile stays inside the tile's own arrays. Detour
+/// trusts them all: addTile follows the polygons' vertex and neighbour indices while it links the
+/// tile, and queries follow the detail meshes, the search tree and the links' polygons.
+bool indicesLookRight(const unsigned char* data, const dtMeshHeader& h, std::string& why) {
+    auto bad = [&](const char* reason) {
+        why = reason;
+        return false;
+    };
+    if (h.maxLinkCount < 1) return bad("a tile has no room for links");
+    if (h.offMeshBase + h.offMeshConCount != h.polyCount)
+        return bad("a tile's link polygons are not the last of its polygons");
+    if (h.detailMeshCount != h.offMeshBase) return bad("a tile's detail meshes do not match its polygons");
+    if (!finite(h.bmin, 3) || !finite(h.bmax, 3) || !std::isfinite(h.walkableClimb) ||
+        !(h.bvQuantFactor > 0.0f) || !std::isfinite(h.bvQuantFactor)) {
+        return bad("a tile's bounds are not numbers");
+    }
+    const unsigned char* d = data + dtAlign4(int(sizeof(dtMeshHeader)));
+    const unsigned char* verts = d;
+    d += dtAlign4(int(sizeof(float)) * 3 * h.vertCount);
+    const unsigned char* polys = d;
+    d += dtAlign4(int(sizeof(dtPoly)) * h.polyCount);
+    d += dtAlign4(int(sizeof(dtLink)) * h.maxLinkCount);  // written by Detour, not read
+    const unsigned char* detailMeshes = d;
+    d += dtAlign4(int(sizeof(dtPolyDetail)) * h.detailMeshCount);
+    const unsigned char* detailVerts = d;
+    d += dtAlign4(int(sizeof(float)) * 3 * h.detailVertCount);
+    const unsigned char* detailTris = d;
+    d += dtAlign4(4 * h.detailTriCount);
+    const unsigned char* bvTree = d;
+    d += dtAlign4(int(sizeof(dtBVNode)) * h.bvNodeCount);
+    const unsigned char* offMeshCons = d;
+
+    for (int i = 0; i < 3 * h.vertCount; ++i) {
+        if (!std::isfinite(element<float>(verts, std::size_t(i))))
+            return bad("a tile's vertex is not a number");
+    }
+    for (int i = 0; i < 3 * h.detailVertCount; ++i) {
+        if (!std::isfinite(element<float>(detailVerts, std::size_t(i))))
+            return bad("a tile's detail vertex is not a number");
+    }
+    for (int i = 0; i < h.polyCount; ++i) {
+        const dtPoly poly = element<dtPoly>(polys, std::size_t(i));
+        const bool link = i >= h.offMeshBase;
+        if (poly.getType() != (link ? DT_POLYTYPE_OFFMESH_CONNECTION : DT_POLYTYPE_GROUND))
+            return bad("a tile's polygon is of the wrong kind for its place");
+        if (link ? poly.vertCount != 2 : poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
+            return bad("a tile's polygon has an impossible number of corners");
+        for (int j = 0; j < poly.vertCount; ++j) {
+            if (poly.verts[j] >= h.vertCount)
+                return bad("a tile's polygon uses a vertex the tile does not have");
+            const unsigned short nei = poly.neis[j];
+            const bool ok =
+                nei == 0 || ((nei & DT_EXT_LINK) ? (nei & ~DT_EXT_LINK) < 8 : nei - 1 < h.offMeshBase);
+            if (!ok) return bad("a tile's polygon has a neighbour the tile does not have");
+        }
+        if (link) continue;
+        const dtPolyDetail pd = element<dtPolyDetail>(detailMeshes, std::size_t(i));
+        if (pd.triCount < 1) return bad("a tile's polygon has no detail triangles");
+        if (std::uint64_t(pd.vertBase) + pd.vertCount > std::uint64_t(h.detailVertCount) ||
+            std::uint64_t(pd.triBase) + pd.triCount > std::uint64_t(h.detailTriCount)) {
+            return bad("a tile's detail mesh reaches past the tile's detail vertices or triangles");
+        }
+        for (int t = 0; t < pd.triCount; ++t) {
+            for (int k = 0; k < 3; ++k) {
+                const unsigned char v =
+                    detailTris[(std::size_t(pd.triBase) + std::size_t(t)) * 4 + std::size_t(k)];
+                if (v >= poly.vertCount + pd.vertCount)
+                    return bad("a tile's detail triangle uses a vertex its polygon does not have");
+            }
+        }
+    }
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+        const dtBVNode node = element<dtBVNode>(bvTree, std::size_t(i));
+        // A leaf names a ground polygon; any other node says how far on its subtree ends.
+        const bool ok = node.i >= 0 ? node.i < h.offMeshBase : -std::int64_t(node.i) <= h.bvNodeCount - i;
+        if (!ok) return bad("a tile's search tree points outside the tile");
+    }
+    for (int i = 0; i < h.offMeshConCount; ++i) {
+        const dtOffMeshConnection con = element<dtOffMeshConnection>(offMeshCons, std::size_t(i));
+        if (con.poly != h.offMeshBase + i || !finite(con.pos, 6) || !(con.rad >= 0.0f) ||
+            !std::isfinite(con.rad) || (con.side != 0xff && con.side >= 8)) {
+            return bad("a tile's link does not match its polygon");
+        }
+    }
+    return true;
+}
+
 /// Checks a tile blob the way dtNavMesh::addTile will read it, so bad data never reaches Detour.
 bool tileLooksRight(const unsigned char* data, std::size_t size, const BakedNavMesh& mesh, int x, int y,
                     std::string& why) {
@@ -118,7 +221,7 @@ bool tileLooksRight(const unsigned char* data, std::size_t size, const BakedNavM
         why = "a tile's size does not match its contents";
         return false;
     }
-    return true;
+    return indicesLookRight(data, h, why);
 }
 
 }  // namespace
@@ -234,8 +337,14 @@ NavMeshCache::Load NavMeshCache::load(const std::filesystem::path& file, std::ui
         return damaged("its header is cut short");
     }
     if (!(out.tileWidth > 0.0f) || !(out.tileHeight > 0.0f) || out.maxTiles <= 0 || out.maxPolys <= 0 ||
-        tileCount < 0 || tileCount > out.maxTiles) {
+        tileCount < 0 || tileCount > out.maxTiles || !finite(out.origin, 3) ||
+        !std::isfinite(out.tileWidth) || !std::isfinite(out.tileHeight)) {
         return damaged("its header is inconsistent");
+    }
+    // What a bake could have made: the tile and polygon numbers share the reference's bits.
+    if (int(dtIlog2(dtNextPow2(unsigned(out.maxTiles))) + dtIlog2(dtNextPow2(unsigned(out.maxPolys)))) >
+        NavMeshBuilder::kRefBits) {
+        return damaged("its header asks for more tiles and polygons than references can name");
     }
     out.tiles.reserve(std::size_t(tileCount));
     for (int i = 0; i < tileCount; ++i) {

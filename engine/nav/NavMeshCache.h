@@ -2,7 +2,8 @@
 // Baked navigation meshes on disk, one file per bake input: navmesh-<key>.bin, the key a hash of
 // the geometry, links, bounds, settings and the file format. Files are written to a temporary
 // name and renamed into place, so processes sharing the directory never read half a file; a
-// reader checks the whole file (checksum, key, every tile's layout) before using any of it.
+// reader checks the whole file (checksum, key, every tile's layout, and every index and count in a
+// tile against the tile's own arrays, which Detour trusts blindly) before using any of it.
 #include "engine/nav/NavMeshBuilder.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace kestrel::engine {
 class NavMeshCache {
   public:
     /// Bumped whenever the file layout or the bake itself changes.
-    static constexpr std::uint32_t kFormatVersion = 2;
+    static constexpr std::uint32_t kFormatVersion = 3;
 
     enum class Load { Loaded, Missing, Damaged };
 
@@ -22,7 +23,8 @@ class NavMeshCache {
                              const Vec3& min, const Vec3& max);
     static std::filesystem::path fileFor(const std::filesystem::path& dir, std::uint64_t key);
     /// Reads a cached mesh. Damaged (with the reason in `why`) for a file that is truncated,
-    /// corrupt or made for another key; out is left empty then.
+    /// corrupt, made for another key, or holds a tile that Detour could not safely be given; out
+    /// is left empty then.
     static Load load(const std::filesystem::path& file, std::uint64_t key, BakedNavMesh& out,
                      std::string& why);
     /// Writes the mesh (creating the directory); false with the reason in `why`.

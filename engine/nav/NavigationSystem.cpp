@@ -63,6 +63,7 @@ void detail::NavRoute::clear() {
     cornerRefs.clear();
     cornerPoly.clear();
     toEnd.clear();
+    endOnSurface = Vec3(0.0f);
     partial = false;
     at = 0;
     next = 1;
@@ -544,11 +545,14 @@ bool NavigationSystem::Impl::plan(dtPolyRef startRef, const Vec3& start, dtPolyR
         }
         route.cornerPoly[std::size_t(i)] = k;
     }
+    // Corners at polygon vertices and link ends lie on the detail surface, but the end is clamped
+    // onto its polygon at the polygon's own height, which on a slope or a tile's edge can be
+    // metres above or below the ground the agent stands on there.
+    route.endOnSurface = onSurface(route.polys.back(), route.corners.back());
     route.toEnd.back() = 0.0f;
     for (int i = corners - 2; i >= 0; --i) {
-        route.toEnd[std::size_t(i)] =
-            route.toEnd[std::size_t(i) + 1] +
-            glm::length(route.corners[std::size_t(i) + 1] - route.corners[std::size_t(i)]);
+        const Vec3& next = i + 1 == corners - 1 ? route.endOnSurface : route.corners[std::size_t(i) + 1];
+        route.toEnd[std::size_t(i)] = route.toEnd[std::size_t(i) + 1] + glm::length(next - route.corners[std::size_t(i)]);
     }
     return true;
 }

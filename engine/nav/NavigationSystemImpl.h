@@ -31,7 +31,8 @@ struct NavRoute {
     std::vector<unsigned char> flags;   // DT_STRAIGHTPATH_* per corner
     std::vector<dtPolyRef> cornerRefs;  // polygon entered at each corner
     std::vector<int> cornerPoly;        // index in polys of that polygon (the last one for the end)
-    std::vector<float> toEnd;           // route length from each corner to the end
+    std::vector<float> toEnd;           // route length from each corner to the end, on the surface
+    Vec3 endOnSurface{0.0f};            // the last corner at the height of the surface walked on
     bool partial = false;
 
     // Progress, kept by the crowd update.
@@ -138,6 +139,8 @@ struct NavigationSystem::Impl {
     bool plan(dtPolyRef startRef, const Vec3& start, dtPolyRef endRef, const Vec3& end,
               const dtQueryFilter& filter, detail::NavRoute& route) const;
     float surfaceHeight(dtPolyRef ref, const Vec3& p) const;
+    /// p moved up or down onto the detail surface of polygon ref (the one agents walk on).
+    Vec3 onSurface(dtPolyRef ref, const Vec3& p) const { return Vec3(p.x, surfaceHeight(ref, p), p.z); }
 
     // ---- Agents (NavAgents.cpp) -----------------------------------------------------------------
     detail::AgentSlot* slotAt(int slot);

@@ -8,11 +8,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastVehicle.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/ConstraintSolver/btConeTwistConstraint.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -82,6 +84,7 @@ struct ShapeBuild {
 };
 
 struct JointBinding;
+struct VehicleBinding;
 
 /// A registered collider's Bullet side.
 struct ColliderBinding : ObjectTag {
@@ -142,6 +145,7 @@ struct BodyBinding : ObjectTag {
     std::uint32_t watchSlot = 0;  // of its transform's watch
     btVector3 stepVelocity{0, 0, 0};         // before the last step, for relative velocities
     std::vector<JointBinding*> joints;       // joints whose constraint holds this body now
+    std::vector<VehicleBinding*> vehicles;   // vehicles whose wheels drive this body now
     std::vector<BodyBinding*> partners;      // bodies a joint joins it to, linked or not
     std::vector<BodyBinding*> nextPartners;  // scratch of refreshJoints
     Vec3 com{0.0f};  // centre of mass from the object's origin, local axes, scaled; Bullet's origin
@@ -168,6 +172,19 @@ struct JointBinding {
     BodyBinding* connected = nullptr;
 };
 
+/// A registered vehicle's Bullet side. Its action (Bullet's raycast vehicle) exists only while it
+/// drives a body in the world, so a vehicle that comes back starts with its springs at rest.
+struct VehicleBinding {
+    PhysicsWorld::Impl* world = nullptr;
+    RaycastVehicle* vehicle = nullptr;
+    std::size_t index = 0;                          // in the world's vehicle list
+    BodyBinding* body = nullptr;                    // the body it drives, while linked
+    std::unique_ptr<btVehicleRaycaster> raycaster;  // declared before action: the action goes first
+    std::unique_ptr<btRaycastVehicle> action;
+    bool rebuild = true;  // wheels changed: build the action again
+    bool reset = false;   // springs back at rest before the next step
+};
+
 /// Private state of the physics components, for the physics sources.
 struct PhysicsAccess {
     static std::unique_ptr<ColliderBinding>& binding(Collider& c) { return c.binding_; }
@@ -187,6 +204,10 @@ struct PhysicsAccess {
     static JointBinding* bindingOf(const CharacterJoint& j) { return j.binding_.get(); }
     static const CharacterJoint::Frame& ownFrame(const CharacterJoint& j) { return j.ownFrame_; }
     static const CharacterJoint::Frame& connectedFrame(const CharacterJoint& j) { return j.connectedFrame_; }
+    static std::unique_ptr<VehicleBinding>& binding(RaycastVehicle& v) { return v.binding_; }
+    static VehicleBinding* bindingOf(const RaycastVehicle& v) { return v.binding_.get(); }
+    static std::vector<RaycastVehicle::Wheel>& wheels(RaycastVehicle& v) { return v.wheels_; }
+    static const std::vector<RaycastVehicle::AntiRollBar>& bars(const RaycastVehicle& v) { return v.bars_; }
 };
 
 /// Bullet's damping factor that makes a fixed step keep max(0, 1 - drag * dt) of the velocity.
@@ -278,6 +299,8 @@ struct PhysicsWorld::Impl {
     std::vector<PendingEvent> events;
     std::vector<detail::JointBinding*> joints;
     bool jointsDirty = false;  // some joint may have to join or leave the Bullet world
+    std::vector<detail::VehicleBinding*> vehicles;
+    bool vehiclesDirty = false;  // some vehicle may have to start or stop driving its body
     std::vector<std::pair<int, detail::BodyBinding*>> writeOrder;  // scratch of writeBack: depth, body
     /// Trigger pairs the near callback found overlapping during this step.
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> triggerOverlaps;
@@ -292,6 +315,8 @@ struct PhysicsWorld::Impl {
     void removeOwnObject(detail::ColliderBinding& b);
     void addJoint(CharacterJoint& j);
     void removeJoint(detail::JointBinding& jb);
+    void addVehicle(RaycastVehicle& v);
+    void removeVehicle(detail::VehicleBinding& vb);
 
     // ---- Sync --------------------------------------------------------------------------------
     void sync();
@@ -320,6 +345,9 @@ struct PhysicsWorld::Impl {
     void refreshJoints();
     void link(detail::JointBinding& jb, detail::BodyBinding& own, detail::BodyBinding& connected);
     void unlink(detail::JointBinding& jb);
+    void refreshVehicles();
+    void linkVehicle(detail::VehicleBinding& vb, detail::BodyBinding& bb);
+    void unlinkVehicle(detail::VehicleBinding& vb);
     /// The pair filter's answers for this body's objects changed: they meet the broadphase again.
     void refilter(detail::BodyBinding& bb);
 
@@ -327,6 +355,10 @@ struct PhysicsWorld::Impl {
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
     void step(float dt);
     void writeBack();
+    /// The wheels' pushes for the coming step, from the bodies' poses of the last one.
+    void driveVehicles(float dt);
+    /// Copies what the wheels did in the step into their vehicles' readings.
+    void collectVehicles();
     /// This step's pairs into `found` (sorted by pair) and their points into `contactPoints`.
     void gatherContacts();
     void dispatchContacts();

@@ -1,7 +1,7 @@
 // The physics world on Bullet. Sections: construction; settings; registration of colliders and
 // bodies; sync (transforms, layers, membership and shapes into Bullet); the step (simulation,
-// write-back, contact gathering and dispatch). Joints live in PhysicsJoints.cpp, queries in
-// PhysicsQueries.cpp.
+// write-back, contact gathering and dispatch). Joints live in PhysicsJoints.cpp, vehicles in
+// PhysicsVehicles.cpp, queries in PhysicsQueries.cpp.
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Core.h"
@@ -135,8 +135,9 @@ PhysicsWorld::Impl::Impl() : dispatcher(&config, *this), world(&dispatcher, &bro
 
 PhysicsWorld::Impl::~Impl() {
     // Components may outlive the world (an engine torn down with objects in it): unhook them.
-    // Joints go first: their constraints point at the bodies.
+    // Joints and vehicles go first: their constraints and actions point at the bodies.
     while (!joints.empty()) removeJoint(*joints.back());
+    while (!vehicles.empty()) removeVehicle(*vehicles.back());
     while (!colliders.empty()) removeCollider(*colliders.back());
     while (!bodies.empty()) removeBody(*bodies.back());
     if (watching == this) watching = nullptr;
@@ -343,9 +344,11 @@ void PhysicsWorld::Impl::removeCollider(ColliderBinding& b) {
 }
 
 void PhysicsWorld::Impl::takeOutOfWorld(BodyBinding& bb) {
-    // Constraints first: Bullet must never solve one whose body has left.
+    // Constraints and actions first: Bullet must never solve or drive a body that has left.
     while (!bb.joints.empty()) unlink(*bb.joints.back());
     if (!joints.empty()) jointsDirty = true;  // its comeback may link some
+    while (!bb.vehicles.empty()) unlinkVehicle(*bb.vehicles.back());
+    if (!vehicles.empty()) vehiclesDirty = true;
     if (bb.inWorld) {
         world.removeRigidBody(bb.body.get());
         bb.inWorld = false;
@@ -391,6 +394,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
     bodies.push_back(&bb);
     watch(bb);
     if (!joints.empty()) jointsDirty = true;
+    if (!vehicles.empty()) vehiclesDirty = true;
     // Colliders at or below the body may now belong to it.
     for (ColliderBinding* c : colliders) {
         if (!c->controller && c->collider->transform().isChildOf(rb.transform())) {
@@ -529,8 +533,9 @@ void PhysicsWorld::Impl::sync() {
         if (b->moved) placeCollider(*b);
     }
 
-    // 4. Joints whose bodies came, went or changed role.
+    // 4. Joints and vehicles whose bodies came, went or changed role.
     if (jointsDirty) refreshJoints();
+    if (vehiclesDirty) refreshVehicles();
 }
 
 void PhysicsWorld::Impl::refreshFilters() {
@@ -819,8 +824,10 @@ void PhysicsWorld::Impl::step(float dt) {
         if (bb->parked) bb->body->saveKinematicState(dt);
     }
     triggerOverlaps.clear();
+    driveVehicles(dt);
     world.stepSimulation(dt, 0, dt);
     writeBack();
+    collectVehicles();
     gatherContacts();
     dispatchContacts();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The physics world of the running engine, on Bullet. Colliders, rigid bodies, joints and
-// character controllers register here while they are active; the engine steps it once per
+// The physics world of the running engine, on Bullet. Colliders, rigid bodies, joints, vehicles
+// and character controllers register here while they are active; the engine steps it once per
 // physics step.
 // Game code uses it through the static facade Physics and the components themselves.
 #include "engine/math/Math.h"
@@ -14,6 +14,7 @@ namespace kestrel::engine {
 
 class CharacterJoint;
 class Collider;
+class RaycastVehicle;
 class Rigidbody;
 
 class PhysicsWorld {
@@ -65,6 +66,8 @@ class PhysicsWorld {
     void bodyChanged(Rigidbody& body);
     void addJoint(CharacterJoint& joint);
     void removeJoint(CharacterJoint& joint);
+    void addVehicle(RaycastVehicle& vehicle);
+    void removeVehicle(RaycastVehicle& vehicle);
 
     struct Impl;
     Impl& impl() { return *impl_; }

@@ -135,6 +135,8 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
             body.applyTorque(toBt(torque));
             break;
         case ForceMode::Acceleration:
+            // Before its first sync the body has no inertia yet (and no inverse of one).
+            if (binding_->rebuild) return;
             body.applyTorque(body.getInvInertiaTensorWorld().inverse() * toBt(torque));
             break;
         case ForceMode::Impulse:

@@ -63,7 +63,8 @@ class Rigidbody final : public Component {
     /// Pushes the body through its centre of mass. Ignored for kinematic bodies and while the
     /// body is out of the world.
     void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
-    /// Turns the body, modes as addForce.
+    /// Turns the body, modes as addForce. Acceleration needs the body's inertia, which it has from
+    /// the first physics step after it came into the world: until then it is ignored.
     void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
     /// An impulse of force * (1 - d / radius) along the direction from centre to the body's
     /// centre, d being their distance: full at the centre, nothing at or beyond the radius

@@ -26,7 +26,7 @@ using namespace engine;
 namespace {
 
 constexpr int kWaterLayer = 4;
-constexpr float kGroundProbe = 1.0f;
+constexpr float kGroundProbe = 1.0f;  // below the feet
 constexpr float kFollowTurnRate = 3.0f;
 constexpr float kAimRate = 10.0f;
 constexpr float kBodyTurnThreshold = 10.0f;
@@ -121,7 +121,12 @@ void AIplayermovementcontroller::LateUpdate() {
     if (UIcontrol::IsgamePaused || IsDead) return;
     Checkanim = visibleRenderer(Myrenderer) || visibleRenderer(Myrenderer2);
 
-    if (Physics::raycast(transform().position(), -transform().up(), hit, kGroundProbe, layerMask)) {
+    // The probe reaches 1 below the feet: the root rides the agent's base offset above the mesh,
+    // and the sea's walkable surface lies just above the water, so 1 from the root ends at the
+    // water's top and never meets it.
+    const NavMeshAgent* agent = _Agent.get();
+    const float probe = kGroundProbe + (agent ? agent->baseOffset : 0.0f);
+    if (Physics::raycast(transform().position(), -transform().up(), hit, probe, layerMask)) {
         GameObject& ground = *hit.gameObject();
         if (ground.layer() == kWaterLayer && !ground.compareTag("HitBox")) {
             Enableswimmode();

@@ -22,7 +22,8 @@ class NavMeshAgentTest : public NavFixture {};
 
 TEST_F(NavMeshAgentTest, WalksALongWindingRouteAcrossManyTilesToTheEnd) {
     // A serpentine of four walls on 60 m of floor, in tiles of 8 voxels (2.4 m): the route is about
-    // 250 m and crosses several hundred polygons, more than the crowd's corridor holds at once.
+    // 200 m (195 m round the walls' ends at the least) and crosses several hundred polygons, more
+    // than the crowd's corridor holds at once.
     ground(60.0f);
     for (int i = 0; i < 4; ++i) {
         const float x = -18.0f + 12.0f * float(i);
@@ -42,7 +43,7 @@ TEST_F(NavMeshAgentTest, WalksALongWindingRouteAcrossManyTilesToTheEnd) {
     ASSERT_TRUE(a->hasPath());
     EXPECT_FALSE(a->isPathPartial());
     const float planned = a->remainingDistance();
-    EXPECT_GT(planned, 200.0f);
+    EXPECT_GT(planned, 190.0f);
 
     // It never cuts through a wall, and the distance left only shrinks (give or take the crowd's
     // own way round a wall's end, which may differ from the route's by a metre or two).
@@ -210,6 +211,60 @@ TEST_F(NavMeshAgentTest, ResetPathAndUpdatePositionOff) {
     EXPECT_EQ(a->remainingDistance(), 0.0f);
     seconds(1.5f);
     EXPECT_LT(glm::length(a->velocity()), 0.01f);
+}
+
+TEST_F(NavMeshAgentTest, ArrivesAtDestinationsOnTheEdgeOfARollingSlope) {
+    // Waves across the ground, 2.5 m high, 24 m long. The mesh ends half a metre in from the
+    // field's +X edge in long straight polygon edges that cut across the waves, while the detail
+    // surface, which agents walk on, follows them: a destination snapped onto that edge lies on
+    // the surface, far above or below the polygon's own height there.
+    constexpr int kPoints = 41;
+    std::vector<float> heights(std::size_t(kPoints) * kPoints);
+    auto wave = [](float z) { return 2.5f * std::sin(math::kDeg2Rad * 15.0f * z); };
+    for (int r = 0; r < kPoints; ++r) {
+        for (int c = 0; c < kPoints; ++c) heights[std::size_t(r) * kPoints + std::size_t(c)] = wave(float(r) - 20.0f);
+    }
+    GameObject* field = GameObject::create("Waves");
+    field->transform().setPosition(Vec3(-20.0f, 0.0f, -20.0f));
+    field->addComponent<TerrainCollider>(kPoints, kPoints, 1.0f, heights);
+    bake([](NavMeshSurface& s) { s.settings.tileSize = 160; });  // one tile
+    ASSERT_EQ(nav().tileCount(), 1);
+    for (float z = -15.0f; z <= 15.0f; z += 1.5f) {
+        SCOPED_TRACE("to the edge at z " + std::to_string(z));
+        NavMeshAgent* a = agent(Vec3(12.0f, wave(z), z));
+        ASSERT_TRUE(a->setDestination(Vec3(21.0f, wave(z), z)));  // off the mesh, snapped onto its edge
+        EXPECT_TRUE(runUntilArrived({a}, 5.0f)) << a->remainingDistance() << " m left";
+        EXPECT_LT(math::horizontalDistance(a->transform().position(), a->destination()), 1.0f);
+        GameObject::destroy(&a->gameObject());
+    }
+}
+
+TEST_F(NavMeshAgentTest, WalksAlongATileSeamFromRightOnIt) {
+    // Small tiles give many seams. Each tile rounds its own vertices from its own origin, and a
+    // point snapped onto a seam (an agent placed there, a destination) must still lie in a
+    // polygon on one side of it or the other: walking along the seam from there must work.
+    ground(40.0f);
+    bake([](NavMeshSurface& s) { s.settings.tileSize = 8; });
+    const float tile = 8.0f * NavMeshBuildSettings{}.cellSize;
+    NavMeshAgent* a = agent(Vec3(0.0f));
+    a->speed = 10.0f;
+    a->acceleration = 100.0f;
+    for (int k = 3; k <= 13; ++k) {
+        const float seam = -20.0f + float(k) * tile;  // the ground's edge is the mesh's origin
+        float x = seam;
+        for (int ulp = 0; ulp < 3; ++ulp) x = std::nextafter(x, -100.0f);
+        for (int step = 0; step < 7; ++step, x = std::nextafter(x, 100.0f)) {
+            for (bool alongZ : {true, false}) {
+                const Vec3 from = alongZ ? Vec3(x, 0.0f, -6.0f) : Vec3(-6.0f, 0.0f, x);
+                const Vec3 to = alongZ ? Vec3(x, 0.0f, -3.0f) : Vec3(-3.0f, 0.0f, x);
+                SCOPED_TRACE(::testing::Message() << "seam " << k << (alongZ ? " along z" : " along x") << ", "
+                                                  << step - 3 << " float steps off it");
+                ASSERT_TRUE(a->warp(from));
+                ASSERT_TRUE(a->setDestination(to));
+                EXPECT_TRUE(runUntilArrived({a}, 2.0f));
+            }
+        }
+    }
 }
 
 TEST_F(NavMeshAgentTest, TimeScaleZeroHoldsTheCrowd) {

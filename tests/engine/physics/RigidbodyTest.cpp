@@ -106,6 +106,20 @@ TEST_F(RigidbodyTest, ForceModes) {
     }
 }
 
+TEST_F(RigidbodyTest, AnAngularAccelerationBeforeTheFirstStepIsIgnoredNotBroken) {
+    // Its inertia comes with the first step; the inverse of none would be NaN everywhere.
+    GameObject* b = ball("Spinner", Vec3(0.0f, 10.0f, 0.0f));
+    auto* body = b->getComponent<Rigidbody>();
+    body->setUseGravity(false);
+    body->addTorque(Vec3(0.0f, 3.0f, 0.0f), ForceMode::Acceleration);
+    frames(2);
+    EXPECT_EQ(body->angularVelocity(), Vec3(0.0f));
+    body->addTorque(Vec3(0.0f, 3.0f, 0.0f), ForceMode::Acceleration);
+    frames(2);
+    EXPECT_NEAR(body->angularVelocity().y, 3.0f * 0.02f, 1e-4f);
+    EXPECT_EQ(b->transform().position(), Vec3(0.0f, 10.0f, 0.0f));
+}
+
 TEST_F(RigidbodyTest, ExplosionForceFallsOffLinearlyToTheRadius) {
     const float force = 10.0f, radius = 4.0f, mass = 2.0f;
     const float distances[] = {0.5f, 1.0f, 2.0f, 3.0f, 3.99f, 4.0f, 4.01f, 6.0f};

@@ -1,5 +1,8 @@
-// The ground bot's brain: attack-mode transitions at their draw thresholds and distances, and
-// disengaging from a far enemy.
+// The ground bot's brain: attack-mode transitions at their draw thresholds and distances,
+// disengaging from a far enemy, and swimming.
+#include "content/world/Island.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/bots/AIplayerfirescript.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "tests/support/BotFixture.h"
 
@@ -131,6 +134,39 @@ TEST_F(BotBehaviourTest, TheBodyFollowsTheAgentAtItsPoseRate) {
         const float after = math::distance(body.position(), bot->transform().position());
         EXPECT_NEAR(after, before * (1.0f - share), 0.02f * before) << "speed " << speed;
     }
+}
+
+TEST_F(BotBehaviourTest, ABotInTheSeaSwimsHoldsItsFireAndStandsUpBackOnLand) {
+    // The walkable top of the water off the south shore: the root rides a base offset above it.
+    const Vec3 sea = ground(Vec3(0.0f, 0.0f, -5.0f));
+    ASSERT_LT(sea.y, content::island::kSeaLevel);
+    AIplayermovementcontroller& swimmer = spawnBot(sea);
+    Transform* enemy = &GameObject::create("Swimmeraim")->transform();
+    enemy->setPosition(swimmer.transform().position() + Vec3(30.0f, 0.0f, 0.0f));  // along the coast
+    swimmer.AimTargetobj = enemy;
+    swimmer.IsEngaged = true;
+    swimmer._AIplayerattacktarget = Mode::IdleFire;  // stands and fires, on land
+    swimmer.Idlefiretime = 100.0f;
+    AIplayerfirescript& gun = *swimmer._AIplayerfirescript;
+    Animator& body = *swimmer._AIplayeranim;
+    const int rounds = gun.Noofbullets;
+    frames(30);
+    EXPECT_TRUE(swimmer.Inwater);
+    EXPECT_TRUE(body.getBool("InWater"));
+    EXPECT_EQ(body.layerWeight(1), 0.0f);
+    EXPECT_FALSE(gun.IsFirenow);
+    EXPECT_EQ(gun.Noofbullets, rounds);
+
+    // Crouched when it comes ashore: it stands, at the standing rate.
+    swimmer.SetCrouchmode();
+    ASSERT_EQ(swimmer.Playerspeed, swimmer.Crouchspeed);
+    ASSERT_TRUE(swimmer._Agent->warp(awayFromPlayer(250.0f)));
+    frames(1);
+    EXPECT_FALSE(swimmer.Inwater);
+    EXPECT_FALSE(body.getBool("InWater"));
+    EXPECT_EQ(body.layerWeight(1), 1.0f);
+    EXPECT_EQ(swimmer.Playerspeed, swimmer.Normalspeed);
+    EXPECT_EQ(swimmer.Playerspeed, 6.0f);
 }
 
 }  // namespace
