@@ -12,22 +12,23 @@
 #include "content/bots/BotPrefabs.h"
 #include "content/characters/BotPose.h"
 #include "content/world/Island.h"
+#include "content/player/PlayerPrefab.h"
+#include "content/world/Pool.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
+#include "game/Layers.h"
 #include "game/bots/Allitemscontainer.h"
 #include "game/bots/Sharedanimatorcontroller.h"
 #include "game/flight/Trammovement.h"
-#include "game/world/Disableit.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
-#include "content/world/Pool.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/RenderSettings.h"
 #include "game/match/Createplayernow.h"
 #include "game/match/UIcontrol.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/Slider.h"
-#include "content/player/PlayerPrefab.h"
 #include "game/player/Checkslidervalue.h"
 #include "game/player/Virtualjoystick.h"
+#include "game/world/Disableit.h"
 
 #include <cmath>
 
@@ -414,7 +415,7 @@ namespace {
 // A part of the transport's look, on its layer.
 GameObject* transportPart(Transform& parent, const char* name, MeshPtr mesh) {
     GameObject* part = GameObject::create(name, &parent);
-    part->setLayer(11);
+    part->setLayer(layers::kThrown);
     part->addComponent<MeshRenderer>()->setMesh(std::move(mesh));
     return part;
 }
@@ -456,7 +457,7 @@ void addTransportLook(GameObject& transport) {
 // Gives its drop point, where the player rides until the jump.
 Vec3 buildTransport() {
     GameObject* transport = GameObject::create("Transport");
-    transport->setLayer(11);
+    transport->setLayer(layers::kThrown);
     transport->transform().setPositionAndRotation(Vec3(400.0f, 100.0f, 500.0f), math::euler(0.0f, -90.0f, 0.0f));
     addTransportLook(*transport);
     // The rotor, loud overhead and fading with distance; the transport starts it as it sets off.
@@ -522,11 +523,11 @@ void buildMainScene(Scene& /*scene*/) {
     fog.endDistance = 300.0f;
     const island::Built built = island::build();
     // Thrown things (grenades, shells, falling bodies, the transport) pass the player and each other.
-    Physics::ignoreLayerCollision(11, 8);
-    Physics::ignoreLayerCollision(11, 11);
+    Physics::ignoreLayerCollision(layers::kThrown, layers::kPlayer);
+    Physics::ignoreLayerCollision(layers::kThrown, layers::kThrown);
     // Bots' bodies pass each other: crowds of hit boxes would otherwise pair up by the hundred
     // (queries still meet them all).
-    Physics::ignoreLayerCollision(kBotLayer, kBotLayer);
+    Physics::ignoreLayerCollision(layers::kBot, layers::kBot);
     buildPool();
     buildBattleNavigation(built);
     const Vec3 dropPoint = buildTransport();

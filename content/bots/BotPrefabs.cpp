@@ -23,6 +23,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Layers.h"
 #include "game/bots/AIplayerCoverscript.h"
 #include "game/bots/AIplayercontroller.h"
 #include "game/bots/AIplayerfirescript.h"
@@ -43,7 +44,6 @@ using characters::HumanoidStyle;
 
 namespace {
 
-constexpr int kThrownLayer = 11;
 constexpr int kHeadMultiplier = 3;  // the neck and head take three times the damage
 constexpr int kCoverLinks = 12;     // buildings with a jump link between roof and ground
 
@@ -76,7 +76,7 @@ void ragdollBone(const Humanoid& rig, HumanBone role) {
     const float k = s.heightScale;
     Transform* bone = rig.bone(role);
     GameObject& g = bone->gameObject();
-    g.setLayer(kBotLayer);
+    g.setLayer(layers::kBot);
     auto limb = [&](const characters::PartSize& p, float extra) {
         const float length = (p.length + extra) * k;
         auto* c = g.addComponent<CapsuleCollider>(0.5f * std::max(p.width, p.depth) * k, length);
@@ -156,7 +156,7 @@ void linkRagdoll(const Humanoid& rig) {
 }
 
 void buildGroundBot(GameObject& root, int character) {
-    root.setLayer(kBotLayer);
+    root.setLayer(layers::kBot);
     auto* agent = root.addComponent<NavMeshAgent>();
     agent->speed = 5.0f;
     agent->acceleration = 12.0f;
@@ -187,12 +187,12 @@ void buildGroundBot(GameObject& root, int character) {
 
     // The animated body: its origin follows the agent at hip height, the feet below it.
     GameObject* body = child(&root.transform(), "AIplayeranim");
-    body->setLayer(kBotLayer);
+    body->setLayer(layers::kBot);
     Humanoid rig = characters::buildHumanoid(*body, characters::humanoidStyle(100 + character));
     Transform* hips = rig.bone(HumanBone::Hips);
     hips->setLocalPosition(hips->localPosition() - Vec3(0.0f, kBotBaseOffset, 0.0f));
     rig.animator->setBone(HumanBone::Hips, hips);
-    characters::addDistanceLevels(*body, rig, characters::addCharacterLook(rig, kBotLayer), kBotLayer);
+    characters::addDistanceLevels(*body, rig, characters::addCharacterLook(rig, layers::kBot), layers::kBot);
     rig.animator->poseDriver = characters::makeBotPose();
     for (HumanBone role : kRagdollBones) ragdollBone(rig, role);
     linkRagdoll(rig);
@@ -202,9 +202,9 @@ void buildGroundBot(GameObject& root, int character) {
     // The gun in the right hand with its muzzle flash; shots leave from in front of the chest.
     Transform* rightHand = rig.bone(HumanBone::RightHand);
     GameObject* smg = child(rightHand, "Botgun", Vec3(0.0f, -0.05f, 0.1f));
-    characters::addGunLook(*smg, content::guns()[2], kBotLayer);
+    characters::addGunLook(*smg, content::guns()[2], layers::kBot);
     GameObject* flash = child(rightHand, "SMGAutoMuzzleFire", Vec3(0.0f, -0.02f, 0.5f));
-    lookBox(*child(&flash->transform(), "Look"), Vec3(0.08f, 0.08f, 0.16f), Vec4(1.0f, 0.8f, 0.3f, 1.0f), kBotLayer);
+    lookBox(*child(&flash->transform(), "Look"), Vec3(0.08f, 0.08f, 0.16f), Vec4(1.0f, 0.8f, 0.3f, 1.0f), layers::kBot);
     effects::addMuzzleFlash(*flash);
     auto* shot = flash->addComponent<AudioSource>();
     shot->clip = sounds::gunshot(int(GunClass::Smg));
@@ -215,7 +215,7 @@ void buildGroundBot(GameObject& root, int character) {
     tracker->Targetobj = &child(&root.transform(), "Aimpoint", Vec3(0.0f, 0.35f, 0.0f))->transform();
 
     GameObject* bar = child(&body->transform(), "Healthbar", Vec3(0.0f, 1.15f, 0.0f));
-    lookBox(*bar, Vec3(0.8f, 0.07f, 0.02f), Vec4(0.85f, 0.12f, 0.1f, 1.0f), kBotLayer);
+    lookBox(*bar, Vec3(0.8f, 0.07f, 0.02f), Vec4(0.85f, 0.12f, 0.1f, 1.0f), layers::kBot);
     health->Healhbarobj = bar;
 
     // The body parts come together here the way a new model is fitted to a bot.
@@ -230,16 +230,16 @@ void buildGroundBot(GameObject& root, int character) {
 }
 
 void buildFallingBody(GameObject& root, int index) {
-    root.setLayer(kThrownLayer);
+    root.setLayer(layers::kThrown);
     auto* rb = root.addComponent<Rigidbody>();
     rb->setMass(0.4f);  // 50 x mass: a 20 m/s dive
     rb->setFreezeRotation(true);
     GameObject* diver = child(&root.transform(), "Skydiver");
-    diver->setLayer(kThrownLayer);
+    diver->setLayer(layers::kThrown);
     auto* shape = diver->addComponent<CapsuleCollider>(0.35f, 1.8f);
     shape->setCenter(Vec3(0.0f, 0.9f, 0.0f));
     Humanoid rig = characters::buildHumanoid(*diver, characters::humanoidStyle(100 + (index - 1) % kBotCharacters + 1));
-    characters::addCharacterLook(rig, kThrownLayer);
+    characters::addCharacterLook(rig, layers::kThrown);
     rig.animator->poseDriver = characters::makeBotPose();
     rig.animator->setBool("Jump", true);
     rig.animator->setLayerIKPass(0, true);
@@ -301,7 +301,7 @@ void buildBattleNavigation(const island::Built& built) {
     }
     GameObject* nav = GameObject::create("Navigation");
     auto* surface = nav->addComponent<NavMeshSurface>();
-    surface->layerMask = (1 << island::kDefaultLayer) | (1 << island::kWaterLayer);
+    surface->layerMask = layermasks::kNavigationGround;
     surface->boundsMin = Vec3(island::kOriginX + 3.0f, -10.0f, island::kOriginZ + 3.0f);
     surface->boundsMax = Vec3(island::kOriginX + island::kExtent - 3.0f, 80.0f, island::kOriginZ + island::kExtent - 3.0f);
 }

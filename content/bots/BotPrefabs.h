@@ -8,8 +8,6 @@ namespace kestrel::content {
 
 inline constexpr int kFallingBodyTemplates = 12;
 inline constexpr int kBotCharacters = 6;
-/// Physics layer of the bots' bodies and hit boxes.
-inline constexpr int kBotLayer = 9;
 /// Height of a ground bot's root (its navigation agent) above the ground: the hips, so that
 /// other bots' sight lines meet its body.
 inline constexpr float kBotBaseOffset = 0.9f;

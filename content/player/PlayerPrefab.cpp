@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Layers.h"
 #include "game/bots/AIplayertargetscript.h"
 #include "game/flight/Camfollow.h"
 #include "game/flight/Hoverboardscript.h"
@@ -37,13 +38,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kPlayerLayer = 8;
-constexpr int kEffectsLayer = 11;
 constexpr const char* kShellPrefab = "Weapons/Shell";
-constexpr int kMinimapIconLayer = 13;
-// Every layer but the minimap icons; zoomed, the player's own body is hidden too.
-constexpr std::uint32_t kNormalMask = ~(1u << kMinimapIconLayer);
-constexpr std::uint32_t kZoomMask = ~((1u << kMinimapIconLayer) | (1u << kPlayerLayer));
 
 // The glide's speed is 50 x the body's mass and the released board's 60 x its own: 22.5 and 30
 // units a second. The board moves 0.6 a physics step, less than its 1-unit crash probes.
@@ -109,11 +104,11 @@ GameObject* gunModel(Transform* slot, const GunInfo& gun) {
 }
 
 void buildPlayer(GameObject& root, int index) {
-    root.setLayer(kPlayerLayer);
+    root.setLayer(layers::kPlayer);
     root.setTag("Player");
 
     characters::Humanoid rig = characters::buildHumanoid(root, characters::humanoidStyle(index));
-    characters::addCharacterLook(rig, kPlayerLayer);
+    characters::addCharacterLook(rig, layers::kPlayer);
     Animator* anim = rig.animator;
     anim->poseDriver = characters::makePlayerPose();
     anim->setLayerIKPass(0, true);
@@ -152,7 +147,7 @@ void buildPlayer(GameObject& root, int index) {
     cameraObject->setTag("MainCamera");
     auto* camera = cameraObject->addComponent<Camera>();
     camera->farClipPlane = 3000.0f;
-    camera->cullingMask = kNormalMask;
+    camera->cullingMask = layermasks::kPlayerView;
     auto* shake = cameraObject->addComponent<Animator>();
     GameObject* aimTarget = child(&cameraObject->transform(), "Target", Vec3(0.0f, 0.0f, 30.0f));
     follow->Mainplayerobj = &root;
@@ -167,7 +162,7 @@ void buildPlayer(GameObject& root, int index) {
     mapCamera->orthographic = true;
     mapCamera->orthographicSize = 25.0f;
     mapCamera->depth = 1.0f;
-    mapCamera->cullingMask = 1u | (1u << 4) | (1u << kMinimapIconLayer);
+    mapCamera->cullingMask = layermasks::kMinimapView;
     mapCamera->targetTexture = minimapTexture();
 
     // What bots look for and aim at: the tracker sits inside the capsule, the aim point at the chest.
@@ -201,12 +196,12 @@ void buildPlayer(GameObject& root, int index) {
 
         GameObject* back = child(spine, "Gunatspine" + std::to_string(i), Vec3(0.0f, 0.15f, -0.18f));
         back->transform().setLocalRotation(math::euler(0.0f, 0.0f, 45.0f));
-        characters::addGunLook(*gunModel(&back->transform(), info), info, kPlayerLayer);
+        characters::addGunLook(*gunModel(&back->transform(), info), info, layers::kPlayer);
         back->setActive(false);
         control->Gunsatspine.emplace_back(back);
 
         GameObject* hands = child(rightHand, "Guninhands" + std::to_string(i), Vec3(0.0f, -0.05f, 0.1f));
-        characters::addGunLook(*gunModel(&hands->transform(), info), info, kPlayerLayer);
+        characters::addGunLook(*gunModel(&hands->transform(), info), info, layers::kPlayer);
         weapon->Muzzleflareobj = child(&hands->transform(), "Muzzleflash", Vec3(0.0f, 0.05f, 0.6f));
         effects::addMuzzleFlash(*weapon->Muzzleflareobj);
         weapon->shellPos = child(&hands->transform(), "Shellpos", Vec3(0.05f, 0.06f, 0.15f));
@@ -240,8 +235,8 @@ void buildPlayer(GameObject& root, int index) {
     control->_playermovementref = movement;
     control->Headrotationyvalue = -10.0f;
     control->offset = Vec3(0.0f, 40.0f, 0.0f);
-    control->Normalcammask = kNormalMask;
-    control->Zoomcameramask = kZoomMask;
+    control->Normalcammask = layermasks::kPlayerView;
+    control->Zoomcameramask = layermasks::kPlayerZoomedView;
 
     movement->Playeranim = anim;
     movement->_playercontrolref = control;
@@ -264,7 +259,7 @@ void buildPlayer(GameObject& root, int index) {
     // The hoverboard under the feet, nose forward; thrown things' layer, so that neither the
     // player nor the flight's probes meet it.
     GameObject* board = child(&root.transform(), "Hoverboard");
-    board->setLayer(kEffectsLayer);
+    board->setLayer(layers::kThrown);
     auto* deck = board->addComponent<MeshRenderer>();
     auto paint = std::make_shared<Material>();
     paint->color = {0.9f, 0.45f, 0.1f, 1.0f};
@@ -304,7 +299,7 @@ namespace {
 
 void registerShellPrefab() {
     Resources::registerPrefab(kShellPrefab, [](GameObject& root) {
-        root.setLayer(kEffectsLayer);
+        root.setLayer(layers::kThrown);
         root.addComponent<BoxCollider>(Vec3(0.02f, 0.02f, 0.05f));
         root.addComponent<Rigidbody>()->setMass(0.02f);
         root.addComponent<Disableit>()->Timedelay = 2.0f;  // back to the gun's list

@@ -4,6 +4,7 @@
 // seed, not the match seed), so every match is played on the same island.
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "game/Layers.h"
 
 #include <vector>
 
@@ -19,9 +20,9 @@ inline constexpr float kExtent = kCell * float(kPoints - 1);  // 1024 m
 inline constexpr float kSeaLevel = 0.0f;
 inline constexpr float kWaterSurface = -0.3f;
 
-// Physics layers and tags that the game relies on.
-inline constexpr int kDefaultLayer = 0;
-inline constexpr int kWaterLayer = 4;
+// The island's physics layers.
+inline constexpr int kDefaultLayer = layers::kDefault;
+inline constexpr int kWaterLayer = layers::kWater;
 
 /// Terrain height at a world point (the height function the grid samples).
 float terrainHeight(float x, float z);

@@ -241,7 +241,7 @@ void Coverspot::Awake() {
     if (Transform* parent = transform().parent()) Cover = &parent->gameObject();
     if (Allitemscontainer* registry = Allitemscontainer::Obj) registry->Allcoverpoints.emplace_back(&gameObject());
     if (auto* mesh = gameObject().getComponent<Renderer>()) mesh->setEnabled(false);
-    _layermaskval = ~((1 << 8) | (1 << 11));
+    _layermaskval = layermasks::kProbes;
 }
 
 void Coverspot::Setoccupier(AIplayermovementcontroller* occupierobj) {

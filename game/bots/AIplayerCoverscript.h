@@ -5,6 +5,7 @@
 // the player, or to a random combatant). Cover points are Coverspot markers on obstacles.
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/Layers.h"
 
 #include <vector>
 
@@ -78,7 +79,7 @@ public:
     bool IsOccupied = false;
     engine::Ref<engine::GameObject> Cover;
     engine::Ref<AIplayermovementcontroller> Occupier;
-    int _layermaskval = ~((1 << 8) | (1 << 11));
+    int _layermaskval = layermasks::kProbes;
     engine::RaycastHit hit;
 
     void Awake() override;

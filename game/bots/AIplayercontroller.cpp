@@ -28,7 +28,7 @@ bool landable(const RaycastHit& hit) { return !hit.gameObject()->compareTag("Bor
 }  // namespace
 
 void AIplayercontroller::OnEnable() {
-    layerMask = ~((1 << 8) | (1 << 11));
+    layerMask = layermasks::kProbes;
     const Transform& model = AIanim ? AIanim->transform() : transform();
     rotY = Initialroty = model.eulerAngles().y;
     Dontaddforce = CheckLeft = CheckRight = CheckDown = false;
@@ -88,7 +88,7 @@ void AIplayercontroller::Update() {
 void AIplayercontroller::OnCollisionEnter(const Collision& collision) {
     const GameObject* other = collision.gameObject;
     if (!other || other == &gameObject()) return;
-    if (other->layer() == 8 || other->layer() == 11) return;
+    if (other->layer() == layers::kPlayer || other->layer() == layers::kThrown) return;
     Enableplayernow();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Layers.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ public:
 
     engine::Ref<engine::Animator> AIanim;
     engine::Ref<engine::Rigidbody> AIplayerrigidbody;
-    int layerMask = ~((1 << 8) | (1 << 11));
+    int layerMask = layermasks::kProbes;
     bool Dontaddforce = false;
     bool CheckLeft = false, CheckRight = false, CheckDown = false;
     float rotX = 30.0f, rotY = 0.0f;

@@ -28,7 +28,7 @@ void AIplayerfirescript::Start() {
     if (!_AIplayermovemnetcontrolref) _AIplayermovemnetcontrolref = gameObject().getComponent<AIplayermovementcontroller>();
     if (!Bulleticon && UIcontrol::Obj) Bulleticon = UIcontrol::Obj->Bulleticon;
     Totalbullets = Noofbullets;
-    layermaskval = ~((1 << 4) | (1 << 10));
+    layermaskval = layermasks::kBotFire;
     if (Bulleticon) Bulleticon->setActive(false);
     Applydamagetoplayer = 1;
     if (Muzzleflareobj && !Gunsoundsoruce) Gunsoundsoruce = Muzzleflareobj->getComponent<AudioSource>();
@@ -133,9 +133,9 @@ void AIplayerfirescript::Shootbulletsnow() {
         if (Bulleticon) Bulleticon->setActive(true);
         Playercontrol* player = Playercontrol::Obj;
         const bool inVehicle = player && player->Isplayerinvehicle;
-        if (met.layer() == kPlayerLayer && !inVehicle) {
+        if (met.layer() == layers::kPlayer && !inVehicle) {
             if (player) player->Checkhealth(Applydamagetoplayer);
-        } else if (met.layer() == kVehicleLayer && inVehicle) {
+        } else if (met.layer() == kVehicleTargetLayer && inVehicle) {
             // The car takes 5 x the player damage once cars can be driven; the impact shows now.
             if (GameObject* effect = fromPool(kSparkSlot)) {
                 hiteffect = effect;

@@ -5,6 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/Layers.h"
+#include "game/world/PoolEntries.h"
 
 namespace kestrel {
 
@@ -17,19 +19,21 @@ public:
     static constexpr int kBotDamage = 15;
     static constexpr int kHitRollAbove = 85;  // of 0..100
     static constexpr float kReloadSeconds = 1.0f;
-    static constexpr int kBotImpactSlot = 0;
-    static constexpr int kSparkSlot = 1;
-    static constexpr int kTracerSlot = 5;
-    static constexpr int kGrenadeSlot = 18;
-    static constexpr int kPlayerLayer = 8;
-    static constexpr int kVehicleLayer = 0;  // the car's body as bots' shots meet it
+    // The pool's entries the gun takes.
+    static constexpr int kBotImpactSlot = pool::kFleshImpact;
+    static constexpr int kSparkSlot = pool::kSurfaceImpact;
+    static constexpr int kTracerSlot = pool::kBotTracer;
+    static constexpr int kGrenadeSlot = pool::kHandGrenade;
+    /// The driven car as bots' shots meet it: its part tagged "Player" on the default layer. The
+    /// car's body is on layers::kVehicle, which the fire mask leaves out, so no bot's shot meets it.
+    static constexpr int kVehicleTargetLayer = layers::kDefault;
 
     engine::Ref<AIplayermovementcontroller> _AIplayermovemnetcontrolref;
     engine::Ref<engine::GameObject> Muzzleflareobj;
     int Noofbullets = 20;
     int Totalbullets = 20;
     bool IsFirenow = false;
-    int layermaskval = ~((1 << 4) | (1 << 10));
+    int layermaskval = layermasks::kBotFire;
     engine::Ref<engine::GameObject> Bulleticon;
     int Applydamagetoplayer = 1;
     engine::Ref<engine::AudioSource> Gunsoundsoruce;

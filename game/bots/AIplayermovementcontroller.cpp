@@ -14,6 +14,7 @@
 #include "game/bots/Sharedanimatorcontroller.h"
 #include "game/match/UIcontrol.h"
 #include "game/weapons/Grenade.h"
+#include "game/world/PoolEntries.h"
 #include "game/world/Poolmanager.h"
 
 #include <cmath>
@@ -25,7 +26,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kWaterLayer = 4;
 constexpr float kGroundProbe = 1.0f;  // below the feet
 constexpr float kFollowTurnRate = 3.0f;
 constexpr float kAimRate = 10.0f;
@@ -84,7 +84,7 @@ void AIplayermovementcontroller::Start() {
     registry_ = Allitemscontainer::Obj;
     if (GameObject* body = body_.get()) body->transform().setParent(nullptr, true);
     SetNormalmode();
-    layerMask = ~((1 << 8) | (1 << 11));
+    layerMask = layermasks::kProbes;
     _AIplaeyrhealthscript = root.getComponent<AIplayerhealthscript>();
 
     if (UIcontrol* hud = UIcontrol::Obj; hud && anim && hud->Runtimeanimatorcontorller) {
@@ -128,7 +128,7 @@ void AIplayermovementcontroller::LateUpdate() {
     const float probe = kGroundProbe + (agent ? agent->baseOffset : 0.0f);
     if (Physics::raycast(transform().position(), -transform().up(), hit, probe, layerMask)) {
         GameObject& ground = *hit.gameObject();
-        if (ground.layer() == kWaterLayer && !ground.compareTag("HitBox")) {
+        if (ground.layer() == layers::kWater && !ground.compareTag("HitBox")) {
             Enableswimmode();
         } else {
             Enablegroundmode();
@@ -460,7 +460,7 @@ void AIplayermovementcontroller::Throwgrenadenow() {
     AIplayerfirescript* g = gun();
     if (!target || (g && g->CheckAnyObjectsbetweentarget())) return;
     Poolmanager* pool = Poolmanager::Obj;
-    GameObject* grenade = pool ? pool->GetPoolobject(AIplayerfirescript::kGrenadeSlot) : nullptr;
+    GameObject* grenade = pool ? pool->GetPoolobject(pool::kHandGrenade) : nullptr;
     if (!grenade) return;
     const Vec3 from = Grenadeholder ? Grenadeholder->position() : transform().position();
     grenade->transform().setPosition(from);

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Renderer.h"
+#include "game/Layers.h"
 
 #include <string>
 
@@ -66,7 +67,7 @@ public:
 
     float Normalspeed = 9.0f, Crouchspeed = 5.0f, Playerspeed = 6.0f;  // set to 6, 3, 6 at start
     bool IsDead = false;
-    int layerMask = ~((1 << 8) | (1 << 11));
+    int layerMask = layermasks::kProbes;
     engine::Ref<engine::Renderer> Myrenderer, Myrenderer2;
     bool Checkanim = false;
     std::string AIplayername;

@@ -25,7 +25,7 @@ AIplayertargetscript* playerTracker() {
 void AIplayertargetscript::Setplayersnow() {
     if (IsVehicle) return;
     if (!Isplayer) Addplayertoallenemieslist();
-    layerMask = ~((1 << 10) | (1 << 12));
+    layerMask = layermasks::kBotSight;
     startRoutine(sightLoop());
 }
 

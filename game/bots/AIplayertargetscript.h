@@ -5,6 +5,7 @@
 // ends when one of them dies.
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/Layers.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     engine::Ref<AIplayermovementcontroller> _AIplayermovementcontrollerref;  // none: player or car
     engine::Ref<engine::Transform> eyeTransform;
     engine::Ref<engine::Transform> Targetobj;  // where others aim and throw
-    int layerMask = ~((1 << 10) | (1 << 12));
+    int layerMask = layermasks::kBotSight;
     bool Isplayer = false;
     bool IsVehicle = false;
     std::vector<engine::Ref<AIplayermovementcontroller>> _Alloccupiedplayers;

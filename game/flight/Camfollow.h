@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandler.h"
+#include "game/Layers.h"
 #include "game/OneInstance.h"
 
 #include <array>
@@ -31,7 +32,7 @@ namespace orbitrig {
 /// Degrees of heading and (scaled by time) radians of tilt per pixel of drag.
 inline constexpr float kDragRate = 0.15f;
 /// What pushes the camera forward: every layer but 4 (water), 8 (the player) and 12.
-inline constexpr int kObstacleMask = ~((1 << 4) | (1 << 8) | (1 << 12));
+inline constexpr int kObstacleMask = layermasks::kCameraObstacles;
 
 /// The event system whose widgets a rig tests touches against: the raycaster, else the rig's
 /// event system, else the scene's current one.

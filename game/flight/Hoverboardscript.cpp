@@ -1,6 +1,7 @@
 #include "game/flight/Hoverboardscript.h"
 
 #include "engine/physics/Physics.h"
+#include "game/world/PoolEntries.h"
 #include "game/world/Poolmanager.h"
 
 namespace kestrel {
@@ -27,7 +28,7 @@ void Hoverboardscript::crash() {
     if (GameObject* model = Hoverboard.get()) model->setActive(false);
     Poolmanager* pool = Poolmanager::Obj;
     if (!pool) return;
-    if (GameObject* effect = pool->GetPoolobject(kCrashEffectEntry)) effect->transform().setPosition(hit.point);
+    if (GameObject* effect = pool->GetPoolobject(pool::kBoardCrash)) effect->transform().setPosition(hit.point);
     gameObject().setActive(false);
 }
 

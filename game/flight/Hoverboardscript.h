@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Layers.h"
 
 namespace kestrel {
 
@@ -12,9 +13,8 @@ class Hoverboardscript : public engine::Component {
 public:
     static constexpr float kSpeedPerMass = 60.0f;  // units a second per kilogram of the board
     static constexpr float kCrashReach = 1.0f;
-    static constexpr int kCrashEffectEntry = 16;
-    /// Every layer but 8 (the player) and 11 (thrown things, the transport, the board itself).
-    static constexpr int kFlightMask = ~((1 << 8) | (1 << 11));
+    /// Every layer but the player's and the thrown one (the transport, the board itself).
+    static constexpr int kFlightMask = layermasks::kProbes;
 
     // ---- Scene references --------------------------------------------------------------------
     engine::Ref<engine::Rigidbody> Hoverboardobj;

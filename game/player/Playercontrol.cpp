@@ -10,6 +10,7 @@
 #include "game/player/Playermovement.h"
 #include "game/weapons/Grenade.h"
 #include "game/weapons/WeaponManger.h"
+#include "game/world/PoolEntries.h"
 #include "game/world/Poolmanager.h"
 
 namespace kestrel {
@@ -337,7 +338,7 @@ void Playercontrol::Throwgrenadenow() {
     // An empty (or missing) pool ends the throw too, so later throws, prone crawling and hand
     // placement are not left waiting for a grenade that never came.
     Isthrowinggrenade = false;
-    GameObject* grenade = Poolmanager::Obj ? Poolmanager::Obj->GetPoolobject(kGrenadePoolEntry) : nullptr;
+    GameObject* grenade = Poolmanager::Obj ? Poolmanager::Obj->GetPoolobject(pool::kHandGrenade) : nullptr;
     if (!grenade) return;
     Grenadeobj = grenade;
     if (GameObject* hand = Granadepos.get()) grenade->transform().setPosition(hand->transform().position());

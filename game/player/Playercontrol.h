@@ -25,7 +25,6 @@ public:
     static constexpr float kShootingHold = 2.0f;       // "shooting" lasts this long after a shot
     static constexpr float kReloadTime = 2.5f;
     static constexpr float kGrenadeSpeed = 15.0f;      // launch speed, units per second
-    static constexpr int kGrenadePoolEntry = 18;
 
     /// Copy of Upgradepage::Gunindexvalue taken when the guns are set up in battle.
     static inline int Weaponselectedbyuser = 0;

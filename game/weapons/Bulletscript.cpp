@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "game/player/Playercontrol.h"
+#include "game/world/PoolEntries.h"
 #include "game/world/Poolmanager.h"
 
 namespace kestrel {
@@ -17,7 +18,7 @@ void Bulletscript::FixedUpdate() {
     if (hit.gameObject()->compareTag("Player")) {
         if (Playercontrol* player = Playercontrol::Obj) player->Checkhealth(1);
     } else if (Poolmanager* pool = Poolmanager::Obj) {
-        if (GameObject* spark = pool->GetPoolobject(1)) {
+        if (GameObject* spark = pool->GetPoolobject(pool::kSurfaceImpact)) {
             spark->transform().setPositionAndRotation(hit.point, math::lookRotation(hit.normal, math::kUp));
         }
     }

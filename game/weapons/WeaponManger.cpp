@@ -12,6 +12,7 @@
 #include "sdk/squad/HitBox.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
+#include "game/world/PoolEntries.h"
 #include "game/world/Poolmanager.h"
 #include "game/world/Tutorialscript.h"
 
@@ -23,11 +24,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kFleshImpact = 0;
-constexpr int kSurfaceImpact = 1;
-constexpr int kVehicleImpact = 2;
-constexpr int kSurfaceMark = 4;
-constexpr int kVehicleLayer = 10;
 constexpr float kAgentHitForce = 10.0f;
 
 void setShown(const Ref<GameObject>& g, bool on) {
@@ -57,7 +53,7 @@ void WeaponManger::Start() {
     }
     showFlashes(false);
     _Playermovementref = Playermovement::Obj;
-    layerMask = ~((1u << 4) | (1u << 8) | (1u << 12));
+    layerMask = layermasks::kPlayerFire;
 }
 
 void WeaponManger::showFlashes(bool on) {
@@ -106,14 +102,15 @@ void WeaponManger::Firenow() {
             // The bot's head-and-neck box and the squad agents' "Head" boxes count as head shots.
             const bool head = target->name() == "NeckHead" || target->compareTag("Head");
             if (damaged && head) ++UIcontrol::Noofheadshots;
-            placeEffect(kFleshImpact, hit.point, math::kIdentity);
+            placeEffect(pool::kFleshImpact, hit.point, math::kIdentity);
         }
         Quat alongNormal = math::fromToRotation(math::kUp, hit.normal);
-        int surface = target->layer() == kVehicleLayer ? kVehicleImpact
-                                                       : (target->compareTag("Untagged") ? kSurfaceImpact : -1);
+        int surface = target->layer() == layers::kVehicle
+                          ? pool::kMetalImpact
+                          : (target->compareTag("Untagged") ? pool::kSurfaceImpact : -1);
         if (surface >= 0) {
             placeEffect(surface, hit.point, alongNormal);
-            placeEffect(kSurfaceMark, hit.point, alongNormal);
+            placeEffect(pool::kBulletHole, hit.point, alongNormal);
         }
         if (!hitBox && target->compareTag("Targetboard")) {
             Rigidbody* board = hit.rigidbody ? hit.rigidbody : target->getComponent<Rigidbody>();

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/Layers.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,7 +46,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> Bulletshells;
     engine::Ref<Poolmanager> _Poolmanagerobj;
     engine::Ref<Playermovement> _Playermovementref;
-    std::uint32_t layerMask = ~((1u << 4) | (1u << 8) | (1u << 12));
+    std::uint32_t layerMask = layermasks::kPlayerFire;
     int FiredBullets = 0;
     bool Isreloading = false;
     bool Is_ReadyToFire = true;

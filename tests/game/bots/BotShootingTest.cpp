@@ -3,6 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/bots/AIplayerfirescript.h"
 #include "game/bots/AIplayermovementcontroller.h"
+#include "game/player/Playercontrol.h"
 #include "game/world/Poolmanager.h"
 #include "tests/support/BotFixture.h"
 
@@ -99,6 +100,58 @@ TEST_F(BotShootingTest, AGrenadeForTwentyUnitsOnLevelGroundLeavesAtFourteen) {
     EXPECT_NEAR(math::length(body->velocity()), 14.0f, 0.1f);
     const Vec3 v = body->velocity();
     EXPECT_NEAR(math::kRad2Deg * std::atan2(v.y, v.x), 45.0f, 1.0f);
+}
+
+// The car's body is on the vehicles' layer (10), which the bots' fire mask leaves out; bots' shots
+// meet the driven car through its part tagged "Player" on the default layer (0), and only that
+// damages it (a spark shows where it was hit). The player's own body (8) takes the shot only on foot.
+TEST_F(BotShootingTest, ShotsMeetTheDrivenCarThroughItsTargetPartAndThePlayerOnlyOnFoot) {
+    struct Row {
+        const char* what;
+        bool inVehicle;
+        bool carBody;     // a car's body on layer 10 in front of what is hit
+        int hitLayer;     // the layer of the "Player"-tagged box at 20
+        bool playerHurt;  // the player loses Applydamagetoplayer
+        bool spark;       // a spark at the hit point (the car's damage)
+    };
+    const Row rows[] = {
+        {"the player on foot", false, false, 8, true, false},
+        {"the player's body in the car", true, false, 8, false, false},
+        {"the driven car's target part behind its body", true, true, 0, false, true},
+        {"the parked car's target part", false, true, 0, false, false},
+    };
+    Playercontrol* player = Playercontrol::Obj;
+    ASSERT_NE(player, nullptr);
+    bot->Bulletspawnposition->setRotation(math::lookRotation(kAim, math::kUp));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        player->Isplayerinvehicle = row.inVehicle;
+        player->Health = 100.0f;
+        GameObject* body = nullptr;
+        if (row.carBody) {
+            body = GameObject::create("Carbody");
+            body->transform().setPosition(along(15.0f));
+            body->addComponent<BoxCollider>(Vec3(4.0f, 4.0f, 1.0f));
+            body->setLayer(10);
+        }
+        GameObject* struck = GameObject::create("Struck");
+        struck->transform().setPosition(along(20.0f));
+        struck->addComponent<BoxCollider>(Vec3(2.0f, 2.0f, 1.0f));
+        struck->setLayer(row.hitLayer);
+        struck->setTag("Player");
+        gun->hiteffect.reset();
+        gun->Shootbulletsnow();
+        ASSERT_TRUE(gun->hit.gameObject() == struck) << "met " << gun->hit.gameObject()->name();
+        EXPECT_EQ(player->Health, row.playerHurt ? 100.0f - float(gun->Applydamagetoplayer) : 100.0f);
+        EXPECT_EQ(bool(gun->hiteffect), row.spark);
+        if (row.spark && gun->hiteffect) {
+            EXPECT_LT(math::distance(gun->hiteffect->transform().position(), gun->hit.point), 0.01f);
+        }
+        GameObject::destroy(struck);
+        if (body) GameObject::destroy(body);
+        frames(1);
+    }
+    player->Isplayerinvehicle = false;
 }
 
 }  // namespace
