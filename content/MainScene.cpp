@@ -445,13 +445,14 @@ void addTransportLook(GameObject& transport) {
     };
 }
 
-// The drop transport: flies along -X at about 100 over the island, its pass of releases (about
-// 400 units) over land; the start-up draws its z.
+// The drop transport: flies along -X at 170 over the island (high enough for a glide of about
+// 25 s down, see the player's flight mass), its pass of releases (about 400 units) over land; the
+// start-up draws its z.
 // Gives its drop point, where the player rides until the jump.
 Vec3 buildTransport() {
     GameObject* transport = GameObject::create("Transport");
     transport->setLayer(11);
-    transport->transform().setPositionAndRotation(Vec3(400.0f, 100.0f, 500.0f), math::euler(0.0f, -90.0f, 0.0f));
+    transport->transform().setPositionAndRotation(Vec3(400.0f, 170.0f, 500.0f), math::euler(0.0f, -90.0f, 0.0f));
     addTransportLook(*transport);
     // The rotor, loud overhead and fading with distance; the transport starts it as it sets off.
     auto* rotor = transport->addComponent<AudioSource>();

@@ -45,9 +45,11 @@ constexpr int kMinimapIconLayer = 13;
 constexpr std::uint32_t kNormalMask = ~(1u << kMinimapIconLayer);
 constexpr std::uint32_t kZoomMask = ~((1u << kMinimapIconLayer) | (1u << kPlayerLayer));
 
-// The glide's speed is 50 x the body's mass and the released board's 60 x its own: 22.5 and 30
-// units a second. The board moves 0.6 a physics step, less than its 1-unit crash probes.
-constexpr float kFlightMass = 0.45f;
+// The glide's speed is 50 x the body's mass and the released board's 60 x its own: 12.5 and 30
+// units a second. Left alone (a 25-degree dive) the glide sinks 5.3 m a second, so from the
+// transport's height it lasts about 25 s: time to look around and steer for a landing spot. The
+// board moves 0.6 a physics step, less than its 1-unit crash probes.
+constexpr float kFlightMass = 0.25f;
 constexpr float kBoardMass = 0.5f;
 
 // Flight sounds, made once: a rising rush of air, and a tone that sweeps between two pitches.

@@ -4,6 +4,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Prefs.h"
+#include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Checkslidervalue.h"
@@ -106,6 +107,12 @@ void Camfollow::Start() {
     // The tutorial begins with the player turned to -90 degrees.
     if (Prefs::getString(Upgradepage::Tutorialshown) == "false") roty = -90.0f;
     if (Playercontrol* player = _playercontrolref.get(); player && !player->IsIntrofinished) {
+        // Aboard, face the way the transport flies, from the first frame: a glide left alone then
+        // follows its line, which crosses the island.
+        if (Trammovement* transport = Trammovement::Obj) {
+            roty = math::deltaAngle(0.0f, transport->transform().eulerAngles().y);
+            orbitrig::turnHeading(Mainplayerobj.get(), roty, currentangles, 1.0f);
+        }
         // Still aboard or gliding: look down from high up, and far.
         _angle = 0.5f;
         if (Camera* camera = _cameraobj.get()) camera->farClipPlane = 3000.0f;

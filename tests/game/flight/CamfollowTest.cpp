@@ -8,6 +8,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Checkslidervalue.h"
@@ -391,31 +392,36 @@ TEST_F(CamfollowTest, TheHeadingTurnsTheRootAtTwentyTimesTheStepTime) {
 TEST_F(CamfollowTest, NoOrbitWhileThePlayerIsInAVehicle) {
     seconds(1.0f);
     Camfollow& rig = follow();
+    const float heading = player().transform().eulerAngles().y;
     player().Isplayerinvehicle = true;
     rig._angle = 2.0f;
-    rig.roty = 45.0f;
+    rig.roty = heading + 45.0f;
     seconds(0.5f);
     EXPECT_EQ(rig._angle, 2.0f);
-    EXPECT_NEAR(player().transform().eulerAngles().y, 0.0f, 0.05f);
+    EXPECT_NEAR(math::deltaAngle(player().transform().eulerAngles().y, heading), 0.0f, 0.05f);
     player().Isplayerinvehicle = false;
 }
 
 class CamfollowSceneTest : public testing::GameTest {};
 
-TEST_F(CamfollowSceneTest, TheTutorialStartsFacingMinusNinety) {
+TEST_F(CamfollowSceneTest, AboardThePlayerFacesTheWayTheTransportFlies) {
     struct Row {
         const char* saved;
-        float roty;
+        float heading;  // the tutorial's transport turns itself to -90; the battle's flies along -X
     };
-    const Row rows[] = {{"false", -90.0f}, {"true", 0.0f}};
+    const Row rows[] = {{"false", -90.0f}, {"true", -90.0f}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.saved);
         Prefs::setString(Upgradepage::Tutorialshown, row.saved);
         enter("Mainscene");
         ASSERT_NE(Camfollow::Obj, nullptr);
-        EXPECT_EQ(Camfollow::Obj->roty, row.roty);
+        ASSERT_NE(Trammovement::Obj, nullptr);
+        EXPECT_NEAR(math::deltaAngle(Trammovement::Obj->transform().eulerAngles().y, row.heading), 0.0f, 1e-3f);
+        EXPECT_NEAR(Camfollow::Obj->roty, row.heading, 1e-3f);
+        // Turned at once, not swinging round over the first frames.
+        EXPECT_NEAR(math::deltaAngle(Playercontrol::Obj->transform().eulerAngles().y, row.heading), 0.0f, 0.05f);
         seconds(1.0f);
-        EXPECT_NEAR(math::deltaAngle(Playercontrol::Obj->transform().eulerAngles().y, row.roty), 0.0f, 0.05f);
+        EXPECT_NEAR(math::deltaAngle(Playercontrol::Obj->transform().eulerAngles().y, row.heading), 0.0f, 0.05f);
     }
 }
 
