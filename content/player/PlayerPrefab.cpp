@@ -141,15 +141,32 @@ void buildPlayer(GameObject& root, int index) {
     auto* steps = root.addComponent<AudioSource>();
     auto* voice = root.addComponent<AudioSource>();
 
-    // Camera rig: turns with the root; the pivot orbits the camera target.
-    GameObject* cameraTarget = child(&root.transform(), "Cameratarget", Vec3(0.7f, 3.75f, -1.0f));
+    // Camera rig: turns with the root; the pivot orbits the camera target, over the right
+    // shoulder, at a radius that keeps the whole body in view.
+    // The player state machine eases the target through its own offsets (stance heights 4, 3
+    // and 2, 0.7 to the right, 1 back; 2 ahead when zoomed): this space halves them and brings
+    // them onto the body, so the target rides at the shoulder (1.7 standing, 1.2 crouched, 0.7
+    // prone, 0.45 right of the spine) and the orbit turns about the player rather than a point
+    // above and behind it.
+    const Vec3 followSpaceAt(0.1f, -0.3f, 0.5f);
+    constexpr float kFollowSpaceScale = 0.5f;
+    const Vec3 targetStart(0.7f, 3.75f, -1.0f);  // the state machine's offsets before landing
+    GameObject* followSpace = child(&root.transform(), "Cameraspace", followSpaceAt);
+    followSpace->transform().setLocalScale(Vec3(kFollowSpaceScale));
+    GameObject* cameraTarget = child(&followSpace->transform(), "Cameratarget", targetStart);
     GameObject* rigObject = child(&root.transform(), "Camerarig");
     auto* follow = rigObject->addComponent<Camfollow>();
-    // The pivot starts where the on-foot orbit rests (radius 1, angle 1 rad: up cos 1, back
-    // sin 1), facing the target, so the first frames show no swing.
-    const Vec3 orbitRest = cameraTarget->transform().localPosition() + Vec3(0.0f, 0.5403f, -0.8415f);
+    // On foot: 3 m out, resting 15 degrees under the level (1.3 rad from straight above), so the
+    // horizon shows above the crosshair; tilting up from there swings the camera down behind the
+    // body, which stays in frame.
+    follow->Landedradius = 3.0f;
+    follow->Landedlowestangle = 1.3f;
+    // The pivot starts where the on-foot orbit rests, facing the target, so the first frames show
+    // no swing.
+    const Vec3 restLook(0.0f, -std::cos(follow->Landedlowestangle), std::sin(follow->Landedlowestangle));
+    const Vec3 orbitRest = followSpaceAt + kFollowSpaceScale * targetStart - follow->Landedradius * restLook;
     GameObject* pivot = child(&rigObject->transform(), "Cameraobj", orbitRest);
-    pivot->transform().setLocalRotation(math::lookRotation(Vec3(0.0f, -0.5403f, 0.8415f)));
+    pivot->transform().setLocalRotation(math::lookRotation(restLook));
     GameObject* cameraObject = child(&pivot->transform(), "Maincamera");
     cameraObject->setTag("MainCamera");
     auto* camera = cameraObject->addComponent<Camera>();
