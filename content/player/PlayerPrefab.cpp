@@ -6,6 +6,7 @@
 #include "content/characters/Humanoid.h"
 #include "content/characters/PlayerPose.h"
 #include "content/world/Effects.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -26,6 +27,7 @@
 #include "game/weapons/WeaponManger.h"
 #include "game/world/Disableit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -89,6 +91,27 @@ const AudioClipPtr& boardLaunchSound() {
 const AudioClipPtr& boardFireSound() {
     static const AudioClipPtr c = rush("Hoverboardfire", 1.2f, 32);
     return c;
+}
+
+// The camera's shake: while firing a quick tremor of a centimetre or two, while walking zoomed
+// a slow sway. It only shifts the camera across its own view, never turns it, so the crosshair
+// stays on what it was on and the shots (cast along the camera's forward) land there. The offset
+// of the last frame is taken back before the next is given, so the rig's own placing never drifts.
+Animator::PoseDriver cameraShake() {
+    return [t = 0.0f, applied = Vec3(0.0f), amount = 0.0f](Animator& shake, float dt) mutable {
+        Transform& view = shake.transform();
+        view.setPosition(view.position() - applied);
+        const bool firing = shake.getBool("IsFiring");
+        const bool swaying = shake.getBool("Ismoving");
+        const float wanted = firing ? 0.015f : (swaying ? 0.006f : 0.0f);
+        amount += (wanted - amount) * std::min(1.0f, 12.0f * dt);
+        t += dt;
+        const float rate = firing ? 1.0f : 0.12f;  // the tremor is fast, the sway slow
+        const float across = std::sin(t * 97.0f * rate) + 0.5f * std::sin(t * 151.0f * rate + 1.3f);
+        const float up = std::sin(t * 113.0f * rate + 0.7f) + 0.5f * std::sin(t * 173.0f * rate + 2.1f);
+        applied = amount / 1.5f * (across * view.right() + up * view.up());
+        view.setPosition(view.position() + applied);
+    };
 }
 
 GameObject* child(Transform* parent, const std::string& name, Vec3 local = Vec3(0.0f)) {
@@ -173,6 +196,7 @@ void buildPlayer(GameObject& root, int index) {
     camera->farClipPlane = 3000.0f;
     camera->cullingMask = kNormalMask;
     auto* shake = cameraObject->addComponent<Animator>();
+    shake->poseDriver = cameraShake();
     GameObject* aimTarget = child(&cameraObject->transform(), "Target", Vec3(0.0f, 0.0f, 30.0f));
     follow->Mainplayerobj = &root;
     follow->Targetobj = cameraTarget;
@@ -259,6 +283,8 @@ void buildPlayer(GameObject& root, int index) {
     control->_playermovementref = movement;
     control->Headrotationyvalue = -10.0f;
     control->offset = Vec3(0.0f, 40.0f, 0.0f);
+    // Firing only narrows the view a little: the field around the target stays in sight.
+    control->Shootingfieldofview = 55.0f;
     control->Normalcammask = kNormalMask;
     control->Zoomcameramask = kZoomMask;
 
