@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/bots/AIplayerhealthscript.h"
 #include "game/bots/AIplayertargetscript.h"
+#include "game/match/Hitmarker.h"
 #include "game/match/UIcontrol.h"
 #include "sdk/squad/HitBox.h"
 #include "game/player/Playercontrol.h"
@@ -93,12 +94,18 @@ void WeaponManger::Firenow() {
         if (hitBox) {
             // The bot's head-and-neck box and the squad agents' "Head" boxes count as head shots.
             if (target->name() == "NeckHead" || target->compareTag("Head")) ++UIcontrol::Noofheadshots;
+            bool struck = false;
             if (auto* agentBox = target->getComponent<sdk::squad::HitBox>()) {
                 agentBox->ApplyDamage(float(Applydamagevalue), kAgentHitForce, direction, true);
+                struck = true;
             }
             if (auto* botBox = target->getComponent<AIplayerhitbox>()) {
+                // A fallen bot's bones still take shots; only a living one counts as a hit.
+                const AIplayerhealthscript* health = botBox->_Healthscript.get();
+                struck = struck || (health && !health->IsDead);
                 botBox->Applydamage(Applydamagevalue, true, false, playerTracker());
             }
+            if (Hitmarker* marker = Hitmarker::Obj; marker && struck) marker->Showhit();
             placeEffect(kFleshImpact, hit.point, math::kIdentity);
         }
         Quat alongNormal = math::fromToRotation(math::kUp, hit.normal);
