@@ -407,7 +407,7 @@ void Playercontrol::Update() {
         if (camera) camera->fieldOfView = math::lerp(camera->fieldOfView, 60.0f, 5.0f * dt);
         return;
     }
-    float target = IsShooting ? 40.0f : 60.0f;
+    float target = IsShooting ? Shootingfieldofview : 60.0f;
     if (IsZoom && WeaponManger::myScript) target = WeaponManger::myScript->Fieldofviewvalue;
     if (camera) camera->fieldOfView = math::lerp(camera->fieldOfView, target, 5.0f * dt);
 
