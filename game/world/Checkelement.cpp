@@ -20,8 +20,9 @@ void Checkelement::Start() {
 }
 
 void Checkelement::OnTriggerEnter(Collider& other) {
-    // Two of the player's colliders can meet it in one step: only the first counts.
-    if (!gameObject().activeInHierarchy() || !other.gameObject().compareTag("Player")) return;
+    // Once deactivated it hears no more contacts, so a second collider of the player meeting it
+    // in the same step takes nothing.
+    if (!other.gameObject().compareTag("Player")) return;
     if (UIcontrol* hud = UIcontrolref.get()) {
         switch (Currentelementtype) {
         case Elementtype::RewardCash:
