@@ -22,7 +22,8 @@ using Kind = Checkelement::Elementtype;
 namespace {
 
 constexpr std::uint32_t kPlacementSeed = 0x4b455354u + 7u;  // the island's seed, another stream
-constexpr float kModelHeight = 1.0f;    // the model floats this high over the ground
+constexpr float kModelHeight = 1.2f;    // the model floats this high over the ground
+constexpr float kModelScale = 2.0f;     // the meshes below are life size: shown larger, they read from afar
 constexpr float kTriggerRadius = 1.0f;  // the player takes it within about 1.4 m (its capsule's radius more)
 constexpr float kBesideWall = 2.5f;     // from a building's wall
 constexpr int kOpenField = 18;          // pickups out in the open
@@ -32,14 +33,15 @@ Mat4 at(const Vec3& position, const Quat& turn = math::kIdentity, const Vec3& sc
     return math::trs(position, turn, scale);
 }
 
-// Two bricks of banknotes with a gold band each, the top one turned across the bottom one.
+// Two bricks of pale banknotes with a gold band each, the top one turned across the bottom one
+// (pale, so they show on grass).
 MeshPtr cashMesh() {
-    const Vec4 notes{0.42f, 0.78f, 0.46f, 1.0f}, band{1.0f, 0.82f, 0.22f, 1.0f};
+    const Vec4 notes{0.80f, 0.95f, 0.72f, 1.0f}, band{1.0f, 0.80f, 0.15f, 1.0f};
     MeshBuilder b;
     for (int i = 0; i < 2; ++i) {
         const Mat4 place = at(Vec3(0.0f, -0.065f + 0.13f * float(i), 0.0f), math::euler(0.0f, 28.0f * float(i), 0.0f));
         b.addBox(Vec3(0.5f, 0.12f, 0.26f), notes, place);
-        b.addBox(Vec3(0.1f, 0.126f, 0.266f), band, place);
+        b.addBox(Vec3(0.14f, 0.126f, 0.266f), band, place);
     }
     return b.build();
 }
@@ -73,7 +75,7 @@ MeshPtr healthMesh() {
 // A flat ring on the ground, facing up, in the kind's colour.
 MeshPtr ringMesh(const Vec4& colour) {
     constexpr int kSegments = 28;
-    constexpr float kInner = 0.6f, kOuter = 0.85f;
+    constexpr float kInner = 1.0f, kOuter = 1.5f;
     MeshBuilder b;
     for (int i = 0; i < kSegments; ++i) {
         const float a0 = 6.2831853f * float(i) / kSegments, a1 = 6.2831853f * float(i + 1) / kSegments;
@@ -129,10 +131,11 @@ void buildPickup(GameObject& root, const Look& look, Kind kind) {
     GameObject* model = GameObject::create("Model", &root.transform());
     model->setLayer(kLayer);
     model->transform().setLocalPosition(Vec3(0.0f, kModelHeight, 0.0f));
+    model->transform().setLocalScale(Vec3(kModelScale));
     model->addComponent<MeshRenderer>()->setMesh(modelMesh(look));
     GameObject* ring = GameObject::create("Ring", &root.transform());
     ring->setLayer(kLayer);
-    ring->transform().setLocalPosition(Vec3(0.0f, 0.05f, 0.0f));
+    ring->transform().setLocalPosition(Vec3(0.0f, 0.12f, 0.0f));  // clear of the terrain's facets
     ring->addComponent<MeshRenderer>()->setMesh(ringOf(look));
 }
 
