@@ -1,6 +1,6 @@
 // How many living ground bots stand still in a 100-bot battle: every second for 120 s of game
-// time, the bots whose navigation agent moves slower than 0.1 m/s, counted among all living bots
-// and among those with nothing to fight (the ones that wander from item to item). The player is
+// time, the bots whose navigation agent moves slower than 0.1 m/s, counted among all living bots,
+// among those with nothing to fight, and among those of them set to walk from item to item. The player is
 // kept alive, so the match never ends and freezes the bots. Arg 1 plays the island as built,
 // Arg 0 with the bots' item list emptied after the start (no places of interest to walk to).
 // Not a speed measurement: the figures are the counters.
@@ -23,7 +23,7 @@ void BM_BotsStandingStill(benchmark::State& state) {
     engine::Log::setThreshold(engine::LogLevel::Error);
     constexpr int kSamples = 120;
     constexpr float kStill = 0.1f;
-    double still = 0, alive = 0, idleStill = 0, idle = 0;
+    double still = 0, alive = 0, idleStill = 0, idle = 0, collectorsStill = 0, collectors = 0;
     for (auto _ : state) {
         engine::Engine engine(bench::battleConfig());
         content::registerContent(engine);
@@ -47,6 +47,10 @@ void BM_BotsStandingStill(benchmark::State& state) {
                 if (!bot->IsEngaged) {
                     idle += 1;
                     idleStill += standing;
+                    if (bot->_AIplayerIdlestate == AIplayerIdlestate::Collectitem) {
+                        collectors += 1;
+                        collectorsStill += standing;
+                    }
                 }
             }
         }
@@ -56,6 +60,8 @@ void BM_BotsStandingStill(benchmark::State& state) {
     state.counters["still_share"] = alive > 0 ? still / alive : 0.0;
     state.counters["idle_mean"] = idle / kSamples;
     state.counters["idle_still_share"] = idle > 0 ? idleStill / idle : 0.0;
+    state.counters["collectors_mean"] = collectors / kSamples;
+    state.counters["collectors_still_share"] = collectors > 0 ? collectorsStill / collectors : 0.0;
 }
 BENCHMARK(BM_BotsStandingStill)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
