@@ -1,8 +1,10 @@
 // How many living ground bots stand still in a 100-bot battle: every second for 120 s of game
 // time, the bots whose navigation agent moves slower than 0.1 m/s, counted among all living bots,
 // among those with nothing to fight, and among those of them set to walk from item to item. The player is
-// kept alive, so the match never ends and freezes the bots. Arg 1 plays the island as built,
-// Arg 0 with the bots' item list emptied after the start (no places of interest to walk to).
+// kept alive, so the match never ends and freezes the bots. The first argument 1 plays the island
+// as built, 0 with the bots' item list emptied after the start (no places of interest to walk
+// to); the second 1 puts the 100 bots on the island at once (as --bots 100), 0 lets the
+// transport drop the mission's bots as in a normal match.
 // Not a speed measurement: the figures are the counters.
 #include "bench/BattleSetup.h"
 #include "engine/core/Engine.h"
@@ -11,6 +13,9 @@
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/bots/Allitemscontainer.h"
 #include "game/flight/Trammovement.h"
+#include "game/match/UIcontrol.h"
+#include "game/menus/Upgradepage.h"
+#include "engine/platform/Prefs.h"
 #include "game/player/Playercontrol.h"
 
 #include <benchmark/benchmark.h>
@@ -27,7 +32,15 @@ void BM_BotsStandingStill(benchmark::State& state) {
     for (auto _ : state) {
         engine::Engine engine(bench::battleConfig());
         content::registerContent(engine);
-        bench::enterBattle(engine, 100);
+        if (state.range(1) == 1) {
+            bench::enterBattle(engine, 100);
+        } else {
+            // The transport drops bots only once the tutorial has been shown.
+            engine::Prefs::setString(Upgradepage::Tutorialshown, "true");
+            UIcontrol::Levelselected = 3;
+            engine.loadSceneNow(content::kMainScene);
+            engine.runFrames(2);
+        }
         if (state.range(0) == 0 && Allitemscontainer::Obj) Allitemscontainer::Obj->Allitems.clear();
         for (int sample = 0; sample < kSamples; ++sample) {
             for (int f = 0; f < 60; ++f) {
@@ -63,6 +76,12 @@ void BM_BotsStandingStill(benchmark::State& state) {
     state.counters["collectors_mean"] = collectors / kSamples;
     state.counters["collectors_still_share"] = collectors > 0 ? collectorsStill / collectors : 0.0;
 }
-BENCHMARK(BM_BotsStandingStill)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BotsStandingStill)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
