@@ -1,10 +1,13 @@
 // The placement tool: camera moves from the axes, clicks place copies where the pointer meets the
-// ground at a random size, Z takes them back.
-#include "engine/physics/BoxCollider.h"
+// terrain at a random size, Z takes them back.
+#include "engine/physics/TerrainCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/world/CreateElements.h"
 #include "tests/support/GameFixture.h"
+
+#include <cmath>
+#include <vector>
 
 namespace kestrel::testing {
 namespace {
@@ -15,9 +18,14 @@ class CreateElementsTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        GameObject* groundObj = GameObject::create("Ground");
-        groundObj->transform().setPosition(Vec3(0.0f, -0.5f, 0.0f));  // top at y = 0
-        groundObj->addComponent<BoxCollider>(Vec3(400.0f, 1.0f, 400.0f));
+        // Rolling ground, 200 m across around the origin.
+        std::vector<float> heights;
+        for (int r = 0; r < kPoints; ++r) {
+            for (int c = 0; c < kPoints; ++c) heights.push_back(3.0f * std::sin(0.3f * float(c)) + 2.0f * std::cos(0.2f * float(r)));
+        }
+        GameObject* groundObj = GameObject::create("Terrain");
+        groundObj->transform().setPosition(Vec3(-100.0f, 0.0f, -100.0f));
+        terrain = groundObj->addComponent<TerrainCollider>(kPoints, kPoints, 200.0f / float(kPoints - 1), heights);
         eye = GameObject::create("Toolcamera");
         eye->transform().setPositionAndRotation(Vec3(0.0f, 30.0f, 0.0f), math::euler(90.0f, 0.0f, 0.0f));  // looking down
         eye->addComponent<Camera>();
@@ -41,13 +49,26 @@ protected:
         engine().input().tapKey(KeyCode::Z);
         frames(2);
     }
-    // Where the ray through a screen point meets the ground (y = 0).
+    // Where the ray through a screen point meets the ground: stepped along until below it, then
+    // halved down to a millimetre.
     Vec3 groundUnder(Vec2 at) {
         Ray r = eye->getComponent<Camera>()->screenPointToRay(at, Vec2(1280, 720));
-        return r.origin + r.direction * (-r.origin.y / r.direction.y);
+        auto above = [&](float t) {
+            const Vec3 p = r.origin + r.direction * t;
+            return p.y - terrain->sampleHeight(p.x + 100.0f, p.z + 100.0f) > 0.0f;
+        };
+        float lo = 0.0f, hi = 0.0f;
+        while (above(hi)) {
+            lo = hi;
+            hi += 0.25f;
+        }
+        while (hi - lo > 1e-3f) (above(0.5f * (lo + hi)) ? lo : hi) = 0.5f * (lo + hi);
+        return r.origin + r.direction * hi;
     }
+    static constexpr int kPoints = 101;
 
     Prefab marker{"Marker", [](GameObject& root) { root.transform().setLocalScale(Vec3(2.0f)); }};
+    TerrainCollider* terrain = nullptr;
     GameObject* eye = nullptr;
     GameObject* parent = nullptr;
     CreateElements* tool = nullptr;
@@ -64,8 +85,12 @@ TEST_F(CreateElementsTest, AClickPlacesACopyWhereThePointerMeetsTheGround) {
         GameObject* copy = tool->Elementslist.back().get();
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->name(), "Marker(Clone)");
-        EXPECT_TRUE(math::approxEqual(copy->transform().position(), expected, 1e-3f));
-        EXPECT_TRUE(math::approxEqual(tool->hit.point, expected, 1e-3f));
+        EXPECT_TRUE(math::approxEqual(copy->transform().position(), expected, 0.01f));
+        EXPECT_TRUE(math::approxEqual(tool->hit.point, expected, 0.01f));
+        EXPECT_EQ(tool->hit.gameObject(), &terrain->gameObject());
+        // Turned by the surface normal read as Euler angles, as the level was dressed.
+        const Vec3 n = tool->hit.normal;
+        EXPECT_LT(math::angle(copy->transform().rotation(), math::euler(n.x, n.y, n.z)), 0.01f);
         EXPECT_EQ(copy->transform().parent(), &parent->transform());
         // The template's own scale times one factor in range, the same on every axis.
         const Vec3 s = copy->transform().localScale();
