@@ -21,6 +21,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "content/world/Pool.h"
+#include "content/world/Pickups.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSettings.h"
 #include "game/match/Createplayernow.h"
@@ -552,6 +553,7 @@ void buildMainScene(Scene& /*scene*/) {
     // (queries still meet them all).
     Physics::ignoreLayerCollision(kBotLayer, kBotLayer);
     buildPool();
+    pickups::build(built);
     buildBattleNavigation(built);
     const Vec3 dropPoint = buildTransport();
     // The chosen character, on board at the drop point: the transport carries it from there until

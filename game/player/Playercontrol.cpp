@@ -1,5 +1,6 @@
 #include "game/player/Playercontrol.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -338,7 +339,10 @@ void Playercontrol::Throwgrenadenow() {
     // placement are not left waiting for a grenade that never came.
     Isthrowinggrenade = false;
     GameObject* grenade = Poolmanager::Obj ? Poolmanager::Obj->GetPoolobject(kGrenadePoolEntry) : nullptr;
-    if (!grenade) return;
+    if (!grenade) {
+        Log::debug("No grenade free in the pool: nothing is thrown");
+        return;
+    }
     Grenadeobj = grenade;
     if (GameObject* hand = Granadepos.get()) grenade->transform().setPosition(hand->transform().position());
     if (auto* component = grenade->getComponent<Grenade>()) component->Thrownbyplayer = true;
