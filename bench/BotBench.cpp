@@ -7,7 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "game/ProcessState.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/match/UIcontrol.h"
+#include "game/world/Floatingelements.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +23,7 @@
 #include <sstream>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -66,6 +70,88 @@ void BM_BotsFighting(benchmark::State& state) {
     state.counters["eliminated"] = UIcontrol::Noofenemieskilled;
 }
 BENCHMARK(BM_BotsFighting)->Arg(25)->Arg(50)->Arg(100)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// What the island's pickups cost a frame of the 100-bot battle: blocks of frames with every
+// pickup shown and with all of them hidden, in the order on, off, off, on, ... so that drift and a
+// busy machine weigh on both alike. Hidden pickups keep their places in the bots' item list, so
+// the bots walk the same either way; what goes is their triggers, renderers and floating models.
+// Frames are timed on this thread's CPU clock (a frame runs on one thread), which leaves out the
+// time other processes take the core; medians of each side and their difference. The frame after
+// each switch is left out.
+void BM_PickupsOnAndOff(benchmark::State& state) {
+    engine::Log::setThreshold(engine::LogLevel::Warning);
+    engine::Engine engine(bench::battleConfig());
+    content::registerContent(engine);
+    bench::enterBattle(engine, 100);
+    engine.runFrames(60 * 10);
+    engine::GameObject* pickups = engine::GameObject::find("Elements");
+    if (!pickups) {
+        state.SkipWithError("no pickups in the battle");
+        return;
+    }
+    auto cpuUs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) * 1e-3;
+    };
+    constexpr int kBlock = 30;
+    std::vector<double> on, off;
+    long allocsOn = 0, allocsOff = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        const int block = frame / kBlock;
+        const bool shown = (block % 4 == 0) || (block % 4 == 3);
+        if (frame % kBlock == 0) pickups->setActive(shown);
+        const long before = allocations.load();
+        const double t0 = cpuUs();
+        engine.frame();
+        const double t1 = cpuUs();
+        if (frame % kBlock != 0) {
+            (shown ? on : off).push_back(t1 - t0);
+            (shown ? allocsOn : allocsOff) += allocations.load() - before;
+        }
+        ++frame;
+    }
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double mOn = median(on), mOff = median(off);
+    state.counters["median_on_us"] = mOn;
+    state.counters["median_off_us"] = mOff;
+    state.counters["on_minus_off_us"] = mOn - mOff;
+    state.counters["allocs_on"] = on.empty() ? 0.0 : double(allocsOn) / double(on.size());
+    state.counters["allocs_off"] = off.empty() ? 0.0 : double(allocsOff) / double(off.size());
+}
+BENCHMARK(BM_PickupsOnAndOff)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+
+// The pickups' one per-frame step at its dearest: a camera high over the island with every
+// pickup in view, so every model bobs and turns. `moved` is how many it moved.
+void BM_FloatingPickups(benchmark::State& state) {
+    engine::Log::setThreshold(engine::LogLevel::Warning);
+    engine::Engine engine(bench::battleConfig());
+    content::registerContent(engine);
+    bench::enterBattle(engine, 0);
+    for (engine::Camera* c : engine::GameObject::findObjectsOfType<engine::Camera>()) c->setEnabled(false);
+    auto* eye = engine::GameObject::create("Eye")->addComponent<engine::Camera>();
+    eye->farClipPlane = 3000.0f;
+    eye->fieldOfView = 120.0f;
+    eye->transform().setPositionAndRotation(engine::Vec3(0.0f, 900.0f, 490.0f), engine::math::euler(90.0f, 0.0f, 0.0f));
+    engine.runFrames(2);
+    engine::GameObject* pickups = engine::GameObject::find("Elements");
+    auto* floating = pickups ? pickups->getComponent<Floatingelements>() : nullptr;
+    if (!floating) {
+        state.SkipWithError("no floating pickups");
+        return;
+    }
+    int seen = 0;
+    for (engine::Renderer* r : engine::GameObject::findObjectsOfType<engine::Renderer>()) {
+        seen += r->isVisible() && r->gameObject().name() == "Model";
+    }
+    for (auto _ : state) floating->Update();
+    state.counters["moved"] = seen;
+}
+BENCHMARK(BM_FloatingPickups);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "content/Scenes.h"
 #include "content/bots/BotPrefabs.h"
 #include "content/player/PlayerPrefab.h"
+#include "content/world/Pickups.h"
 #include "content/world/Pool.h"
 #include "engine/runtime/Engine.h"
 
@@ -15,6 +16,7 @@ void registerContent(engine::Engine& engine) {
     registerPoolPrefabs();
     registerPlayerPrefabs();
     registerBotPrefabs();
+    pickups::registerPickupPrefabs();
 }
 
 }  // namespace kestrel::content

@@ -3,21 +3,22 @@
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/Ui.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/runtime/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/ButtonShortcut.h"
-#include "engine/ui/EventSystem.h"
 #include "content/bots/BotPrefabs.h"
 #include "content/characters/BotPose.h"
-#include "content/world/Island.h"
 #include "content/player/PlayerPrefab.h"
+#include "content/world/Island.h"
+#include "content/world/Pickups.h"
 #include "content/world/Pool.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/ButtonShortcut.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "game/Layers.h"
@@ -25,6 +26,8 @@
 #include "game/bots/Sharedanimatorcontroller.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/Createplayernow.h"
+#include "game/match/Hitindicator.h"
+#include "game/match/Hitmarker.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Checkslidervalue.h"
 #include "game/player/Virtualjoystick.h"
@@ -287,21 +290,41 @@ void buildOnFootControls(GameObject* all, UIcontrol& c) {
     pulse->poseDriver = refillPulse();
     c.Healthbarfillanimator = pulse;
 
-    // Lights up when a bot's shot hits the player, and fades by itself.
-    Image* shotAt = ui::image(onFoot, "Bulleticon", {1.0f, 0.25f, 0.2f, 0.9f}, ui::kTop, {56, 56}, {0, -170});
-    shotAt->sprite = ui::ring();
+    // Lights up when a bot's shot hits the player, on a circle round the crosshair towards the
+    // shooter (ahead at the top, behind at the bottom), and goes out by itself.
+    // Far enough out to clear the player's own body, which stands left of the crosshair.
+    Image* shotAt = ui::image(onFoot, "Bulleticon", {1.0f, 0.15f, 0.1f, 1.0f}, ui::kCenter, {80, 80}, {0, 220});
+    shotAt->sprite = ui::glow();
     shotAt->raycastTarget = false;
-    shotAt->gameObject().addComponent<Disableit>()->Timedelay = 0.5f;
+    shotAt->gameObject().addComponent<Hitindicator>()->Radius = 220.0f;
+    shotAt->gameObject().addComponent<Disableit>()->Timedelay = 0.6f;
     shotAt->gameObject().setActive(false);
     c.Bulleticon = &shotAt->gameObject();
     onFoot->setActive(false);  // shown by the landing
 }
 
-// The health bar, top left, over every way of moving; the hit flash over the whole screen.
+// The player's own hits: an X on the crosshair for a moment, with a tick of its own. Over the
+// on-foot set, so it draws on top of the crosshair.
+void buildHitmarker(GameObject* all) {
+    GameObject* holder = ui::group(all, "Hitmarker");
+    auto* marker = holder->addComponent<Hitmarker>();
+    Image* cross = ui::image(holder, "Hitmarkercross", {1.0f, 1.0f, 1.0f, 0.95f}, ui::kCenter, {40, 40}, {0, 0});
+    cross->sprite = ui::hitCross();
+    cross->raycastTarget = false;
+    marker->Marker = &cross->gameObject();
+    marker->Soundsource = holder->addComponent<AudioSource>();
+    marker->Hitsound = sounds::hitMarker();
+    marker->Showtime = 0.15f;
+}
+
+// The health bar, top left, over every way of moving; the hit flash round the screen's edges.
 void buildHealth(GameObject* all, UIcontrol& c) {
-    GameObject* hit = ui::panel(all, "Hiteffect", {0.8f, 0.0f, 0.0f, 0.28f}, ui::kCenter, {0, 0}, {0, 0}, true);
+    // Short and light, and only round the edges: the middle of the view, where the fight is,
+    // keeps its colours.
+    GameObject* hit = ui::panel(all, "Hiteffect", {0.85f, 0.05f, 0.05f, 0.45f}, ui::kCenter, {0, 0}, {0, 0}, true);
+    hit->getComponent<Image>()->sprite = ui::vignette();
     hit->getComponent<Image>()->raycastTarget = false;
-    hit->addComponent<Disableit>()->Timedelay = 0.25f;
+    hit->addComponent<Disableit>()->Timedelay = 0.15f;
     hit->setActive(false);
     c.Hiteffect = hit;
 
@@ -324,6 +347,7 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     buildHealth(all, c);
     c.Autodivetext = buildFlightControls(all, c);
     buildOnFootControls(all, c);
+    buildHitmarker(all);
 
     GameObject* swim = ui::group(all, "Playerswimcontrolset");
     c.Playerswimcontrolset = swim;
@@ -452,13 +476,14 @@ void addTransportLook(GameObject& transport) {
     };
 }
 
-// The drop transport: flies along -X at about 100 over the island, its pass of releases (about
-// 400 units) over land; the start-up draws its z.
+// The drop transport: flies along -X at 170 over the island (high enough for a glide of about
+// 25 s down, see the player's flight mass), its pass of releases (about 400 units) over land; the
+// start-up draws its z.
 // Gives its drop point, where the player rides until the jump.
 Vec3 buildTransport() {
     GameObject* transport = GameObject::create("Transport");
     transport->setLayer(layers::kThrown);
-    transport->transform().setPositionAndRotation(Vec3(400.0f, 100.0f, 500.0f), math::euler(0.0f, -90.0f, 0.0f));
+    transport->transform().setPositionAndRotation(Vec3(400.0f, 170.0f, 500.0f), math::euler(0.0f, -90.0f, 0.0f));
     addTransportLook(*transport);
     // The rotor, loud overhead and fading with distance; the transport starts it as it sets off.
     auto* rotor = transport->addComponent<AudioSource>();
@@ -529,6 +554,7 @@ void buildMainScene(Scene& /*scene*/) {
     // (queries still meet them all).
     Physics::ignoreLayerCollision(layers::kBot, layers::kBot);
     buildPool();
+    pickups::build(built);
     buildBattleNavigation(built);
     const Vec3 dropPoint = buildTransport();
     // The chosen character, on board at the drop point: the transport carries it from there until

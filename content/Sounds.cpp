@@ -206,4 +206,26 @@ AudioClipPtr click() {
     return c;
 }
 
+AudioClipPtr hitMarker() {
+    static AudioClipPtr c = [] {
+        // Two tiny metallic ticks 25 ms apart, high and inharmonic so they cut through the
+        // gunfire: partials at 2.4, 3.7 and 5.9 kHz, each dying in a few milliseconds.
+        std::vector<float> s(std::size_t(0.07f * kRate));
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            float t = float(i) / kRate;
+            float v = 0.0f;
+            for (float start : {0.0f, 0.025f}) {
+                float u = t - start;
+                if (u < 0.0f) continue;
+                float env = std::exp(-u * 180.0f) * std::min(1.0f, u * 4000.0f);
+                float w = 2.0f * std::numbers::pi_v<float> * u;
+                v += env * (std::sin(2400.0f * w) + 0.6f * std::sin(3700.0f * w) + 0.35f * std::sin(5900.0f * w));
+            }
+            s[i] = 0.3f * v;
+        }
+        return clip("Hitmarker", std::move(s));
+    }();
+    return c;
+}
+
 }  // namespace kestrel::content::sounds

@@ -32,5 +32,7 @@ engine::AudioClipPtr explosion();
 engine::AudioClipPtr rotorLoop();
 /// A short tick for interface buttons.
 engine::AudioClipPtr click();
+/// The player's shot striking a combatant: a dry, bright double tick, unlike any gunshot.
+engine::AudioClipPtr hitMarker();
 
 }  // namespace kestrel::content::sounds

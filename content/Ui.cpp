@@ -44,6 +44,26 @@ SpritePtr roundPicture(const char* name, float inner, float outer) {
     return sprite;
 }
 
+// A white square picture whose alpha at each pixel is given from the pixel's place, -1 to 1
+// across and down.
+template <typename Alpha>
+SpritePtr shapedPicture(const char* name, int size, Alpha&& alpha) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    sprite->width = sprite->height = size;
+    sprite->rgba.resize(std::size_t(size) * std::size_t(size) * 4);
+    const float half = (size - 1) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float a = std::clamp(alpha((float(x) - half) / half, (float(y) - half) / half, half), 0.0f, 1.0f);
+            std::uint8_t* p = &sprite->rgba[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = std::uint8_t(std::lround(a * 255.0f));
+        }
+    }
+    return sprite;
+}
+
 }  // namespace
 
 GameObject* canvas(const std::string& name, int sortOrder) {
@@ -105,6 +125,37 @@ const SpritePtr& disc() {
 
 const SpritePtr& ring() {
     static const SpritePtr picture = roundPicture("Ring", 0.78f, 1.0f);
+    return picture;
+}
+
+const SpritePtr& glow() {
+    static const SpritePtr picture = shapedPicture("Glow", 64, [](float u, float v, float) {
+        const float r = std::hypot(u, v);
+        return r >= 1.0f ? 0.0f : (1.0f - r) * (1.0f - r) * (1.0f + 2.0f * r);  // smooth to the rim
+    });
+    return picture;
+}
+
+const SpritePtr& vignette() {
+    static const SpritePtr picture = shapedPicture("Vignette", 128, [](float u, float v, float) {
+        // Clear over the middle, strongest in the corners: the distance from the centre, with
+        // the sides counting as much as the top and bottom.
+        const float r = std::hypot(u, v) / std::sqrt(2.0f);
+        const float t = std::clamp((r - 0.45f) / 0.55f, 0.0f, 1.0f);
+        return t * t * (3.0f - 2.0f * t);
+    });
+    return picture;
+}
+
+const SpritePtr& hitCross() {
+    static const SpritePtr picture = shapedPicture("Hitcross", 64, [](float u, float v, float half) {
+        // Four short diagonal strokes, a gap in the middle for the crosshair's dot.
+        const float across = std::min(std::abs(u - v), std::abs(u + v)) / std::sqrt(2.0f) * half;  // pixels
+        const float out = std::max(std::abs(u), std::abs(v));
+        const float stroke = std::clamp(3.0f - across, 0.0f, 1.0f);
+        const float span = std::clamp((out - 0.35f) * half, 0.0f, 1.0f) * std::clamp((0.95f - out) * half, 0.0f, 1.0f);
+        return stroke * span;
+    });
     return picture;
 }
 

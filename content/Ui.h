@@ -42,6 +42,12 @@ inline constexpr Vec4 kRoundButton{0.08f, 0.1f, 0.14f, 0.55f};
 const engine::SpritePtr& disc();
 /// A white ring (countdown rings).
 const engine::SpritePtr& ring();
+/// A white glow, solid in the middle and fading to nothing at the rim.
+const engine::SpritePtr& glow();
+/// White at the screen's edges and corners, clear over the middle, for flashes over the view.
+const engine::SpritePtr& vignette();
+/// A white X of four strokes round an empty middle, to sit on the crosshair.
+const engine::SpritePtr& hitCross();
 
 /// A round button of the HUD: a disc of `diameter` centred at `position` from the anchor, with a
 /// label (labelSize 0 fits it to the disc). Click runs the operation; bind held buttons through

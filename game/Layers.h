@@ -46,8 +46,10 @@ inline constexpr int kBotFire = ~(bit(layers::kWater) | bit(layers::kVehicle));
 inline constexpr int kBotSight = ~(bit(layers::kVehicle) | bit(layers::kSpecialSurface));
 /// The player's shots pass water, the player's own body and special surfaces.
 inline constexpr int kPlayerFire = ~(bit(layers::kWater) | bit(layers::kPlayer) | bit(layers::kSpecialSurface));
-/// What pulls the follow camera in: all but water, the player and special surfaces.
-inline constexpr int kCameraObstacles = ~(bit(layers::kWater) | bit(layers::kPlayer) | bit(layers::kSpecialSurface));
+/// What pulls the follow camera in: all but water, the player, what flies (a shell flying past
+/// must not jolt the view) and special surfaces.
+inline constexpr int kCameraObstacles =
+    ~(bit(layers::kWater) | bit(layers::kPlayer) | bit(layers::kThrown) | bit(layers::kSpecialSurface));
 /// Where the navigation mesh is baked from: the island and the water's top.
 inline constexpr int kNavigationGround = bit(layers::kDefault) | bit(layers::kWater);
 

@@ -6,6 +6,7 @@
 #include "content/characters/Humanoid.h"
 #include "content/characters/PlayerPose.h"
 #include "content/world/Effects.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -27,6 +28,7 @@
 #include "game/weapons/WeaponManger.h"
 #include "game/world/Disableit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -40,9 +42,11 @@ namespace {
 
 constexpr const char* kShellPrefab = "Weapons/Shell";
 
-// The glide's speed is 50 x the body's mass and the released board's 60 x its own: 22.5 and 30
-// units a second. The board moves 0.6 a physics step, less than its 1-unit crash probes.
-constexpr float kFlightMass = 0.45f;
+// The glide's speed is 50 x the body's mass and the released board's 60 x its own: 12.5 and 30
+// units a second. Left alone (a 25-degree dive) the glide sinks 5.3 m a second, so from the
+// transport's height it lasts about 25 s: time to look around and steer for a landing spot. The
+// board moves 0.6 a physics step, less than its 1-unit crash probes.
+constexpr float kFlightMass = 0.25f;
 constexpr float kBoardMass = 0.5f;
 
 // Flight sounds, made once: a rising rush of air, and a tone that sweeps between two pitches.
@@ -82,6 +86,28 @@ const AudioClipPtr& boardLaunchSound() {
 const AudioClipPtr& boardFireSound() {
     static const AudioClipPtr c = rush("Hoverboardfire", 1.2f, 32);
     return c;
+}
+
+// The camera's shake: while firing a quick tremor of a centimetre or two, while walking zoomed
+// a slow sway. It only shifts the camera across its own view, never turns it, so the crosshair
+// stays on what it was on and the shots (cast along the camera's forward) land there. The offset
+// of the last frame is taken back before the next is given, so the rig's own placing never drifts.
+Animator::PoseDriver cameraShake() {
+    return [t = 0.0f, applied = Vec3(0.0f), amount = 0.0f](Animator& shake, float dt) mutable {
+        Transform& view = shake.transform();
+        if (dt <= 0.0f) return;  // paused: taking the offset back and giving it again would creep
+        view.setPosition(view.position() - applied);
+        const bool firing = shake.getBool("IsFiring");
+        const bool swaying = shake.getBool("Ismoving");
+        const float wanted = firing ? 0.015f : (swaying ? 0.006f : 0.0f);
+        amount += (wanted - amount) * std::min(1.0f, 12.0f * dt);
+        t += dt;
+        const float rate = firing ? 1.0f : 0.12f;  // the tremor is fast, the sway slow
+        const float across = std::sin(t * 97.0f * rate) + 0.5f * std::sin(t * 151.0f * rate + 1.3f);
+        const float up = std::sin(t * 113.0f * rate + 0.7f) + 0.5f * std::sin(t * 173.0f * rate + 2.1f);
+        applied = amount / 1.5f * (across * view.right() + up * view.up());
+        view.setPosition(view.position() + applied);
+    };
 }
 
 GameObject* child(Transform* parent, const std::string& name, Vec3 local = Vec3(0.0f)) {
@@ -134,21 +160,39 @@ void buildPlayer(GameObject& root, int index) {
     auto* steps = root.addComponent<AudioSource>();
     auto* voice = root.addComponent<AudioSource>();
 
-    // Camera rig: turns with the root; the pivot orbits the camera target.
-    GameObject* cameraTarget = child(&root.transform(), "Cameratarget", Vec3(0.7f, 3.75f, -1.0f));
+    // Camera rig: turns with the root; the pivot orbits the camera target, over the right
+    // shoulder, at a radius that keeps the whole body in view.
+    // The player state machine eases the target through its own offsets (stance heights 4, 3
+    // and 2, 0.7 to the right, 1 back; 2 ahead when zoomed): this space halves them and brings
+    // them onto the body, so the target rides at the shoulder (1.7 standing, 1.2 crouched, 0.7
+    // prone, 0.45 right of the spine) and the orbit turns about the player rather than a point
+    // above and behind it.
+    const Vec3 followSpaceAt(0.1f, -0.3f, 0.5f);
+    constexpr float kFollowSpaceScale = 0.5f;
+    const Vec3 targetStart(0.7f, 3.75f, -1.0f);  // the state machine's offsets before landing
+    GameObject* followSpace = child(&root.transform(), "Cameraspace", followSpaceAt);
+    followSpace->transform().setLocalScale(Vec3(kFollowSpaceScale));
+    GameObject* cameraTarget = child(&followSpace->transform(), "Cameratarget", targetStart);
     GameObject* rigObject = child(&root.transform(), "Camerarig");
     auto* follow = rigObject->addComponent<Camfollow>();
-    // The pivot starts where the on-foot orbit rests (radius 1, angle 1 rad: up cos 1, back
-    // sin 1), facing the target, so the first frames show no swing.
-    const Vec3 orbitRest = cameraTarget->transform().localPosition() + Vec3(0.0f, 0.5403f, -0.8415f);
+    // On foot: 3 m out, resting 15 degrees under the level (1.3 rad from straight above), so the
+    // horizon shows above the crosshair; tilting up from there swings the camera down behind the
+    // body, which stays in frame.
+    follow->Landedradius = 3.0f;
+    follow->Landedlowestangle = 1.3f;
+    // The pivot starts where the on-foot orbit rests, facing the target, so the first frames show
+    // no swing.
+    const Vec3 restLook(0.0f, -std::cos(follow->Landedlowestangle), std::sin(follow->Landedlowestangle));
+    const Vec3 orbitRest = followSpaceAt + kFollowSpaceScale * targetStart - follow->Landedradius * restLook;
     GameObject* pivot = child(&rigObject->transform(), "Cameraobj", orbitRest);
-    pivot->transform().setLocalRotation(math::lookRotation(Vec3(0.0f, -0.5403f, 0.8415f)));
+    pivot->transform().setLocalRotation(math::lookRotation(restLook));
     GameObject* cameraObject = child(&pivot->transform(), "Maincamera");
     cameraObject->setTag("MainCamera");
     auto* camera = cameraObject->addComponent<Camera>();
     camera->farClipPlane = 3000.0f;
     camera->cullingMask = layermasks::kPlayerView;
     auto* shake = cameraObject->addComponent<Animator>();
+    shake->poseDriver = cameraShake();
     GameObject* aimTarget = child(&cameraObject->transform(), "Target", Vec3(0.0f, 0.0f, 30.0f));
     follow->Mainplayerobj = &root;
     follow->Targetobj = cameraTarget;
@@ -235,6 +279,8 @@ void buildPlayer(GameObject& root, int index) {
     control->_playermovementref = movement;
     control->Headrotationyvalue = -10.0f;
     control->offset = Vec3(0.0f, 40.0f, 0.0f);
+    // Firing only narrows the view a little: the field around the target stays in sight.
+    control->Shootingfieldofview = 55.0f;
     control->Normalcammask = layermasks::kPlayerView;
     control->Zoomcameramask = layermasks::kPlayerZoomedView;
 

@@ -197,7 +197,7 @@ Built build() {
     n = 0;
     for (const Box& b : props()) staticBox("Prop" + std::to_string(++n), &propsRoot->transform(), b);
     buildLook(*field);
-    return {&houses->transform(), &propsRoot->transform()};
+    return {&houses->transform(), &propsRoot->transform(), field};
 }
 
 }  // namespace kestrel::content::island

@@ -8,6 +8,10 @@
 
 #include <vector>
 
+namespace kestrel::engine {
+class TerrainCollider;
+}
+
 namespace kestrel::content::island {
 
 // Terrain grid: 257 x 257 points, 4 m apart, point (0, 0) at (kOriginX, ?, kOriginZ).
@@ -40,10 +44,12 @@ const std::vector<Box>& props();
 /// A clear, level spot on land near the island's middle (nothing built within 30 m).
 engine::Vec3 openGround();
 
-/// The parents of the island's obstacles, in placement order of buildings() and props().
+/// The parents of the island's obstacles, in placement order of buildings() and props(), and the
+/// ground they stand on.
 struct Built {
     engine::Transform* buildings = nullptr;
     engine::Transform* props = nullptr;
+    const engine::TerrainCollider* terrain = nullptr;
 };
 
 /// Builds the island's objects in the scene being built: "Terrain", "Water", "Borders" (four

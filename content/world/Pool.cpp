@@ -7,8 +7,12 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/Layers.h"
 #include "game/bots/AIplayerfirescript.h"
+#include "game/weapons/Checkexplosion.h"
+#include "game/weapons/DestroyAfter.h"
 #include "game/weapons/Grenade.h"
 #include "game/world/Disableit.h"
 #include "game/world/PoolEntries.h"
@@ -26,9 +30,24 @@ namespace {
 struct Template {
     int entry;
     const char* path;
-    float hideAfter;  // seconds an effect shows before it goes back to the pool
+    float hideAfter;  // seconds an effect shows before it goes back to the pool (not grenades)
     int maximum;
 };
+
+// An olive egg with a grey lever and pin ring on top, about the size of a fist; one mesh for every
+// grenade (one instanced draw).
+MeshPtr grenadeMesh() {
+    static const MeshPtr mesh = [] {
+        const Vec4 olive{0.30f, 0.36f, 0.18f, 1.0f}, steel{0.55f, 0.56f, 0.58f, 1.0f};
+        MeshBuilder b;
+        b.addSphere(0.06f, olive, math::trs(Vec3(0.0f), math::kIdentity, Vec3(1.0f, 1.3f, 1.0f)), 10, 6);
+        b.addCylinder(0.022f, 0.03f, steel, math::trs(Vec3(0.0f, 0.085f, 0.0f), math::kIdentity, Vec3(1.0f)), 8);
+        b.addBox(Vec3(0.016f, 0.09f, 0.012f), steel,
+                 math::trs(Vec3(0.03f, 0.055f, 0.0f), math::euler(0.0f, 0.0f, -12.0f), Vec3(1.0f)));
+        return b.build();
+    }();
+    return mesh;
+}
 
 // Entries the game takes by number; the rest stay empty (requests return none).
 constexpr Template kTemplates[] = {
@@ -39,7 +58,7 @@ constexpr Template kTemplates[] = {
     {pool::kBotTracer, "Effects/Bottracer", 2.0f, 30},
     {pool::kExplosion, "Effects/Explosion", 2.0f, 10},
     {pool::kBoardCrash, "Effects/Boardcrash", 2.0f, 10},
-    {pool::kHandGrenade, "Weapons/Handgrenade", 3.5f, 30},
+    {pool::kHandGrenade, "Weapons/Handgrenade", 0.0f, 30},
 };
 
 }  // namespace
@@ -49,20 +68,27 @@ void registerPoolPrefabs() {
         float hide = t.hideAfter;
         bool grenade = t.entry == pool::kHandGrenade;
         bool tracer = t.entry == pool::kBotTracer;
+        bool explosion = t.entry == pool::kExplosion;
         const char* path = t.path;
-        Resources::registerPrefab(t.path, [hide, grenade, tracer, path](GameObject& root) {
+        Resources::registerPrefab(t.path, [hide, grenade, tracer, explosion, path](GameObject& root) {
             if (grenade) {
+                // Its own fuse sends it back to the pool.
                 root.setLayer(layers::kThrown);
                 root.addComponent<SphereCollider>(0.08f);
                 root.addComponent<Rigidbody>()->setMass(1.0f);
                 root.addComponent<Grenade>();
-            } else {
-                root.setLayer(layers::kIgnoreRaycast);  // effects are never met by queries
-                if (tracer) root.addComponent<AIplayerbulletscript>();
-                effects::addPoolLook(root, path);  // after the mover, so a trail follows this frame's step
+                root.addComponent<MeshRenderer>()->setMesh(grenadeMesh());
+                return;
             }
-            // A grenade's own fuse takes this over once grenades explode.
-            root.addComponent<Disableit>()->Timedelay = hide;
+            root.setLayer(layers::kIgnoreRaycast);  // effects are never met by queries
+            if (tracer) root.addComponent<AIplayerbulletscript>();
+            effects::addPoolLook(root, path);  // after the mover, so a trail follows this frame's step
+            if (explosion) {
+                root.addComponent<Checkexplosion>();
+                root.addComponent<DestroyAfter>()->destroyAfter = hide;
+            } else {
+                root.addComponent<Disableit>()->Timedelay = hide;
+            }
         });
     }
 }

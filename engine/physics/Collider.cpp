@@ -38,6 +38,12 @@ void Collider::setStaticTriggerEvents(bool on) {
     shapeChanged();  // the pair filter is built with the shape
 }
 
+void Collider::setQueryable(bool on) {
+    if (queryable_ == on) return;
+    queryable_ = on;
+    shapeChanged();  // the filter is built with the shape
+}
+
 void Collider::shapeChanged() {
     if (binding_) {
         binding_->rebuild = true;

@@ -42,6 +42,11 @@ class Collider : public Component {
     /// hit boxes, which touch the ground all the time and have nothing to say about it. On by default.
     bool staticTriggerEvents() const { return staticTriggerEvents_; }
     void setStaticTriggerEvents(bool on);
+    /// Off: rays, sweeps and overlaps never meet it, whatever their layer mask; contacts and
+    /// trigger events go on as ever. For pickups' triggers, which only what walks into them
+    /// should notice (shots, sight lines and probes pass through). On by default.
+    bool queryable() const { return queryable_; }
+    void setQueryable(bool on);
     /// Offset of the shape from the object's origin, in the object's local space.
     const Vec3& center() const { return center_; }
     void setCenter(const Vec3& center);
@@ -67,6 +72,7 @@ class Collider : public Component {
     Vec3 center_{0.0f};
     bool trigger_ = false;
     bool staticTriggerEvents_ = true;
+    bool queryable_ = true;
     std::uint64_t serial_ = 0;      // stable id in the world: orders contact pairs
     std::uint32_t generation_ = 0;  // registrations so far: a comeback starts fresh pairs
 };

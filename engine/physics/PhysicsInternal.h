@@ -53,6 +53,7 @@ struct FilterInfo {
     std::uint32_t collideBits = 0;  // layers those layers collide with
     bool trigger = false;
     bool staticQuiet = false;       // a trigger that never pairs with static colliders
+    bool queryable = true;          // rays, sweeps and overlaps may meet it
     bool bodyOrController = false;  // part of a rigid body, or a character controller
     bool dynamic = false;
     const void* body = nullptr;          // the Rigidbody it belongs to: pairs within one body never count

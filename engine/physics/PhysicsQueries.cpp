@@ -23,13 +23,13 @@ struct QueryFilter {
 
     bool accepts(const btCollisionObject* object) const {
         auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
-        if (!tag || (tag->filter.layerBits & mask) == 0) return false;
+        if (!tag || (tag->filter.layerBits & mask) == 0 || !tag->filter.queryable) return false;
         return triggers || !tag->filter.trigger;
     }
     /// The collider hit (a compound body's child by index), if the query takes it.
     ColliderBinding* collider(const btCollisionObject* object, int childIndex) const {
         ColliderBinding* c = PhysicsWorld::Impl::colliderAt(object, childIndex);
-        if (!c || (layerBit(c->seenLayer) & mask) == 0) return nullptr;
+        if (!c || (layerBit(c->seenLayer) & mask) == 0 || !c->filter.queryable) return nullptr;
         if (!triggers && c->trigger) return nullptr;
         return c;
     }

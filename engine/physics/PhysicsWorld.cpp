@@ -593,6 +593,7 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderBinding& b) {
     b.filter = layerFilter(b.seenLayer);
     b.filter.trigger = b.trigger;
     b.filter.staticQuiet = b.trigger && !c.staticTriggerEvents();
+    b.filter.queryable = c.queryable();
     b.filter.bodyOrController = b.body != nullptr || b.controller != nullptr;
     b.filter.body = b.body ? static_cast<const void*>(b.body->rb) : nullptr;
     b.filter.owner = b.body;

@@ -148,18 +148,21 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     }
 }
 
-void Rigidbody::addExplosionForce(float force, const Vec3& centre, float radius) {
+void Rigidbody::addExplosionForce(float force, const Vec3& centre, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     if (kinematic_ || !binding_) return;
-    Vec3 towards = worldCenterOfMass() - centre;
-    float distance = math::length(towards);
+    const Vec3 body = worldCenterOfMass();
+    float distance = math::length(body - centre);
     float scale = 1.0f;
     if (radius > 0.0f) {
         if (distance >= radius) return;
         scale = 1.0f - distance / radius;
     }
+    Vec3 towards = body - (centre - math::kUp * upwardsModifier);
+    float along = math::length(towards);
     // From the very centre there is no direction: push straight up.
-    Vec3 dir = distance > 1e-6f ? towards / distance : math::kUp;
-    addForce(dir * (force * scale), ForceMode::Impulse);
+    Vec3 dir = along > 1e-6f ? towards / along : math::kUp;
+    addForce(dir * (force * scale), mode);
 }
 
 // The transform is the authority: it matches the body after each step and leads it after a teleport.

@@ -66,10 +66,13 @@ class Rigidbody final : public Component {
     /// Turns the body, modes as addForce. Acceleration needs the body's inertia, which it has from
     /// the first physics step after it came into the world: until then it is ignored.
     void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
-    /// An impulse of force * (1 - d / radius) along the direction from centre to the body's
-    /// centre, d being their distance: full at the centre, nothing at or beyond the radius
-    /// (radius <= 0: full force at any distance).
-    void addExplosionForce(float force, const Vec3& centre, float radius);
+    /// A push of force * (1 - d / radius) through the body's centre of mass, d being the distance
+    /// from centre to it: full at the centre, nothing at or beyond the radius (radius <= 0: full
+    /// force at any distance). It points from the centre lowered by upwardsModifier (metres) to
+    /// the body, so a positive modifier also lifts what lies level with the centre; the fall-off
+    /// still counts from the centre itself. `mode` as addForce (an impulse by default).
+    void addExplosionForce(float force, const Vec3& centre, float radius, float upwardsModifier = 0.0f,
+                           ForceMode mode = ForceMode::Impulse);
 
     /// The body's centre of mass in world space.
     Vec3 worldCenterOfMass() const;

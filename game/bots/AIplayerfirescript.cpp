@@ -7,6 +7,7 @@
 #include "game/bots/AIplayerhealthscript.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/bots/AIplayertargetscript.h"
+#include "game/match/Hitindicator.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
 #include "game/world/Poolmanager.h"
@@ -130,7 +131,10 @@ void AIplayerfirescript::Shootbulletsnow() {
             }
         }
     } else if (met.compareTag("Player")) {
-        if (Bulleticon) Bulleticon->setActive(true);
+        if (GameObject* icon = Bulleticon.get()) {
+            icon->setActive(true);
+            if (auto* indicator = icon->getComponent<Hitindicator>()) indicator->Shotfrom(spawn->position());
+        }
         Playercontrol* player = Playercontrol::Obj;
         const bool inVehicle = player && player->Isplayerinvehicle;
         if (met.layer() == layers::kPlayer && !inVehicle) {

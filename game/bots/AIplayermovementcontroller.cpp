@@ -1,5 +1,6 @@
 #include "game/bots/AIplayermovementcontroller.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -461,7 +462,10 @@ void AIplayermovementcontroller::Throwgrenadenow() {
     if (!target || (g && g->CheckAnyObjectsbetweentarget())) return;
     Poolmanager* pool = Poolmanager::Obj;
     GameObject* grenade = pool ? pool->GetPoolobject(pool::kHandGrenade) : nullptr;
-    if (!grenade) return;
+    if (!grenade) {
+        Log::debug("{}: no grenade free in the pool, no throw", AIplayername);
+        return;
+    }
     const Vec3 from = Grenadeholder ? Grenadeholder->position() : transform().position();
     grenade->transform().setPosition(from);
     if (Checkanim && _AIplayeranim) _AIplayeranim->setTrigger(params().throwgrenade);

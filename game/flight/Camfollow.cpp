@@ -4,6 +4,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Prefs.h"
+#include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Checkslidervalue.h"
@@ -106,6 +107,12 @@ void Camfollow::Start() {
     // The tutorial begins with the player turned to -90 degrees.
     if (Prefs::getString(Upgradepage::Tutorialshown) == "false") roty = -90.0f;
     if (Playercontrol* player = _playercontrolref.get(); player && !player->IsIntrofinished) {
+        // Aboard, face the way the transport flies, from the first frame: a glide left alone then
+        // follows its line, which crosses the island.
+        if (Trammovement* transport = Trammovement::Obj) {
+            roty = math::deltaAngle(0.0f, transport->transform().eulerAngles().y);
+            orbitrig::turnHeading(Mainplayerobj.get(), roty, currentangles, 1.0f);
+        }
         // Still aboard or gliding: look down from high up, and far.
         _angle = 0.5f;
         if (Camera* camera = _cameraobj.get()) camera->farClipPlane = 3000.0f;
@@ -147,10 +154,10 @@ void Camfollow::FixedUpdate() {
     steer(dt, dt * (fov / 60.0f * 20.0f), Input::lookDelta() + stick * (kStickLookRate * dt * Assignsensitivityvalue));
 
     // On foot the camera sits close behind; before landing it backs off, far on the transport.
-    float lowest = 1.0f;
+    float lowest = Landedlowestangle;
     if (player) {
         if (player->IsIntrofinished) {
-            Radius = math::lerp(Radius, 1.0f, 2.0f * dt);
+            Radius = math::lerp(Radius, Landedradius, 2.0f * dt);
         } else {
             Radius = math::lerp(Radius, player->IsStartintro ? 3.0f : 20.0f, 2.0f * dt);
             lowest = 0.25f;
@@ -159,17 +166,47 @@ void Camfollow::FixedUpdate() {
     GameObject* pivot = orbit(transform(), lowest, kMaxAngle, dt * (fov / 60.0f * Assignsensitivityvalue * 25.0f));
     if (!pivot) return;
 
-    // Something between the pivot and the player: slide the camera in past it.
+    keepClear(dt);
+}
+
+void Camfollow::LateUpdate() {
+    // The player moves every frame, the orbit only every physics step: a frame without a step
+    // must not carry the camera into a wall the player backed up to.
+    Playercontrol* player = _playercontrolref.get();
+    if (player && player->Isplayerinvehicle) return;
+    keepClear(0.0f);
+}
+
+void Camfollow::keepClear(float dt) {
+    // Something solid between the player and the pivot: the camera comes in to just short of it,
+    // at once, and eases back out (with the orbit's steps) once it is clear. The probe starts on
+    // the player's upright axis at the target's height, inside the body, so it never starts in a
+    // wall itself.
     Camera* camera = _cameraobj.get();
-    if (!camera) return;
-    const Transform& p = pivot->transform();
-    Vec3 wanted = p.position();
+    GameObject* pivot = Maincameraobj.get();
+    if (!camera || !pivot) return;
+    const Vec3 pivotAt = pivot->transform().position();
+    Vec3 from = pivotAt;
+    if (GameObject* root = Mainplayerobj.get(); root && Targetobj) {
+        const Transform& body = root->transform();
+        from = body.position() + body.up() * math::dot(_centre - body.position(), body.up());
+    }
+    const Vec3 out = pivotAt - from;
+    const float reach = math::length(out);
+    Vec3 wanted = pivotAt;
+    bool blocked = false;
     RaycastHit hit;
-    if (Physics::raycast(p.position(), p.forward(), hit, kObstacleReach, _layermask)) {
-        wanted = p.position() + p.forward() * (hit.distance + kObstacleMargin);
+    if (reach > 1e-4f && Physics::sphereCast(from, kCameraClearance, out / reach, hit, reach, _layermask,
+                                             QueryTriggerInteraction::Ignore)) {
+        wanted = from + out / reach * hit.distance;
+        blocked = true;
     }
     Transform& view = camera->transform();
-    view.setPosition(math::lerp(view.position(), wanted, 10.0f * dt));
+    Vec3 next = math::lerp(view.position(), wanted, 10.0f * dt);
+    if (blocked && math::distance(from, next) > hit.distance) next = wanted;
+    // Written back only when it moves: a world position handed back unchanged comes out of the
+    // parent's inverse a rounding step off, and frame after frame that creeps.
+    if (next != view.position()) view.setPosition(next);
 }
 
 }  // namespace kestrel

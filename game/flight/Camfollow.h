@@ -1,8 +1,9 @@
 #pragma once
 // The battle camera's orbit rig. It sits on an object that turns with the player: look drags
 // steer the player's heading and tilt the orbit, the pivot circles the camera target at the
-// radius the landing stage calls for and looks at it, and the camera slides forward when
-// something stands behind it. Touches lying on a joystick never count as look drags.
+// radius the landing stage calls for and looks at it, and the camera is pulled in towards the
+// player in front of anything solid between them. Touches lying on a joystick never count as
+// look drags.
 //
 // Away from a touch screen the same look comes from the mouse and the gamepad, each taken as the
 // drag it stands for, so all of them feel alike:
@@ -31,7 +32,7 @@ namespace orbitrig {
 
 /// Degrees of heading and (scaled by time) radians of tilt per pixel of drag.
 inline constexpr float kDragRate = 0.15f;
-/// What pushes the camera forward: every layer but 4 (water), 8 (the player) and 12.
+/// What pulls the camera in (layermasks::kCameraObstacles).
 inline constexpr int kObstacleMask = layermasks::kCameraObstacles;
 
 /// The event system whose widgets a rig tests touches against: the raycaster, else the rig's
@@ -142,11 +143,16 @@ public:
                                                1.15f, 1.25f, 1.35f, 1.5f, 2.0f};
     float Assignsensitivityvalue = 1.0f;
     engine::Ref<Playercontrol> _playercontrolref;
+    /// On foot: the orbit radius the rig eases to, and its lowest tilt (radians from straight
+    /// above), where it rests after the landing. The scene fits them to its body and target.
+    float Landedradius = 1.0f;
+    float Landedlowestangle = 1.0f;
 
     // ---- Tuning ------------------------------------------------------------------------------
     static constexpr float kMaxAngle = 2.15f;
-    static constexpr float kObstacleReach = 1.5f;   // metres the pivot looks ahead for a wall
-    static constexpr float kObstacleMargin = 0.5f;  // the camera stops this far past the hit
+    /// The camera keeps this far (metres) from anything solid between the player and the pivot,
+    /// more than its near plane reaches, so no wall, roof or slope cuts into the view.
+    static constexpr float kCameraClearance = 0.25f;
     static constexpr float kStickLookRate = 900.0f;  // pixels of drag a second, right stick at full push
     static constexpr float kStickDeadZone = 0.2f;    // of the right stick's push
     static constexpr engine::KeyCode kCaptureKey = engine::KeyCode::Tab;
@@ -158,6 +164,8 @@ public:
     /// the look sensitivity, followed as it changes.
     void Update() override;
     void FixedUpdate() override;
+    /// Keeps the camera out of walls between physics steps too.
+    void LateUpdate() override;
     /// A captured mouse is let go with the rig: the menus need their cursor.
     void OnDisable() override;
 
@@ -166,6 +174,9 @@ private:
     /// pause panel's slider changes it mid-match).
     void followSensitivity();
     int sensitivityIndex_ = -1;  // the index Assignsensitivityvalue was last taken from
+    /// Brings the camera in front of anything solid between the player and the pivot at once,
+    /// and eases it back out towards the pivot by 10 x dt (0: no easing, only the pull-in).
+    void keepClear(float dt);
 };
 
 }  // namespace kestrel

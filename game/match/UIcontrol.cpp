@@ -469,7 +469,11 @@ void UIcontrol::DisableJumpe() { CheckJump = false; }
 
 void UIcontrol::CheckGrenadefunc() {
     Playercontrol* player = Playercontrol::Obj;
-    if (player && Totalgrenadescollected > 0) player->Throwgrenade();
+    if (player && Totalgrenadescollected > 0) {
+        player->Throwgrenade();
+    } else if (player) {
+        Log::debug("No grenades left: the throw is ignored");
+    }
     if (Tutorialscript* tutorial = tutorialAt(5)) {
         tutorial->count = 6;
         later(*tutorial, "ShowMedikitbuttonhelp", 1.0f, &Tutorialscript::ShowMedikitbuttonhelp);

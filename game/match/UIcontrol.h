@@ -17,6 +17,8 @@
 
 namespace kestrel {
 
+class Checkelement;
+
 class UIcontrol : public OneInstance<UIcontrol> {
 public:
     // ---- Tuning --------------------------------------------------------------------------------
@@ -104,6 +106,8 @@ public:
     std::vector<engine::Ref<engine::Component>> AllAIagents;
     int Totalgrenadescollected = 0;
     int Totalhealthkitscollected = 0;
+    /// The island's pickups, each added at its start (taken ones stay listed).
+    std::vector<engine::Ref<Checkelement>> Allelements;
     float Helathfilltimervalue = 0.0f;
     float HealthrefilltimerTargetvalue = kHealthRefillTarget;
     bool Isanimating = false;

@@ -1,5 +1,6 @@
 #include "game/player/Playercontrol.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -339,7 +340,10 @@ void Playercontrol::Throwgrenadenow() {
     // placement are not left waiting for a grenade that never came.
     Isthrowinggrenade = false;
     GameObject* grenade = Poolmanager::Obj ? Poolmanager::Obj->GetPoolobject(pool::kHandGrenade) : nullptr;
-    if (!grenade) return;
+    if (!grenade) {
+        Log::debug("No grenade free in the pool: nothing is thrown");
+        return;
+    }
     Grenadeobj = grenade;
     if (GameObject* hand = Granadepos.get()) grenade->transform().setPosition(hand->transform().position());
     if (auto* component = grenade->getComponent<Grenade>()) component->Thrownbyplayer = true;
@@ -408,7 +412,7 @@ void Playercontrol::Update() {
         if (camera) camera->fieldOfView = math::lerp(camera->fieldOfView, 60.0f, 5.0f * dt);
         return;
     }
-    float target = IsShooting ? 40.0f : 60.0f;
+    float target = IsShooting ? Shootingfieldofview : 60.0f;
     if (IsZoom && WeaponManger::myScript) target = WeaponManger::myScript->Fieldofviewvalue;
     if (camera) camera->fieldOfView = math::lerp(camera->fieldOfView, target, 5.0f * dt);
 

@@ -52,6 +52,8 @@ public:
     float Camyoffsetval = 3.75f;
     float Camzoffsetval = -1.0f;
     float camspeedval = 2.0f;
+    /// Field of view while shots were fired in the last 2 s (not zoomed); the scene may soften it.
+    float Shootingfieldofview = 40.0f;
     /// Damage per hit of each weapon index.
     static constexpr std::array<int, 20> Weapondamagevalues = {15,  20,  30,  40,  50,  60,  70,  80,  90,  100,
                                                                110, 120, 130, 140, 150, 160, 170, 180, 190, 200};

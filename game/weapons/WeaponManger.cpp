@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/bots/AIplayerhealthscript.h"
 #include "game/bots/AIplayertargetscript.h"
+#include "game/match/Hitmarker.h"
 #include "game/match/UIcontrol.h"
 #include "sdk/squad/AgentHealth.h"
 #include "sdk/squad/HitBox.h"
@@ -102,6 +103,7 @@ void WeaponManger::Firenow() {
             // The bot's head-and-neck box and the squad agents' "Head" boxes count as head shots.
             const bool head = target->name() == "NeckHead" || target->compareTag("Head");
             if (damaged && head) ++UIcontrol::Noofheadshots;
+            if (Hitmarker* marker = Hitmarker::Obj; marker && damaged) marker->Showhit();
             placeEffect(pool::kFleshImpact, hit.point, math::kIdentity);
         }
         Quat alongNormal = math::fromToRotation(math::kUp, hit.normal);

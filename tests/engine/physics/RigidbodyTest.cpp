@@ -145,6 +145,49 @@ TEST_F(RigidbodyTest, ExplosionForceFallsOffLinearlyToTheRadius) {
     }
 }
 
+TEST_F(RigidbodyTest, TheUpwardsModifierTiltsTheExplosionsPushButNotItsFallOff) {
+    // Centre lowered by the modifier for the direction only; the mode as addForce's.
+    struct Row {
+        const char* what;
+        Vec3 offset;  // body from the centre
+        float modifier;
+        ForceMode mode;
+        Vec3 expectedDirection;
+        float expectedSpeed;  // m/s after the push (mass 2)
+    };
+    const float force = 10.0f, radius = 4.0f, mass = 2.0f;
+    const Row rows[] = {
+        {"level, no modifier", {2, 0, 0}, 0.0f, ForceMode::Impulse, {1, 0, 0}, force * 0.5f / mass},
+        {"level, lifted", {2, 0, 0}, 2.0f, ForceMode::Impulse, math::normalized(Vec3(2, 2, 0)), force * 0.5f / mass},
+        {"above, lifted", {0, 1, 0}, 1.0f, ForceMode::Impulse, {0, 1, 0}, force * 0.75f / mass},
+        {"level, lifted, as a force", {0, 0, -2}, 2.0f, ForceMode::Force, math::normalized(Vec3(0, 2, -2)),
+         force * 0.5f * 0.02f / mass},
+        // The modifier does not widen the reach: out of the radius nothing moves.
+        {"out of reach, lifted", {4.5f, 0, 0}, 3.0f, ForceMode::Impulse, {0, 0, 0}, 0.0f},
+    };
+    std::vector<Rigidbody*> bodies;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        Vec3 centre(10.0f * float(i), 100.0f, 0.0f);
+        Rigidbody* body = ball("Ball", centre + rows[i].offset)->getComponent<Rigidbody>();
+        body->setMass(mass);
+        body->setUseGravity(false);
+        bodies.push_back(body);
+    }
+    frames(1);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        bodies[i]->addExplosionForce(force, Vec3(10.0f * float(i), 100.0f, 0.0f), radius, rows[i].modifier, rows[i].mode);
+    }
+    frames(2);  // at least one step, for the force
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        Vec3 v = bodies[i]->velocity();
+        EXPECT_NEAR(math::length(v), rows[i].expectedSpeed, 1e-4f);
+        if (rows[i].expectedSpeed > 0.0f) {
+            EXPECT_TRUE(math::approxEqual(v / math::length(v), rows[i].expectedDirection, 1e-4f));
+        }
+    }
+}
+
 TEST_F(RigidbodyTest, AKinematicBodyIgnoresVelocityAndGravity) {
     GameObject* b = ball("Ball", Vec3(0.0f, 10.0f, 0.0f));
     auto* body = b->getComponent<Rigidbody>();

@@ -58,6 +58,40 @@ TEST_F(TriggerEvents, AQuietTriggerIgnoresStaticCollidersButNotBodiesOrQueries) 
     EXPECT_GE(boneLog->count("Collision Floor"), 1u);
 }
 
+TEST_F(TriggerEvents, ATriggerHiddenFromQueriesStillMeetsWhatWalksIntoIt) {
+    // A pickup's trigger: static, on a layer every mask below names.
+    GameObject* pickup = object("Pickup", Vec3(0.0f, 1.0f, 0.0f));
+    pickup->addComponent<SphereCollider>(1.0f)->setTrigger(true);
+    pickup->getComponent<Collider>()->setQueryable(false);
+    auto* pickupLog = pickup->addComponent<ContactLog>();
+    GameObject* wall = box("Wall", Vec3(0.0f, 1.0f, 5.0f), Vec3(4.0f, 2.0f, 0.5f));
+    frames(1);
+    const Vec3 from(0.0f, 1.0f, -5.0f), ahead(0.0f, 0.0f, 1.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(from, ahead, hit, 20.0f, Physics::kAllLayers));
+    EXPECT_EQ(hit.gameObject(), wall);  // the ray goes through the pickup to the wall
+    EXPECT_TRUE(Physics::linecast(from, Vec3(0.0f, 1.0f, 10.0f), hit, Physics::kAllLayers));
+    EXPECT_EQ(hit.gameObject(), wall);
+    ASSERT_TRUE(Physics::sphereCast(from, 0.2f, ahead, hit, 20.0f, Physics::kAllLayers));
+    EXPECT_EQ(hit.gameObject(), wall);
+    EXPECT_TRUE(Physics::overlapSphere(Vec3(0.0f, 1.0f, 0.0f), 0.5f, Physics::kAllLayers).empty());
+    EXPECT_EQ(Physics::raycastAll(from, ahead, 20.0f, Physics::kAllLayers).size(), 1u);
+
+    // A body walking into it is met as ever.
+    GameObject* walker = box("Walker", Vec3(0.0f, 1.0f, -3.0f), Vec3(0.5f));
+    walker->addComponent<Rigidbody>()->setKinematic(true);
+    frames(2);
+    EXPECT_TRUE(pickupLog->lines.empty());
+    walker->transform().setPosition(Vec3(0.0f, 1.0f, 0.0f));
+    frames(2);
+    EXPECT_EQ(pickupLog->lines, (std::vector<std::string>{"Enter Walker"}));
+
+    // Switched back, queries meet it again.
+    pickup->getComponent<Collider>()->setQueryable(true);
+    ASSERT_TRUE(Physics::raycast(from, ahead, hit, 20.0f, Physics::kAllLayers));
+    EXPECT_EQ(hit.gameObject(), pickup);
+}
+
 TEST_F(TriggerEvents, TriggerEnterAndExitReachTheBodysObjectOncePerPair) {
     GameObject* zone = box("Zone", Vec3(0.0f), Vec3(4.0f), 0, true);
     auto* zoneLog = zone->addComponent<ContactLog>();

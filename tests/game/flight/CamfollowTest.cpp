@@ -5,10 +5,12 @@
 #include "engine/ui/Button.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Checkslidervalue.h"
@@ -17,6 +19,7 @@
 #include "tests/game/flight/OrbitRig.h"
 #include "tests/support/PlayerFixture.h"
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -317,38 +320,106 @@ TEST_F(CamfollowTest, RadiusAndLowestAngleFollowTheLandingStage) {
     player().IsStartintro = true;
 }
 
-TEST_F(CamfollowTest, AWallInFrontPushesTheCameraHalfAMetrePastIt) {
+// Where a world point shows on the 16:9 screen: -1 to 1 across and up inside the frame, and
+// whether it is in front of the camera at all.
+struct OnScreen {
+    Vec2 at;
+    bool ahead;
+    bool inFrame() const { return ahead && std::abs(at.x) < 1.0f && std::abs(at.y) < 1.0f; }
+};
+OnScreen project(const Camera& camera, Vec3 world) {
+    const Transform& view = camera.transform();
+    const Vec3 local = math::rotate(math::inverse(view.rotation()), world - view.position());
+    const float up = std::tan(math::kDeg2Rad * camera.fieldOfView * 0.5f);
+    const float across = up * 16.0f / 9.0f;
+    if (local.z <= 0.0f) return {Vec2(0.0f), false};
+    return {Vec2(local.x / (local.z * across), local.y / (local.z * up)), true};
+}
+
+TEST_F(CamfollowTest, OnFootTheBodyStaysInFrameAtEveryTiltAndTheRestShowsTheHorizon) {
     seconds(4.0f);  // the camera target finishes easing into its on-foot place
+    Camfollow& rig = follow();
+    const Camera& camera = *rig._cameraobj;
+    Animator& anim = *player()._Anim;
     struct Row {
-        const char* wall;
-        float distance;  // from the pivot along its forward; 0 for none
-        float camera;    // where the camera ends along that forward
+        const char* tilt;
+        float angle;  // 0 for the rest the landing left
+    };
+    const Row rows[] = {{"at rest", 0.0f}, {"level", 1.5708f}, {"looking up", 1.9f}, {"looking up fully", 2.15f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tilt);
+        if (row.angle > 0.0f) rig._angle = row.angle;
+        seconds(2.0f);
+        ASSERT_NEAR(camera.fieldOfView, 60.0f, 0.01f);
+        for (HumanBone bone : {HumanBone::Head, HumanBone::Spine, HumanBone::Hips}) {
+            const OnScreen shown = project(camera, anim.getBoneTransform(bone)->position());
+            EXPECT_TRUE(shown.inFrame()) << "bone " << int(bone) << " at " << shown.at.x << ", " << shown.at.y;
+        }
+        if (row.angle == 0.0f) {
+            // The level line straight ahead, far off, is inside the frame: above the crosshair.
+            Vec3 ahead = camera.transform().forward();
+            ahead.y = 0.0f;
+            const OnScreen horizon = project(camera, camera.transform().position() + math::normalized(ahead) * 1000.0f);
+            EXPECT_TRUE(horizon.inFrame()) << "horizon at " << horizon.at.y;
+            EXPECT_GT(horizon.at.y, 0.0f);
+        }
+    }
+}
+
+TEST_F(CamfollowTest, TheCameraStaysOutOfWallsRoofsAndTheFloor) {
+    seconds(4.0f);
+    Camfollow& rig = follow();
+    const Transform& body = player().transform();
+    const Vec3 feet = body.position();
+    const Vec3 right = body.right(), back = -body.forward();
+    struct Wall {
+        Vec3 centre;  // from the feet
+        Vec3 size;    // along right, up and back
+    };
+    struct Row {
+        const char* where;
+        std::vector<Wall> walls;
+        float angle;
+        bool walkBack = false;
     };
     const Row rows[] = {
-        {"none", 0.0f, 0.0f},
-        {"half a metre ahead", 0.5f, 1.0f},
-        {"past the target", 1.2f, 1.7f},
-        {"beyond the ray", 2.0f, 0.0f},
+        {"a wall a metre behind", {{Vec3(0.0f, 2.0f, 1.2f), Vec3(8.0f, 4.0f, 0.4f)}}, 1.3f},
+        {"a wall at the right shoulder", {{Vec3(0.65f, 2.0f, 0.0f), Vec3(0.4f, 4.0f, 8.0f)}}, 1.3f},
+        {"in a corner", {{Vec3(0.0f, 2.0f, 0.8f), Vec3(8.0f, 4.0f, 0.4f)}, {Vec3(0.65f, 2.0f, 0.0f), Vec3(0.4f, 4.0f, 8.0f)}}, 1.3f},
+        {"under a low roof", {{Vec3(0.0f, 2.6f, 0.0f), Vec3(8.0f, 0.3f, 8.0f)}}, 1.0f},
+        {"looking up, low over the floor", {}, 2.15f},
+        {"walking back into a wall", {{Vec3(0.0f, 2.0f, 2.5f), Vec3(8.0f, 4.0f, 0.4f)}}, 1.3f, true},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.wall);
-        const Transform& pivot = follow().Maincameraobj->transform();
-        const Vec3 origin = pivot.position();
-        const Vec3 forward = pivot.forward();
-        GameObject* wall = nullptr;
-        if (row.distance > 0.0f) {
-            wall = GameObject::create("Testwall");
-            wall->setLayer(0);
-            wall->transform().setPositionAndRotation(origin + forward * (row.distance + 0.025f),
-                                                     pivot.rotation());
-            wall->addComponent<BoxCollider>(Vec3(2.0f, 2.0f, 0.05f));
+        SCOPED_TRACE(row.where);
+        std::vector<GameObject*> built;
+        for (const Wall& w : row.walls) {
+            GameObject* g = GameObject::create("Testwall");
+            g->transform().setPositionAndRotation(feet + right * w.centre.x + math::kUp * w.centre.y + back * w.centre.z,
+                                                  body.rotation());
+            g->addComponent<BoxCollider>(w.size);
+            built.push_back(g);
         }
-        seconds(1.0f);
-        EXPECT_TRUE(math::approxEqual(pivot.position(), origin, 1e-3f));
-        const Vec3 camera = follow()._cameraobj->transform().position();
-        EXPECT_TRUE(math::approxEqual(camera, origin + forward * row.camera, 2e-3f))
-            << "camera " << math::dot(camera - origin, forward) << " along the forward";
-        if (wall) GameObject::destroy(wall);
+        rig._angle = row.angle;
+        if (row.walkBack) engine().input().pressKey(KeyCode::S);
+        // Every frame, not only once settled: the camera never passes through on its way in.
+        for (int i = 0; i < 90; ++i) {
+            frames(1);
+            const Vec3 camera = rig._cameraobj->transform().position();
+            const Vec3 axis = body.position() + math::kUp * 1.5f;
+            constexpr int kSolid = ~((1 << 8) | (1 << 11));
+            ASSERT_TRUE(Physics::overlapSphere(camera, 0.1f, kSolid, QueryTriggerInteraction::Ignore).empty())
+                << "frame " << i << ": the camera is in something";
+            ASSERT_FALSE(Physics::linecast(axis, camera, kSolid, QueryTriggerInteraction::Ignore))
+                << "frame " << i << ": something stands between the player and the camera";
+        }
+        if (row.walkBack) {
+            engine().input().releaseKey(KeyCode::S);
+            EXPECT_GT(math::horizontalDistance(body.position(), feet), 1.0f) << "the player walked back";
+        }
+        for (GameObject* g : built) GameObject::destroy(g);
+        rig._angle = 1.3f;
+        teleport(feet);
         seconds(1.0f);
     }
 }
@@ -393,31 +464,36 @@ TEST_F(CamfollowTest, TheHeadingTurnsTheRootAtTwentyTimesTheStepTime) {
 TEST_F(CamfollowTest, NoOrbitWhileThePlayerIsInAVehicle) {
     seconds(1.0f);
     Camfollow& rig = follow();
+    const float heading = player().transform().eulerAngles().y;
     player().Isplayerinvehicle = true;
     rig._angle = 2.0f;
-    rig.roty = 45.0f;
+    rig.roty = heading + 45.0f;
     seconds(0.5f);
     EXPECT_EQ(rig._angle, 2.0f);
-    EXPECT_NEAR(player().transform().eulerAngles().y, 0.0f, 0.05f);
+    EXPECT_NEAR(math::deltaAngle(player().transform().eulerAngles().y, heading), 0.0f, 0.05f);
     player().Isplayerinvehicle = false;
 }
 
 class CamfollowSceneTest : public testing::GameTest {};
 
-TEST_F(CamfollowSceneTest, TheTutorialStartsFacingMinusNinety) {
+TEST_F(CamfollowSceneTest, AboardThePlayerFacesTheWayTheTransportFlies) {
     struct Row {
         const char* saved;
-        float roty;
+        float heading;  // the tutorial's transport turns itself to -90; the battle's flies along -X
     };
-    const Row rows[] = {{"false", -90.0f}, {"true", 0.0f}};
+    const Row rows[] = {{"false", -90.0f}, {"true", -90.0f}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.saved);
         Prefs::setString(Upgradepage::Tutorialshown, row.saved);
         enter("Mainscene");
         ASSERT_NE(Camfollow::Obj, nullptr);
-        EXPECT_EQ(Camfollow::Obj->roty, row.roty);
+        ASSERT_NE(Trammovement::Obj, nullptr);
+        EXPECT_NEAR(math::deltaAngle(Trammovement::Obj->transform().eulerAngles().y, row.heading), 0.0f, 1e-3f);
+        EXPECT_NEAR(Camfollow::Obj->roty, row.heading, 1e-3f);
+        // Turned at once, not swinging round over the first frames.
+        EXPECT_NEAR(math::deltaAngle(Playercontrol::Obj->transform().eulerAngles().y, row.heading), 0.0f, 0.05f);
         seconds(1.0f);
-        EXPECT_NEAR(math::deltaAngle(Playercontrol::Obj->transform().eulerAngles().y, row.roty), 0.0f, 0.05f);
+        EXPECT_NEAR(math::deltaAngle(Playercontrol::Obj->transform().eulerAngles().y, row.heading), 0.0f, 0.05f);
     }
 }
 

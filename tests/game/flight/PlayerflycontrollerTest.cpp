@@ -1,5 +1,7 @@
 #include "game/flight/Playerflycontroller.h"
 
+#include "content/world/Island.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Layout.h"
@@ -221,6 +223,29 @@ TEST_F(LandingTest, WithNoInputTheCountdownDropsThePlayerWhoGlidesLandsAndStands
     EXPECT_TRUE(UIcontrol::Obj->Playercontroset->activeInHierarchy());
 }
 
+// Long enough to look around and steer for a spot, on lines across the transport's range.
+TEST_F(LandingTest, AGlideFromTheTransportWithNoInputLastsTwentyToFortySeconds) {
+    struct Row {
+        const char* line;
+        float z;
+    };
+    const Row rows[] = {{"southernmost", 100.0f}, {"middle", 500.0f}, {"northern", 900.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        start();
+        Transform& t = transport().transform();
+        t.setPosition(Vec3(t.position().x, t.position().y, row.z));
+        ASSERT_TRUE(within(transport().Autodivetimervalue + 1.0f, [&] { return player().IsStartintro; }));
+        const float jumped = Time::time();
+        ASSERT_TRUE(within(60.0f, [&] { return player().IsIntrofinished; }));
+        const float glide = Time::time() - jumped;
+        EXPECT_GE(glide, 20.0f);
+        EXPECT_LE(glide, 40.0f);
+        // Down on the island, not in the sea.
+        EXPECT_GT(body().position().y, content::island::kSeaLevel + 1.0f);
+    }
+}
+
 TEST_F(PlayerflycontrollerTest, TheReleasedBoardFliesOnAndCrashesWithThePoolEffect) {
     struct Row {
         const char* pool;
@@ -290,7 +315,8 @@ TEST_F(PlayerflycontrollerTest, LeftControlOrTheJumpOperationLeavesTheTransport)
         EXPECT_TRUE(player().IsStartintro);
         EXPECT_FALSE(flight().Playerrigidbody->isKinematic());
         EXPECT_TRUE(transport().Dontfollowplayernow);
-        seconds(1.0f);
+        // Gliding on along the transport's line, a little faster and dropping.
+        seconds(2.0f);
         EXPECT_GT(math::distance(body().position(), transport().Playerpos->transform().position()), 5.0f);
     }
 }

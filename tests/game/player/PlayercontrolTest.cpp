@@ -3,6 +3,8 @@
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/weapons/Grenade.h"
 #include "game/weapons/WeaponManger.h"
@@ -77,6 +79,46 @@ TEST_F(PlayercontrolTest, FireDrawsTheGunThenShootsWhileHeld) {
     frames(10);
     EXPECT_EQ(gun.FiredBullets, stopped);
     EXPECT_FALSE(p._Camfollowref->Cameranimator->getBool("IsFiring"));
+}
+
+// Holding fire shakes the view by no more than a couple of centimetres and narrows it only a
+// little; the aim never moves, and every shot lands on the point the crosshair showed.
+TEST_F(PlayercontrolTest, HoldingFireKeepsTheAimAndTheShotsLandUnderTheCrosshair) {
+    Playercontrol& p = player();
+    drawGun();
+    seconds(2.0f);
+    WeaponManger& gun = *WeaponManger::myScript;
+    Camera& camera = *p._Camfollowref->_cameraobj;
+    const Transform& view = camera.transform();
+    const Vec3 from = view.position(), aim = view.forward();
+    // Something to shoot at, 20 m along the aim.
+    GameObject* wall = GameObject::create("Testwall");
+    wall->transform().setPositionAndRotation(from + aim * 20.0f, math::lookRotation(aim));
+    wall->addComponent<BoxCollider>(Vec3(20.0f, 20.0f, 0.2f));
+    frames(1);
+    RaycastHit under;
+    ASSERT_TRUE(Physics::raycast(view.position(), view.forward(), under, 100.0f, int(gun.layerMask)));
+    const Vec3 crosshairPoint = under.point;
+
+    p.Firenow();
+    int shots = gun.FiredBullets;
+    float furthest = 0.0f, widest = 0.0f, narrowest = 180.0f;
+    for (int i = 0; i < 120; ++i) {
+        frames(1);
+        widest = std::max(widest, math::angle(view.forward(), aim));
+        furthest = std::max(furthest, math::distance(view.position(), from));
+        narrowest = std::min(narrowest, camera.fieldOfView);
+        if (gun.FiredBullets != shots) {
+            // A tenth of a bot's width, 20 m off: the shake's own few centimetres.
+            EXPECT_LT(math::distance(gun.hit.point, crosshairPoint), 0.1f) << "shot " << gun.FiredBullets;
+        }
+        shots = gun.FiredBullets;
+    }
+    p.Stopfire();
+    EXPECT_GT(shots, 10);
+    EXPECT_LT(widest, 0.2f) << "degrees the aim moved";
+    EXPECT_LT(furthest, 0.05f) << "metres the camera shook";
+    EXPECT_GT(narrowest, 50.0f) << "field of view while firing";
 }
 
 TEST_F(PlayercontrolTest, StanceMemoryReturnsToTheStanceLeft) {
