@@ -67,7 +67,7 @@ void BM_BotsFighting(benchmark::State& state) {
     std::sort(frameUs.begin(), frameUs.end());
     state.counters["median_us"] = frameUs.empty() ? 0.0 : frameUs[frameUs.size() / 2];
     state.counters["allocs_per_frame"] = frameUs.empty() ? 0.0 : double(allocs) / double(frameUs.size());
-    state.counters["eliminated"] = UIcontrol::Noofenemieskilled;
+    state.counters["eliminated"] = double(UIcontrol::Noofenemieskilled);
 }
 BENCHMARK(BM_BotsFighting)->Arg(25)->Arg(50)->Arg(100)->Iterations(600)->Unit(benchmark::kMicrosecond);
 

@@ -33,6 +33,9 @@
 #include "game/bots/CheckAIplayersnew.h"
 #include "game/bots/Ragdollbones.h"
 #include "game/flight/Trammovement.h"
+#include "game/bots/AIplayerhitbox.h"
+#include "game/bots/Coverspot.h"
+#include "game/bots/AIplayercollectscript.h"
 
 #include <string>
 

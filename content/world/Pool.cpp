@@ -10,6 +10,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Layers.h"
+#include "game/bots/AIplayerbulletscript.h"
 #include "game/bots/AIplayerfirescript.h"
 #include "game/weapons/Checkexplosion.h"
 #include "game/weapons/DestroyAfter.h"

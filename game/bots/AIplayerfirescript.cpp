@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/bots/AIplayerhealthscript.h"
+#include "game/bots/AIplayerhitbox.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/bots/AIplayertargetscript.h"
 #include "game/match/Hitindicator.h"
@@ -174,22 +175,6 @@ bool AIplayerfirescript::CheckAnyObjectsbetweentarget() {
     Transform* spawn = spawnPoint();
     if (!spawn || !Physics::raycast(spawn->position(), spawn->forward(), hit, kObstacleRange, layermaskval)) return false;
     return !hit.gameObject()->compareTag("HitBox");
-}
-
-void AIplayerbulletscript::LateUpdate() {
-    if (Time::deltaUs() <= 0) return;  // stopped time (the pause panel): no frame of flight
-    Transform& t = transform();
-    t.setPosition(t.position() + t.forward() * kStep);
-    if (!Physics::raycast(t.position(), t.forward(), hit, kProbe, Physics::kAllLayers)) return;
-    if (hit.gameObject()->compareTag("Untagged")) {
-        if (Poolmanager* pool = Poolmanager::Obj) {
-            if (GameObject* spark = pool->GetPoolobject(AIplayerfirescript::kSparkSlot)) {
-                hiteffect = spark;
-                spark->transform().setPositionAndRotation(hit.point, math::fromToRotation(math::kUp, hit.normal));
-            }
-        }
-    }
-    gameObject().setActive(false);
 }
 
 }  // namespace kestrel

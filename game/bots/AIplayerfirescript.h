@@ -1,7 +1,7 @@
 #pragma once
 // A ground bot's gun: a magazine of shots at up to ten a second while the brain asks for fire and
 // the line is clear, a muzzle flash for every shot and a real hit test for about one in seven.
-// Hits on the player also send a visible tracer.
+// Hits on the player also send a visible tracer (AIplayerbulletscript).
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
@@ -58,19 +58,6 @@ private:
     engine::Transform* spawnPoint() const;
     bool visible() const;
     void setAnimBool(const char* name, bool on);
-};
-
-/// A bot's tracer: flies 5 units a frame until its probe meets something, then goes back to the
-/// pool (with a spark on untagged surfaces). It does no damage.
-class AIplayerbulletscript : public engine::Component {
-public:
-    static constexpr float kStep = 5.0f;
-    static constexpr float kProbe = 2.0f;
-
-    engine::RaycastHit hit;
-    engine::Ref<engine::GameObject> hiteffect;
-
-    void LateUpdate() override;
 };
 
 }  // namespace kestrel

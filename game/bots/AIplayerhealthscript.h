@@ -1,5 +1,5 @@
 #pragma once
-// A ground bot's health (300) and its eleven hit boxes. Damage comes through the hit boxes and
+// A ground bot's health (300). Damage comes through its eleven hit boxes (AIplayerhitbox) and
 // makes the bot fight back; at 0 the bot dies: ragdoll, kill feed and counters, its victims are
 // released, every seventh elimination calls a new wave, the last one wins the match, and the
 // body goes back to the pool 10 seconds later.
@@ -44,17 +44,6 @@ public:
 private:
     void showShare();
     void setTriggers(bool on);
-};
-
-class AIplayerhitbox : public engine::Component {
-public:
-    engine::Ref<AIplayerhealthscript> _Healthscript;
-    int Healthmultiplier = 1;
-
-    /// One hit on this bone. True when it damaged the bot: a dead bot's ragdoll takes none.
-    bool Applydamage(int Damagevalue, bool Shotbyplayer, bool Damagebygrenade, AIplayertargetscript* Thisplayershotme);
-    /// The bot this bone belongs to, if any.
-    AIplayermovementcontroller* bot() const;
 };
 
 }  // namespace kestrel

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bots/AIplayerCoverscript.h"
+#include "game/bots/AIplayercollectscript.h"
 #include "game/bots/AIplayerfirescript.h"
 #include "game/bots/AIplayerhealthscript.h"
 #include "game/bots/AIplayertargetscript.h"

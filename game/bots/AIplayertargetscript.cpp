@@ -3,6 +3,7 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/Physics.h"
 #include "game/bots/AIplayerhealthscript.h"
+#include "game/bots/AIplayerhitbox.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/bots/Allitemscontainer.h"
 #include "game/match/UIcontrol.h"

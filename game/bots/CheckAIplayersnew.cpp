@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/bots/AIplayerfirescript.h"
 #include "game/bots/AIplayerhealthscript.h"
+#include "game/bots/AIplayerhitbox.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/bots/AIplayertargetscript.h"
 #include "game/bots/Ragdollbones.h"

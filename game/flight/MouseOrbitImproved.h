@@ -2,6 +2,7 @@
 // The menu scenes' orbit camera: reads look drags into its yaw `x` and pitch `y` once, when it
 // starts, and puts the look sensitivity back to the middle of the slider. It stays out of the
 // battle scene, where that reset would undo the player's setting each match.
+#include "game/ProcessState.h"
 #include "game/flight/Camfollow.h"
 
 #include <array>
@@ -11,7 +12,7 @@ namespace kestrel {
 class MouseOrbitImproved : public OneInstance<MouseOrbitImproved> {
 public:
     /// Whether the orbit camera is being turned; cleared whenever one starts.
-    static inline bool isRotatenow = false;
+    static inline ProcessValue<bool> isRotatenow{false};
 
     // ---- Scene references --------------------------------------------------------------------
     /// The orbited object: without one, drags are not read.

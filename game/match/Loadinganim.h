@@ -1,6 +1,7 @@
 #pragma once
 // The loading screen between the menu and the battle.
 #include "game/OneInstance.h"
+#include "game/ProcessState.h"
 
 #include <string>
 
@@ -9,7 +10,7 @@ namespace kestrel {
 class Loadinganim : public OneInstance<Loadinganim> {
 public:
     /// Scene the loading screen loads next; empty loads nothing.
-    static inline std::string Levelname;
+    static inline ProcessValue<std::string> Levelname;
 
     void Awake() override { publish(); }
 };

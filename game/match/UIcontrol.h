@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/OneInstance.h"
+#include "game/ProcessState.h"
 #include "game/player/Virtualjoystick.h"
 
 #include <cstdint>
@@ -31,17 +32,17 @@ public:
 
     // ---- Process-wide state (kept across scene loads) ------------------------------------------
     /// The mission being played, 1 to 3 (25, 50, 100 combatants).
-    static inline int Levelselected = 2;
+    static inline ProcessValue<int> Levelselected{2};
     /// The match is over or suspended: bots and the player's damage intake do nothing.
-    static inline bool IsgamePaused = false;
-    static inline int Noofenemieskilled = 0;            // bots eliminated this match by anybody
-    static inline int Noofheadshots = 0;                // the player's head shots this match
-    static inline int Nooftimesexistedinplayarea = 0;   // matches begun in this run; never reset
-    static inline bool Enableshoot = false;
-    static inline bool Enablezoom = false;
-    static inline bool CheckCrouch = false;
-    static inline bool CheckProne = false;
-    static inline bool CheckJump = false;
+    static inline ProcessValue<bool> IsgamePaused{false};
+    static inline ProcessValue<int> Noofenemieskilled{0};           // bots eliminated this match by anybody
+    static inline ProcessValue<int> Noofheadshots{0};               // the player's head shots this match
+    static inline ProcessValue<int> Nooftimesexistedinplayarea{0};  // matches begun in this run; never reset
+    static inline ProcessValue<bool> Enableshoot{false};
+    static inline ProcessValue<bool> Enablezoom{false};
+    static inline ProcessValue<bool> CheckCrouch{false};
+    static inline ProcessValue<bool> CheckProne{false};
+    static inline ProcessValue<bool> CheckJump{false};
 
     // ---- Scene references: panels and texts ----------------------------------------------------
     engine::Ref<engine::GameObject> Levelcompleteset, Allcontrols, Pauseset, Resumepageset, Loadingset;
@@ -166,7 +167,7 @@ public:
     /// Whole minutes and seconds of a time in seconds, as "{0:00}:{1:00}".
     static std::string Formattime(float seconds);
     /// Lets the left Control key win the match (developer shortcut; off for players).
-    static inline bool Devshortcuts = false;
+    static inline ProcessValue<bool> Devshortcuts{false};
 
 private:
     /// The auto-dive countdown aboard: stopped under the pause panel, whose title takes its place.

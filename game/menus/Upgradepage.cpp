@@ -18,8 +18,6 @@ const std::string Upgradepage::Tutorialshown = "TutorialshownKestrel";
 const std::string Upgradepage::Modeunlocked = "ModeunlockedKestrel";
 const std::string Upgradepage::Playername = "PlayernameKestrel";
 
-int Upgradepage::Gunindexvalue = 0;
-
 void Upgradepage::Initializedata() {
     auto initString = [](const std::string& key, std::string_view value) {
         if (!Prefs::hasKey(key)) Prefs::setString(key, value);

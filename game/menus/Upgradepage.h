@@ -2,6 +2,7 @@
 // The weapon shop page. Its static members also hold the game's saved-key table, the first-launch
 // initialisation and the cash operations, which every scene uses without a page instance.
 #include "game/OneInstance.h"
+#include "game/ProcessState.h"
 
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ public:
     static constexpr int kInitialSensitivity = 5;
 
     /// Index of the weapon on show, which is the one taken into battle.
-    static int Gunindexvalue;
+    static inline ProcessValue<int> Gunindexvalue{0};
 
     /// Writes each key's first-launch value when the key is absent; never overwrites.
     static void Initializedata();

@@ -1,13 +1,14 @@
 #pragma once
 // The vehicle shop page.
 #include "game/OneInstance.h"
+#include "game/ProcessState.h"
 
 namespace kestrel {
 
 class Vehicleupgradepage : public OneInstance<Vehicleupgradepage> {
 public:
     /// The vehicle on show, which is the one spawned in battle.
-    static inline int Vehicleindexindexvalue = 0;
+    static inline ProcessValue<int> Vehicleindexindexvalue{0};
 
     void Awake() override { publish(); }
 };

@@ -4,13 +4,14 @@
 #include "engine/ui/Slider.h"
 #include "engine/core/Component.h"
 #include "game/menus/Upgradepage.h"
+#include "game/ProcessState.h"
 
 namespace kestrel {
 
 class Checkslidervalue : public engine::Component {
 public:
     /// Look-sensitivity index in use (into the follow camera's table).
-    static inline int Sensitivityvalue = Upgradepage::kInitialSensitivity;
+    static inline ProcessValue<int> Sensitivityvalue{Upgradepage::kInitialSensitivity};
 
     engine::Ref<engine::Slider> Slidervalue;
 

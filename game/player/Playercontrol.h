@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "game/OneInstance.h"
+#include "game/ProcessState.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +28,7 @@ public:
     static constexpr float kGrenadeSpeed = 15.0f;      // launch speed, units per second
 
     /// Copy of Upgradepage::Gunindexvalue taken when the guns are set up in battle.
-    static inline int Weaponselectedbyuser = 0;
+    static inline ProcessValue<int> Weaponselectedbyuser{0};
 
     // ---- Scene references --------------------------------------------------------------------
     engine::Ref<engine::GameObject> Mainpalyerobj;

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/bots/AIplayerhealthscript.h"
+#include "game/bots/AIplayerhitbox.h"
 #include "game/player/Playercontrol.h"
 
 namespace kestrel {

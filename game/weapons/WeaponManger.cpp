@@ -16,6 +16,7 @@
 #include "game/world/PoolEntries.h"
 #include "game/world/Poolmanager.h"
 #include "game/world/Tutorialscript.h"
+#include "game/bots/AIplayerhitbox.h"
 
 #include <string>
 

@@ -6,13 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/OneInstance.h"
+#include "game/ProcessState.h"
 
 namespace kestrel {
 
 class Tutorialscript : public OneInstance<Tutorialscript> {
 public:
     /// Target boards knocked over in this tutorial.
-    static inline int Targetboardcount = 0;
+    static inline ProcessValue<int> Targetboardcount{0};
 
     /// The tutorial's step.
     int count = 0;

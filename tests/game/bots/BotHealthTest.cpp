@@ -1,6 +1,7 @@
 // Damage through hit boxes, death and its consequences: kill feed, waves, the timed win, release
 // of the bots the dead one was attacking, and reuse from the pool.
 #include "game/bots/AIplayerhealthscript.h"
+#include "game/bots/AIplayerhitbox.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/bots/AIplayertargetscript.h"
 #include "game/bots/Allitemscontainer.h"

@@ -4,6 +4,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bots/AIplayerbulletscript.h"
 #include "game/bots/AIplayercontroller.h"
 #include "game/bots/AIplayerfirescript.h"
 #include "game/flight/Trammovement.h"

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/bots/AIplayerhealthscript.h"
+#include "game/bots/AIplayerhitbox.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"

@@ -1,6 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bots/AIplayerhealthscript.h"
+#include "game/bots/AIplayerhitbox.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
 #include "game/weapons/WeaponManger.h"

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bots/AIplayerCoverscript.h"
+#include "game/bots/AIplayercollectscript.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/bots/Allitemscontainer.h"
 #include "game/match/UIcontrol.h"
