@@ -359,6 +359,55 @@ TEST_F(NavLinkTest, AutoTraverseCrossesWithoutHelp) {
     EXPECT_NEAR(a->transform().position().y, 3.0f, 0.2f);
 }
 
+// A route that starts right on a link's end still leads across it: the link is its first corner.
+TEST_F(NavLinkTest, ARouteFromRightOnALinksEndTakesTheLink) {
+    struct Case {
+        const char* what;
+        bool cameUp;  // carried up the link first; otherwise placed on its roof end
+        int walkFrames;  // frames walked on the roof before turning back
+    };
+    const Case cases[] = {
+        {"turns back where the link left it", true, 0},
+        {"turns back a frame later", true, 1},
+        {"placed on the link's end", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        link(true, false);
+        bake();
+        NavMeshAgent* a = agent(Vec3(-20.0f, 0.0f, 0.0f));
+        a->speed = 6.0f;
+        if (c.cameUp) {
+            ASSERT_TRUE(a->setDestination(Vec3(8.0f, 3.0f, 0.0f)));
+            for (int frame = 0; !a->isOnOffMeshLink() && frame < 60 * 20; ++frame) frames(1);
+            ASSERT_TRUE(a->isOnOffMeshLink());
+            a->transform().setPosition(a->currentOffMeshLinkData().endPos);
+            a->completeOffMeshLink();
+            frames(c.walkFrames);
+        } else {
+            NavMeshHit onRoof;
+            ASSERT_TRUE(NavMesh::samplePosition(roofEnd, onRoof, 1.0f));
+            ASSERT_TRUE(a->warp(onRoof.position));
+        }
+        ASSERT_GT(a->transform().position().y, 2.5f);
+        ASSERT_TRUE(a->setDestination(Vec3(-20.0f, 0.0f, 0.0f)));
+        bool down = false;
+        for (int frame = 0; frame < 60 * 10 && !down; ++frame) {
+            frames(1);
+            if (a->isOnOffMeshLink()) {
+                a->transform().setPosition(a->currentOffMeshLinkData().endPos);
+                a->completeOffMeshLink();
+                down = true;
+            }
+        }
+        EXPECT_TRUE(down) << "still on the roof at x " << a->transform().position().x;
+        EXPECT_TRUE(down && runUntilArrived({a}, 10.0f));
+        EXPECT_NEAR(a->transform().position().y, 0.0f, 0.2f);
+    }
+}
+
 TEST_F(NavLinkTest, OneWayLinksOnlyLeadOneWay) {
     struct Case {
         const char* what;
