@@ -205,7 +205,14 @@ void NavigationSystem::Impl::forget(AgentSlot& s) {
     s.pending = false;
     s.replan = false;
     s.arrived = false;
+    s.heldOff = false;
+    restartProgress(s);
     ++s.serial;  // queued requests of this slot are void
+}
+
+void NavigationSystem::Impl::restartProgress(AgentSlot& s) {
+    s.closest = kInfinity;
+    s.stalledFor = 0.0f;
 }
 
 void NavigationSystem::Impl::pushParams(AgentSlot& s, bool force) {
@@ -252,6 +259,8 @@ void NavigationSystem::Impl::planQueued() {
             continue;
         }
         s->arrived = false;
+        s->heldOff = false;
+        restartProgress(*s);
         if (s->mode == AgentMode::OnLink) {
             s->resumeAt = 0;
             s->resumeNext = 1;
@@ -356,6 +365,27 @@ bool NavigationSystem::Impl::syncProgress(AgentSlot& s) {
     return true;
 }
 
+bool NavigationSystem::Impl::heldOff(AgentSlot& s, float dt) {
+    // Agents sent to one point push each other apart there (separation reaches a few metres, and
+    // avoidance will not walk into one that stands), so some of them can never get within the
+    // arrival distance that game code waits for; nor can one whose destination another agent
+    // stands on. Each of them stands still, a little way off, with another agent nearer the point.
+    if (s.remaining < s.closest - kProgress) {
+        s.closest = s.remaining;
+        s.stalledFor = 0.0f;
+        return false;
+    }
+    s.stalledFor += dt;
+    if (s.stalledFor < kHeldOffSeconds || s.remaining > s.params.collisionQueryRange) return false;
+    const dtCrowdAgent* ag = crowd->getAgent(s.crowd);
+    const Vec3& end = s.route.endOnSurface;
+    const float own = flatDistance(fromDt(ag->npos), end);
+    for (int i = 0; i < ag->nneis; ++i) {
+        if (flatDistance(fromDt(crowd->getAgent(ag->neis[i].idx)->npos), end) < own) return true;
+    }
+    return false;
+}
+
 float NavigationSystem::Impl::remaining(const AgentSlot& s) const {
     if (s.pending) return kInfinity;
     return s.remainingValid ? s.remaining : measureRemaining(s);
@@ -367,7 +397,7 @@ float NavigationSystem::Impl::measureRemaining(const AgentSlot& s) const {
     // height, is measured where it lies on the surface. A length through the air would keep an
     // agent standing on its destination metres "away" from it.
     const NavRoute& r = s.route;
-    if (r.empty()) return 0.0f;
+    if (r.empty() || s.heldOff) return 0.0f;
     const int lastCorner = int(r.corners.size()) - 1;
     auto corner = [&](int j) -> const Vec3& {
         return j == lastCorner ? r.endOnSurface : r.corners[std::size_t(j)];
@@ -442,6 +472,7 @@ void NavigationSystem::Impl::finishLink(AgentSlot& s) {
         return;
     }
     NavRoute& r = s.route;
+    restartProgress(s);
     if (!r.empty()) {
         r.at = std::min(s.resumeAt, int(r.polys.size()) - 1);
         r.next = s.resumeNext;
@@ -529,6 +560,12 @@ void NavigationSystem::Impl::afterStep(AgentSlot& s, float dt) {
         } else if (s.agent->stoppingDistance > 0.0f && s.remaining <= s.agent->stoppingDistance) {
             crowd->resetMoveTarget(s.crowd);
             s.arrived = true;
+        } else if (heldOff(s, dt)) {
+            // The crowd there keeps it where it is: that is as far as it goes.
+            crowd->resetMoveTarget(s.crowd);
+            s.arrived = true;
+            s.heldOff = true;
+            s.remaining = 0.0f;
         }
     }
     placeTransform(s, pos);
@@ -563,6 +600,7 @@ bool NavigationSystem::setDestination(int slot, const Vec3& target) {
     s->destination = p;
     s->destinationRef = ref;
     s->arrived = false;
+    s->heldOff = false;
     if (!s->pending && !s->replan) m.queue.push_back({slot, s->serial});
     s->pending = true;
     return true;
@@ -610,6 +648,7 @@ void NavigationSystem::setStopped(int slot, bool stopped) {
         const float zero[3] = {0, 0, 0};
         m.crowd->requestMoveVelocity(s->crowd, zero);  // slows down at its own acceleration
     } else if (!s->route.empty() && !s->arrived) {
+        m.restartProgress(*s);
         m.syncProgress(*s);
         m.chooseGoal(*s);
         m.steer(*s);

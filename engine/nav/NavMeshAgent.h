@@ -14,6 +14,11 @@
 // object's transform is set to the crowd position plus up * baseOffset, unless updatePosition is
 // false. Rotation is left to game code (velocity() gives the heading).
 //
+// Crowds: agents sent to one point push each other apart there, so not all of them can reach it.
+// An agent on the last stretch of its route that comes no closer for a second, within the crowd's
+// reach of its destination (12 radii) and with another agent nearer the destination, has gone as
+// far as it can: it stands where it is, and remainingDistance() is 0 from then on.
+//
 // Links: when the route reaches an OffMeshLink the agent leaves the crowd and isOnOffMeshLink()
 // turns true. With autoTraverseOffMeshLink false it stays there (nothing moves it) until game code
 // has carried the object across and calls completeOffMeshLink(); with it true the agent crosses
@@ -64,7 +69,8 @@ class NavMeshAgent final : public Component {
     bool hasPath() const;
     /// The route reaches only the point nearest the destination that can be reached.
     bool isPathPartial() const;
-    /// Metres left along the route: +infinity while a route is pending, 0 with no route.
+    /// Metres left along the route: +infinity while a route is pending, 0 with no route or once
+    /// the crowd at the destination holds the agent off.
     float remainingDistance() const;
     /// A stopped agent slows down and stands, keeping its route; setStopped(false) resumes it.
     bool isStopped() const;

@@ -518,6 +518,31 @@ bool NavigationSystem::Impl::plan(dtPolyRef startRef, const Vec3& start, dtPolyR
         corners == 0) {
         return false;
     }
+    // Detour skips the first portal when the start lies on it: from right on a link's start (where
+    // a link from the other way leaves an agent) the route would lose the link's corner, or fold
+    // it into the start, and the agent would be sent walking to the far end instead of jumping.
+    // The link's corner goes back in, at the start.
+    const dtMeshTile* linkTile = nullptr;
+    const dtPoly* linkPoly = nullptr;
+    if (count > 1 && dtStatusSucceed(mesh->getTileAndPolyByRef(polyScratch[1], &linkTile, &linkPoly)) &&
+        linkPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+        const bool merged = (flagScratch[0] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
+        const bool missing = corners < 2 || !(flagScratch[1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION);
+        if ((merged || missing) && corners < kMaxCorners) {
+            const std::size_t n = std::size_t(corners);
+            std::copy_backward(cornerScratch.begin(), cornerScratch.begin() + std::ptrdiff_t(n * 3),
+                               cornerScratch.begin() + std::ptrdiff_t(n * 3 + 3));
+            std::copy_backward(flagScratch.begin(), flagScratch.begin() + std::ptrdiff_t(n),
+                               flagScratch.begin() + std::ptrdiff_t(n + 1));
+            std::copy_backward(refScratch.begin(), refScratch.begin() + std::ptrdiff_t(n),
+                               refScratch.begin() + std::ptrdiff_t(n + 1));
+            flagScratch[0] = DT_STRAIGHTPATH_START;
+            refScratch[0] = polyScratch[0];
+            flagScratch[1] = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+            refScratch[1] = polyScratch[1];
+            ++corners;
+        }
+    }
     route.polys.assign(polyScratch.begin(), polyScratch.begin() + count);
     route.corners.resize(std::size_t(corners));
     route.flags.assign(flagScratch.begin(), flagScratch.begin() + corners);

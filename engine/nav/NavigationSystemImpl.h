@@ -72,7 +72,10 @@ struct AgentSlot {
 
     NavRoute route;
     bool stopped = false;
-    bool arrived = false;         // within stopping distance: the crowd's target is dropped
+    bool arrived = false;         // within stopping distance, or held off: the crowd's target is dropped
+    bool heldOff = false;         // arrived where other agents kept it: no distance left
+    float closest = std::numeric_limits<float>::infinity();  // least distance left on the final stretch
+    float stalledFor = 0.0f;      // seconds since it last came kProgress closer
     float remaining = 0.0f;       // route length left, as measured after the last crowd step
     bool remainingValid = false;  // false: measure again when asked
 
@@ -103,6 +106,10 @@ struct NavigationSystem::Impl {
     /// search walks the corridor every frame, so short stretches keep the step cheap.
     static constexpr int kCorridorBudget = 48;
     static constexpr std::size_t kRoutePolysReserved = 1024, kRouteCornersReserved = 256;
+    /// An agent on its final stretch that comes no closer than this (m) in kHeldOffSeconds, with
+    /// another agent nearer its destination, is held off by the crowd there and arrives.
+    static constexpr float kProgress = 0.1f;
+    static constexpr float kHeldOffSeconds = 1.0f;
 
     std::filesystem::path cacheDir;
     bool cacheWarned = false;
@@ -155,6 +162,10 @@ struct NavigationSystem::Impl {
     void chooseGoal(detail::AgentSlot& s);
     void steer(detail::AgentSlot& s);
     bool syncProgress(detail::AgentSlot& s);
+    /// On the final stretch: whether other agents gathered at the destination keep the agent from
+    /// getting closer (no kProgress for kHeldOffSeconds, within the crowd's reach of the end).
+    bool heldOff(detail::AgentSlot& s, float dt);
+    static void restartProgress(detail::AgentSlot& s);
     void enterLink(detail::AgentSlot& s);
     void finishLink(detail::AgentSlot& s);
     void placeTransform(detail::AgentSlot& s, const Vec3& meshPos);

@@ -103,7 +103,13 @@ void AIplayerhealthscript::AIplayerisdead() {
             anim->transform().setParent(&bot->transform(), true);
             anim->transform().setPosition(bot->transform().position());
         }
-        if (NavMeshAgent* agent = bot->_Agent.get()) agent->stop();
+        // The body falls as a ragdoll; the agent that stood for it leaves the crowd as well, so
+        // that for the ten seconds before the body goes, live bots neither walk round it nor are
+        // kept by it off the spot it died on (often the cover point they are all heading for).
+        if (NavMeshAgent* agent = bot->_Agent.get()) {
+            agent->stop();
+            agent->setEnabled(false);
+        }
         if (AIplayertargetscript* own = bot->_AIplayertargetscript.get()) own->_Alloccupiedplayers.clear();
     }
     Ref<GameObject> root(&gameObject());

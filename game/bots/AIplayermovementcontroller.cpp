@@ -340,8 +340,11 @@ void AIplayermovementcontroller::Resetplayernow() {
         if (_AIplayeranim) _AIplayeranim->setEnabled(true);
         lastPos = body->transform().position();
     }
-    // Death stopped the agent; a bot back from the pool walks again.
-    if (NavMeshAgent* agent = _Agent.get()) agent->setStopped(false);
+    // Death stopped the agent and took it out of the crowd; a bot back from the pool walks again.
+    if (NavMeshAgent* agent = _Agent.get()) {
+        agent->setEnabled(true);
+        agent->setStopped(false);
+    }
     OnLink = false;
     if (health) {
         health->IsDead = false;

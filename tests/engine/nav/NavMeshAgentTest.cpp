@@ -267,6 +267,71 @@ TEST_F(NavMeshAgentTest, WalksAlongATileSeamFromRightOnIt) {
     }
 }
 
+// Agents sent to one point push each other apart there, so that not all of them can stand on
+// it; each one still arrives, once the others keep it from getting closer, near the point.
+TEST_F(NavMeshAgentTest, AgentsSentToOnePointAllArrive) {
+    struct Case {
+        const char* what;
+        int walkers;      // sent from a ring 12 m out
+        int standing;     // already there, arrived, before the walkers set off
+        bool stopped;     // those standing are stopped agents rather than arrived ones
+        bool besideWall;  // the point lies 0.8 m in front of a wall, as cover points do
+    };
+    const Case cases[] = {
+        {"two from opposite sides", 2, 0, false, false},
+        {"four round", 4, 0, false, false},
+        {"eight round", 8, 0, false, false},
+        {"five at a wall", 5, 0, false, true},
+        {"one to where three stand", 1, 3, false, false},
+        {"three to where one stopped agent stands", 3, 1, true, false},
+        {"two to a wall where a stopped agent stands", 2, 1, true, true},
+    };
+    constexpr float kBound = 8.0f;  // s; the walk itself takes under 3
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ground(60.0f);
+        if (c.besideWall) box("Wall", Vec3(0.0f, 1.0f, -1.3f), Vec3(6.0f, 2.0f, 1.0f));
+        bake();
+        const Vec3 point(0.0f, 0.0f, 0.0f);
+        auto botAgent = [&](const Vec3& at) {
+            NavMeshAgent* a = agent(at);
+            a->speed = 5.0f;
+            a->acceleration = 12.0f;
+            a->radius = 0.45f;
+            a->height = 1.8f;
+            return a;
+        };
+        std::vector<NavMeshAgent*> standing;
+        for (int i = 0; i < c.standing; ++i) {
+            NavMeshAgent* a = botAgent(point + Vec3(0.3f * float(i), 0.0f, 0.2f * float(i)));
+            ASSERT_TRUE(a->setDestination(point));
+            standing.push_back(a);
+        }
+        runUntilArrived(standing, 3.0f);
+        for (NavMeshAgent* a : standing) a->setStopped(c.stopped);
+        std::vector<NavMeshAgent*> walkers;
+        for (int i = 0; i < c.walkers; ++i) {
+            // Round the front half of the ring when a wall stands behind the point.
+            const float span = c.besideWall ? 180.0f : 360.0f;
+            const float a = math::kDeg2Rad * (span * (float(i) + 0.5f) / float(c.walkers) + (c.besideWall ? 0.0f : 10.0f));
+            walkers.push_back(botAgent(point + Vec3(12.0f * std::cos(a), 0.0f, 12.0f * std::sin(a))));
+            ASSERT_TRUE(walkers.back()->setDestination(point));
+        }
+        std::vector<bool> done(walkers.size(), false);
+        for (int frame = 0; frame < int(kBound * 60.0f); ++frame) {
+            frames(1);
+            for (std::size_t i = 0; i < walkers.size(); ++i) done[i] = done[i] || arrived(*walkers[i]);
+        }
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            EXPECT_TRUE(done[i]) << "walker " << i << " at "
+                                 << math::horizontalDistance(walkers[i]->transform().position(), point)
+                                 << " m, " << walkers[i]->remainingDistance() << " m left";
+        }
+    }
+}
+
 TEST_F(NavMeshAgentTest, TimeScaleZeroHoldsTheCrowd) {
     ground(60.0f);
     bake();
@@ -357,6 +422,55 @@ TEST_F(NavLinkTest, AutoTraverseCrossesWithoutHelp) {
     EXPECT_TRUE(sawLink);
     ASSERT_TRUE(arrivedInTime);
     EXPECT_NEAR(a->transform().position().y, 3.0f, 0.2f);
+}
+
+// A route that starts right on a link's end still leads across it: the link is its first corner.
+TEST_F(NavLinkTest, ARouteFromRightOnALinksEndTakesTheLink) {
+    struct Case {
+        const char* what;
+        bool cameUp;  // carried up the link first; otherwise placed on its roof end
+        int walkFrames;  // frames walked on the roof before turning back
+    };
+    const Case cases[] = {
+        {"turns back where the link left it", true, 0},
+        {"turns back a frame later", true, 1},
+        {"placed on the link's end", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        link(true, false);
+        bake();
+        NavMeshAgent* a = agent(Vec3(-20.0f, 0.0f, 0.0f));
+        a->speed = 6.0f;
+        if (c.cameUp) {
+            ASSERT_TRUE(a->setDestination(Vec3(8.0f, 3.0f, 0.0f)));
+            for (int frame = 0; !a->isOnOffMeshLink() && frame < 60 * 20; ++frame) frames(1);
+            ASSERT_TRUE(a->isOnOffMeshLink());
+            a->transform().setPosition(a->currentOffMeshLinkData().endPos);
+            a->completeOffMeshLink();
+            frames(c.walkFrames);
+        } else {
+            NavMeshHit onRoof;
+            ASSERT_TRUE(NavMesh::samplePosition(roofEnd, onRoof, 1.0f));
+            ASSERT_TRUE(a->warp(onRoof.position));
+        }
+        ASSERT_GT(a->transform().position().y, 2.5f);
+        ASSERT_TRUE(a->setDestination(Vec3(-20.0f, 0.0f, 0.0f)));
+        bool down = false;
+        for (int frame = 0; frame < 60 * 10 && !down; ++frame) {
+            frames(1);
+            if (a->isOnOffMeshLink()) {
+                a->transform().setPosition(a->currentOffMeshLinkData().endPos);
+                a->completeOffMeshLink();
+                down = true;
+            }
+        }
+        EXPECT_TRUE(down) << "still on the roof at x " << a->transform().position().x;
+        EXPECT_TRUE(down && runUntilArrived({a}, 10.0f));
+        EXPECT_NEAR(a->transform().position().y, 0.0f, 0.2f);
+    }
 }
 
 TEST_F(NavLinkTest, OneWayLinksOnlyLeadOneWay) {

@@ -1,5 +1,6 @@
 // Damage through hit boxes, death and its consequences: kill feed, waves, the timed win, release
 // of the bots the dead one was attacking, and reuse from the pool.
+#include "engine/nav/NavMeshAgent.h"
 #include "game/bots/AIplayerhealthscript.h"
 #include "game/bots/AIplayerhitbox.h"
 #include "game/bots/AIplayermovementcontroller.h"
@@ -118,6 +119,23 @@ TEST_F(BotHealthTest, ADeadBotCollapsesInOnePieceOnTheGround) {
     for (const Ref<Rigidbody>& r : bones) EXPECT_LT(math::distance(r->transform().position(), pelvis), 1.3f);
 }
 
+// The body lies where the bot fell; nothing of it keeps the living off that spot.
+TEST_F(BotHealthTest, ABotWalksOntoTheSpotWhereAnotherDied) {
+    AIplayermovementcontroller& dead = spawnBot(awayFromPlayer(300.0f));
+    dead._AIplayerIdlestate = AIplayerIdlestate::Idle;
+    frames(30);
+    const Vec3 spot = dead._Agent->transform().position() - Vec3(0.0f, dead._Agent->baseOffset, 0.0f);
+    hips(dead).Applydamage(300, false, false, nullptr);
+    frames(1);
+    AIplayermovementcontroller& walker = spawnBot(spot + Vec3(8.0f, 0.0f, 0.0f));
+    walker._AIplayerIdlestate = AIplayerIdlestate::Idle;
+    ASSERT_TRUE(walker._Agent->setDestination(spot));
+    seconds(4.0f);  // well within the ten seconds the body stays
+    const Vec3 feet = walker._Agent->transform().position();
+    EXPECT_LT(math::horizontalDistance(feet, spot), 0.5f);
+    EXPECT_TRUE(dead.gameObject().activeSelf());
+}
+
 TEST_F(BotHealthTest, ADeadBotGoesToThePoolAndComesBackFresh) {
     AIplayermovementcontroller& bot = spawnBot(awayFromPlayer(300.0f), 3);
     bot._AIplayerattacktarget = AIPlayerAttackTarget::StareFire;
@@ -141,6 +159,8 @@ TEST_F(BotHealthTest, ADeadBotGoesToThePoolAndComesBackFresh) {
     EXPECT_EQ(bot._AIplayerattacktarget, AIPlayerAttackTarget::StareFire);  // kept from before
     EXPECT_EQ(registered(bot), 1);
     for (const Ref<Rigidbody>& r : health(bot).Allrigidbodies) EXPECT_TRUE(r->isKinematic());
+    EXPECT_TRUE(bot._Agent->isOnNavMesh());  // walks again
+    EXPECT_FALSE(bot._Agent->isStopped());
     // A second bot of the same template while this one lives is a new object.
     transport().CreateAIplayernow("AIplayer/Character3", ground(awayFromPlayer(250.0f)) + Vec3(0, 0.9f, 0),
                                   math::kIdentity);
