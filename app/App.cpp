@@ -1,39 +1,34 @@
 #include "app/App.h"
 
+#include "app/FrameDriver.h"
+#include "app/Presenter.h"
 #include "content/Content.h"
-#include "content/bots/BotPrefabs.h"
-#include "game/bots/AIplayermovementcontroller.h"
-#include "game/flight/Trammovement.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Camera.h"
-#include "engine/core/Time.h"
-#include "app/Presenter.h"
+#include "engine/runtime/Engine.h"
+#include "game/bots/AIplayermovementcontroller.h"
+#include "game/flight/Trammovement.h"
+#include "game/match/UIcontrol.h"
+#include "game/menus/Upgradepage.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
+#include <ostream>
 #include <random>
 #include <vector>
-
-#include <iostream>
-#include "game/match/Loadinganim.h"
-#include "game/match/UIcontrol.h"
-#include "game/menus/Upgradepage.h"
-
-#include <fmt/format.h>
-
-#include <cstdlib>
-#include <ostream>
 
 namespace kestrel::app {
 
@@ -104,21 +99,6 @@ void boot(Engine& engine, const Options& options) {
     engine.loadSceneNow(content::kServicesSceneIndex);
 }
 
-// The menu's pages lead to the battle through the loading screen; until they exist, go straight there.
-void leaveMenuForBattle(bool& entered) {
-    if (entered || SceneManager::activeScene().name() != content::kMenuScene) return;
-    entered = true;
-    Loadinganim::Levelname = content::kMainScene;
-    SceneManager::loadSceneAsync(Loadinganim::Levelname);
-}
-
-// Bots placed straight onto the island once the battle has started (the frame after the scene
-// arrives, when the transport's start-up has set its counters).
-void placeBots(const Options& options, int& battleFrames) {
-    if (battleFrames > 1 || options.bots < 0 || !Trammovement::Obj || !UIcontrol::Obj) return;
-    if (++battleFrames == 2) content::placeGroundBots(options.bots);
-}
-
 }  // namespace
 
 namespace {
@@ -175,19 +155,15 @@ MatchSummary playHeadlessMatch(const Options& options, std::ostream& out) {
     const auto wallStart = std::chrono::steady_clock::now();
     Engine engine(engineConfig(options));
     boot(engine, options);
-    bool enteredBattle = false;
-    int battleFrames = 0;
-    std::int64_t battleStartUs = -1;
+    FrameDriver driver(engine, options, false);
     const std::int64_t capUs = std::int64_t(options.maxSeconds) * 1000000;
     for (int i = 0; !options.framesGiven || i < options.frames; ++i) {
-        engine.frame();
-        leaveMenuForBattle(enteredBattle);
-        placeBots(options, battleFrames);
-        if (battleStartUs < 0 && UIcontrol::Obj) battleStartUs = engine.unscaledTimeUs();
+        driver.step();
         if (resultShown()) break;
         // The match's own clock may stop (pause, revive offer); the cap counts simulated frames.
-        if (battleStartUs >= 0 && engine.unscaledTimeUs() - battleStartUs >= capUs) break;
+        if (driver.battleStartUs() >= 0 && engine.unscaledTimeUs() - driver.battleStartUs() >= capUs) break;
     }
+    const std::int64_t battleStartUs = driver.battleStartUs();
     const double simulated = battleStartUs < 0 ? 0.0 : double(engine.unscaledTimeUs() - battleStartUs) * 1e-6;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const MatchSummary summary = summarise(options, simulated, wall);
@@ -256,8 +232,7 @@ int runWindowed(const Options& options, std::ostream& out) {
     }
     presenter.setInstancing(options.instancing);
     boot(engine, options);
-    bool enteredBattle = false;
-    int battleFrames = 0;
+    FrameDriver driver(engine, options, true);
     int frames = 0;
     const int screenshotFrame = options.framesGiven ? options.frames : 120;
     std::uint64_t last = SDL_GetPerformanceCounter();
@@ -272,11 +247,7 @@ int runWindowed(const Options& options, std::ostream& out) {
         last = now;
         if (wasFocused && !window->focused()) windowFocusLost();
         wasFocused = window->focused();
-        engine.frame(dtUs);
-        // The listener sits on the main camera: positional sounds fade with their distance from it.
-        if (const engine::Camera* ear = engine::Camera::main()) engine.audio().update(ear->transform().position());
-        leaveMenuForBattle(enteredBattle);
-        placeBots(options, battleFrames);
+        driver.step(dtUs);
         presenter.draw(window->width(), window->height());
         ++frames;
         if (!options.screenshot.empty() && frames >= screenshotFrame) {
