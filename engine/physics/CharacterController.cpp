@@ -188,6 +188,28 @@ class Mover {
         return true;
     }
 
+    /// One step of a slide: what it met, the direction it went and the part of the motion left.
+    struct Step {
+        SweepHit hit;
+        Vec3 dir{0.0f};
+        Vec3 rest{0.0f};
+    };
+
+    /// Moves pos along motion until a skin short of what it meets. False when it meets nothing
+    /// (the whole motion is taken); otherwise `step` says what stopped it.
+    bool advance(Vec3& pos, const Vec3& motion, Step& step) const {
+        const float len = math::length(motion);
+        step.dir = motion / len;
+        if (!sweep(pos, step.dir, len + skin_, step.hit)) {
+            pos += motion;
+            return false;
+        }
+        const float travel = std::clamp(step.hit.distance - skin_, 0.0f, len);
+        pos += step.dir * travel;
+        step.rest = step.dir * (len - travel);
+        return true;
+    }
+
     /// The normal of the face a short ray from `from` to `to` meets on the object hit; the sweep's
     /// normal when it meets nothing. The sweep's normal at an edge is the rounded capsule's, which
     /// says nothing about whether the face under it is a floor or a wall.
@@ -207,16 +229,11 @@ class Mover {
         const Vec3 wanted = motion;
         Vec3 lastNormal(0.0f);
         for (int i = 0; i < kMaxSlides && math::length(motion) > kMinMove; ++i) {
-            float len = math::length(motion);
-            Vec3 dir = motion / len;
-            SweepHit h;
-            if (!sweep(pos, dir, len + skin_, h)) {
-                pos += motion;
-                break;
-            }
-            float travel = std::clamp(h.distance - skin_, 0.0f, len);
-            pos += dir * travel;
-            Vec3 rest = dir * (len - travel);
+            Step step;
+            if (!advance(pos, motion, step)) break;
+            const SweepHit& h = step.hit;
+            const Vec3& dir = step.dir;
+            const Vec3& rest = step.rest;
             Vec3 n = h.normal;
             bool wall = n.y < cosLimit_;
             Vec3 across = math::normalized(Vec3(dir.x, 0.0f, dir.z));
@@ -251,16 +268,10 @@ class Mover {
         Vec3 motion(0.0f, -fall, 0.0f);
         const Vec3 wanted = motion;
         for (int i = 0; i < kMaxSlides && math::length(motion) > kMinMove; ++i) {
-            float len = math::length(motion);
-            Vec3 dir = motion / len;
-            SweepHit h;
-            if (!sweep(pos, dir, len + skin_, h)) {
-                pos += motion;
-                break;
-            }
-            float travel = std::clamp(h.distance - skin_, 0.0f, len);
-            pos += dir * travel;
-            Vec3 rest = dir * (len - travel);
+            Step step;
+            if (!advance(pos, motion, step)) break;
+            const SweepHit& h = step.hit;
+            const Vec3& rest = step.rest;
             // Read the face under the contact a little outwards from the capsule's axis, so that
             // the rounded bottom resting on a step's edge finds the step's top.
             Vec3 outwards(h.point.x - pos.x, 0.0f, h.point.z - pos.z);

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -36,7 +37,18 @@ std::pair<std::string, std::string> play(int mission, int seed, const std::files
     return {line, report};
 }
 
-void playsToTheEndTheSameWayTwice(int mission, int seed) {
+struct Match {
+    int mission;
+    int seed;
+};
+
+void PrintTo(const Match& m, std::ostream* out) { *out << "mission " << m.mission << ", seed " << m.seed; }
+
+// A parameterised table, so that the matches run side by side.
+class HeadlessMatch : public ::testing::TestWithParam<Match> {};
+
+TEST_P(HeadlessMatch, PlaysToTheEndTheSameWayTwice) {
+    const auto [mission, seed] = GetParam();
     const auto dir = std::filesystem::temp_directory_path() /
                      ("kestrel-match-" + std::to_string(mission) + "-" + std::to_string(seed) + "-" +
                       std::to_string(::getpid()));
@@ -51,13 +63,13 @@ void playsToTheEndTheSameWayTwice(int mission, int seed) {
     std::filesystem::remove_all(dir);
 }
 
-// One test per match, so that they run side by side.
-TEST(HeadlessMatch, Mission1Seed1) { playsToTheEndTheSameWayTwice(1, 1); }
-TEST(HeadlessMatch, Mission1Seed2) { playsToTheEndTheSameWayTwice(1, 2); }
-TEST(HeadlessMatch, Mission2Seed1) { playsToTheEndTheSameWayTwice(2, 1); }
-TEST(HeadlessMatch, Mission2Seed2) { playsToTheEndTheSameWayTwice(2, 2); }
-TEST(HeadlessMatch, Mission3Seed1) { playsToTheEndTheSameWayTwice(3, 1); }
-TEST(HeadlessMatch, Mission3Seed2) { playsToTheEndTheSameWayTwice(3, 2); }
+INSTANTIATE_TEST_SUITE_P(EveryMission, HeadlessMatch,
+                         ::testing::Values(Match{1, 1}, Match{1, 2}, Match{2, 1}, Match{2, 2}, Match{3, 1},
+                                           Match{3, 2}),
+                         [](const ::testing::TestParamInfo<Match>& info) {
+                             return "Mission" + std::to_string(info.param.mission) + "Seed" +
+                                    std::to_string(info.param.seed);
+                         });
 
 // Bots put on the island with --bots: the HUD's alive count is the number really standing there.
 std::filesystem::path scratchDir(const char* name) {

@@ -1,10 +1,9 @@
-// Falling bodies that land and turn into ground bots, and a crowd of bots fighting on the island.
-#include "content/bots/BotPrefabs.h"
+// Falling bodies that land and turn into ground bots (the crowd of bots fighting on the island is
+// BotRoster_slow.cpp).
 #include "engine/core/Resources.h"
 #include "game/bots/AIplayercontroller.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/flight/Trammovement.h"
-#include "game/match/UIcontrol.h"
 #include "tests/support/BotFixture.h"
 
 namespace kestrel::testing {
@@ -40,21 +39,6 @@ TEST_F(BotRosterTest, WithoutATransportABodyKeepsFalling) {
     seconds(5.0f);
     EXPECT_TRUE(body->activeSelf());
     Trammovement::Obj = saved;
-}
-
-TEST_F(BotRosterTest, AHundredBotsFightOnTheIslandForAMinute) {
-    UIcontrol::Levelselected = 3;
-    content::placeGroundBots(100);
-    EXPECT_EQ(transport().Totalplayersalive, 100);
-    seconds(60.0f);
-    int engaged = 0, dead = 0;
-    for (const Ref<GameObject>& g : transport().Allcreateplayes) {
-        auto* brain = g->getComponent<AIplayermovementcontroller>();
-        engaged += brain->IsEngaged ? 1 : 0;
-        dead += brain->IsDead ? 1 : 0;
-    }
-    EXPECT_GT(engaged + dead, 0) << "nobody fought";
-    EXPECT_EQ(transport().Totalplayersalive, 100 - UIcontrol::Noofenemieskilled);
 }
 
 }  // namespace
