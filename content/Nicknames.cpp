@@ -9,6 +9,8 @@ namespace {
 
 // Two entries deliberately keep an edge space ("Arrow9 " and "Kite77 "), as
 // hand-typed handles often do; anything that trims names must cope with them.
+// Six to a row, in columns.
+// clang-format off
 constexpr const char* kNames[] = {
     "Arrow9 ",      "Fate",          "Shadow9",       "Lance",         "IronHowl",      "Nova_7",
     "Ember",        "GhostPine",     "RedFalcon",     "Tundra42",      "Sparrow",       "NightOwl88",
@@ -75,6 +77,7 @@ constexpr const char* kNames[] = {
     "GoldRush",     "IronClad",      "SteelToe",      "SteelTrap",     "StoneWall",     "StoneAge",
     "RockSlide",
 };
+// clang-format on
 
 static_assert(std::size(kNames) == 379, "the bot roster expects exactly 379 names");
 

@@ -58,6 +58,7 @@ SpritePtr scope(int index) {
 const std::vector<SpritePtr>& sniperScopes() {
     static const std::vector<SpritePtr> all = [] {
         std::vector<SpritePtr> v;
+        v.reserve(20);
         for (int i = 0; i < 20; ++i) v.push_back(scope(i));
         return v;
     }();

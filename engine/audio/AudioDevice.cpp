@@ -37,9 +37,10 @@ class HeldStandardError {
 public:
     HeldStandardError() {
         std::fflush(stderr);
-        held_ = std::tmpfile();  // a file, not a pipe: nothing the libraries write can block them
+        // A file, not a pipe: nothing the libraries write can block them.
+        held_.reset(std::tmpfile());  // NOLINT(cppcoreguidelines-owning-memory): held_ owns it
         saved_ = held_ ? ::dup(STDERR_FILENO) : -1;
-        if (saved_ >= 0 && ::dup2(::fileno(held_), STDERR_FILENO) < 0) putBack();
+        if (saved_ >= 0 && ::dup2(::fileno(held_.get()), STDERR_FILENO) < 0) putBack();
     }
     ~HeldStandardError() { release(); }
     HeldStandardError(const HeldStandardError&) = delete;
@@ -50,12 +51,11 @@ public:
         std::string text;
         if (saved_ >= 0) {
             putBack();
-            std::rewind(held_);
+            std::rewind(held_.get());
             char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, held_)) > 0;) text.append(buffer, n);
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, held_.get())) > 0;) text.append(buffer, n);
         }
-        if (held_) std::fclose(held_);
-        held_ = nullptr;
+        held_.reset();
         return text;
     }
 
@@ -67,7 +67,10 @@ private:
         saved_ = -1;
     }
 
-    std::FILE* held_ = nullptr;
+    struct Close {
+        void operator()(std::FILE* f) const { std::fclose(f); }  // NOLINT(cppcoreguidelines-owning-memory)
+    };
+    std::unique_ptr<std::FILE, Close> held_;
     int saved_ = -1;
 };
 

@@ -16,6 +16,8 @@
 
 namespace kestrel::engine {
 
+// The keys by kind, a row each.
+// clang-format off
 enum class KeyCode : std::uint16_t {
     None = 0,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -27,6 +29,7 @@ enum class KeyCode : std::uint16_t {
     Delete, Home, End,
     Count
 };
+// clang-format on
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 

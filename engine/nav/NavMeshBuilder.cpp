@@ -203,7 +203,7 @@ void prepare(const NavGeometry& g, const NavMeshBuildSettings& s, Plan& p) {
                 if (!tileRange(lo.z, hi.z, p.min.z, p.tileWorld, p.border, p.tilesY, y0, y1)) continue;
                 for (int ty = y0; ty <= y1; ++ty) {
                     for (int tx = x0; tx <= x1; ++tx) {
-                        const std::size_t tile = std::size_t(ty * p.tilesX + tx);
+                        const std::size_t tile = std::size_t(ty) * std::size_t(p.tilesX) + std::size_t(tx);
                         if (pass == 0) {
                             ++start[tile + 1];
                         } else {
@@ -294,7 +294,7 @@ void closeSeams(unsigned char* data, int meshVerts, const float seamX[2], const 
 
 void buildTile(BuildContext& ctx, const Plan& p, int tx, int ty, TileResult& out) {
     const NavGeometry& g = *p.geometry;
-    const std::size_t tile = std::size_t(ty * p.tilesX + tx);
+    const std::size_t tile = std::size_t(ty) * std::size_t(p.tilesX) + std::size_t(tx);
     if (p.triStart[tile] == p.triStart[tile + 1]) return;  // nothing here
 
     rcConfig cfg = p.base;

@@ -23,7 +23,7 @@ void AdManager::RunActions(PageType CurrentPage, int /*LvlNo*/, int /*score*/) {
     engine::Log::warning("----- RunActions pageType={}", pageTypeName(CurrentPage));
 }
 
-void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
+void AdManager::ShowRewardVideoWithCallback(const RewardVideoCallback& SuccessCallback) {
     // No ad network is wired in yet: the video cannot be shown, so nothing is rewarded.
     if (SuccessCallback) SuccessCallback(false);
 }

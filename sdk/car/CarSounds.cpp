@@ -60,7 +60,7 @@ AudioClipPtr engineLoop() {
                 beat[std::size_t(n % kFiring)] * (1.0f - u) + beat[std::size_t((n + 1) % kFiring)] * u;
             float v = 0.0f;
             for (int h = 1; h <= 8; ++h) v += std::sin(kTwoPi * float(kFiring * h) * t) / float(h);
-            v += 0.5f * std::sin(kTwoPi * float(kFiring / 2) * t);  // the lope of uneven firing
+            v += 0.5f * std::sin(kTwoPi * (float(kFiring) * 0.5f) * t);  // the lope of uneven firing
             // A sharp pulse at each firing over the hum.
             float pulse = std::exp(-u * 9.0f);
             s[i] = strength * (0.6f * v + 0.9f * pulse - 0.1f);
