@@ -2,6 +2,7 @@
 
 #include "content/Scenes.h"
 #include "content/bots/BotPrefabs.h"
+#include "content/player/CarPrefabs.h"
 #include "content/player/PlayerPrefab.h"
 #include "content/world/Pool.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@ void registerContent(engine::Engine& engine) {
     registerPoolPrefabs();
     registerPlayerPrefabs();
     registerBotPrefabs();
+    registerCarPrefabs();
 }
 
 }  // namespace kestrel::content
