@@ -88,7 +88,7 @@ void buildPlayerCarPrefab(GameObject& root, int index) {
     // the player's gun stops at the body): quiet triggers, which never pair with the ground.
     GameObject* shell = child(root, "Hitshell", Vec3(0.0f), kDefaultLayer);
     shell->setTag("Player");
-    const Vec3 inset(0.3f);
+    const Vec3 inset(0.3f, 0.1f, 0.3f);
     for (const BoxCollider* part : {parts.body, parts.cabin}) {
         auto* box = shell->addComponent<BoxCollider>(part->size() - inset);
         box->setCenter(part->center());
@@ -97,17 +97,20 @@ void buildPlayerCarPrefab(GameObject& root, int index) {
     }
 
     // What bots aim at while the player drives: the middle of the shell.
-    GameObject* target = child(root, "Cartarget", Vec3(0.0f, 0.95f, -0.1f), kDefaultLayer);
+    GameObject* target = child(root, "Cartarget", Vec3(0.0f, 0.7f, -0.1f), kDefaultLayer);
     auto* tracker = target->addComponent<AIplayertargetscript>();
     tracker->IsVehicle = true;
     tracker->eyeTransform = &target->transform();
     tracker->Targetobj = &target->transform();
 
-    // The boarding trigger: its origin the driver's seat, its box round the whole car 1.6 m
-    // out and down below the wheels, so it meets the player walking up and the water the car
-    // drives into. A body of its own, so its touches are not the car's (bots beside it are not
-    // run over), on the car's layer, which bots' sight and shots pass.
-    GameObject* trigger = child(root, "Vehicletrigger", parts.seat->transform().localPosition(), kVehicleLayer);
+    // The boarding trigger: its box round the whole car 1.6 m out and down below the wheels, so
+    // it meets the player walking up and the water the car drives into. A body of its own, so its
+    // touches are not the car's (bots beside it are not run over), on the car's layer, which
+    // bots' sight and shots pass. Its origin is where the driver sits, placed low enough that the
+    // player's own tracker and aim point (0.9 and about 1.25 over the feet) lie in the shell: bots
+    // that pick the player over the car shoot the car.
+    const Vec3 seat = parts.seat->transform().localPosition();
+    GameObject* trigger = child(root, "Vehicletrigger", Vec3(seat.x, -0.35f, seat.z), kVehicleLayer);
     auto* holder = trigger->addComponent<Rigidbody>();
     holder->setKinematic(true);
     holder->setUseGravity(false);
