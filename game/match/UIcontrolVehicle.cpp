@@ -100,6 +100,7 @@ void UIcontrol::Getvechiclenow() {
     const GameObject* station = nearestStation();
     const Vec3 at = GetNearestvehicleposition();
     if (!station) Log::debug("Call the car: no station; it goes where it was called to last");
+    if (Rigidbody* body = car->rigidbody()) body->setKinematic(false);  // to settle where it comes
     car->placeUpright(at, station ? yawOf(station->transform()) : yawOf(car->transform()));
     car->gameObject().setActive(true);
     show(Getvehiclebutton, false);
@@ -150,6 +151,7 @@ void UIcontrol::Getinvehicle() {
     // The boarding trigger stays: while the player drives it only listens for water.
 
     car->setEnabled(true);
+    if (Rigidbody* body = car->rigidbody()) body->setKinematic(false);  // parked, it was held still
     car->StartEngine();
     car->canControl = true;
     Transform& seat = health && health->Triggerobj ? health->Triggerobj->transform() : car->transform();

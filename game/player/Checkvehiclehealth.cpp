@@ -41,9 +41,11 @@ void Checkvehiclehealth::Awake() {
 }
 
 void Checkvehiclehealth::OnEnable() {
-    // Shown somewhere new: where it stands now is the place to come back to.
+    // Shown somewhere new: where it stands now is the place to come back to, and it settles there.
     haveGood_ = false;
     overturned_ = 0.0f;
+    resting_ = 0.0f;
+    if (Rigidbody* body = _Vehiclebody.get()) body->setKinematic(false);
 }
 
 void Checkvehiclehealth::CheckPlayervehiclehealth(int damage) {
@@ -89,6 +91,15 @@ void Checkvehiclehealth::FixedUpdate() {
         lastGoodYaw_ = yawOf(t);
         haveGood_ = true;
     }
+    // Parked and settled: held still, solid to the player on foot.
+    Rigidbody* body = _Vehiclebody.get();
+    if (!body || body->isKinematic() || driving()) {
+        resting_ = 0.0f;
+        return;
+    }
+    const bool still = math::length(body->velocity()) < kRestSpeed && math::length(body->angularVelocity()) < kRestSpeed;
+    resting_ = still && onWheels ? resting_ + Time::deltaTime() : 0.0f;
+    if (resting_ >= kRestSeconds) body->setKinematic(true);
 }
 
 void Checkvehiclehealth::Recovervehicle() {

@@ -27,6 +27,11 @@ public:
     static constexpr float kFallenBelow = 25.0f;
     /// A good place to put the car back: this near upright (degrees), on (nearly) all its wheels.
     static constexpr float kUprightAngle = 30.0f;
+    /// A car nobody drives that has stood still (below kRestSpeed, units per second) this long
+    /// (seconds) is held there as a kinematic body: the player on foot, whose capsule passes
+    /// moving bodies, walks up against it instead of into it. The driver's door lets it go.
+    static constexpr float kRestSpeed = 0.05f;
+    static constexpr float kRestSeconds = 0.5f;
 
     // ---- Scene references --------------------------------------------------------------------
     /// The car's boarding trigger; its position is the driver's seat.
@@ -66,6 +71,7 @@ private:
     float lastGoodYaw_ = 0.0f;
     bool haveGood_ = false;
     float overturned_ = 0.0f;  // seconds it has lain on its side or roof
+    float resting_ = 0.0f;     // seconds it has stood still with nobody at the wheel
 };
 
 }  // namespace kestrel

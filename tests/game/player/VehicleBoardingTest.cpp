@@ -224,7 +224,7 @@ TEST_F(VehicleTest, WalkingUpShowsGetInAndWalkingOffHidesIt) {
         {"short of the car", KeyCode::W, 0.3f, false},
         {"up to its boot", KeyCode::W, 0.6f, true},
         {"back off", KeyCode::S, 1.5f, false},
-        {"up again", KeyCode::W, 1.5f, true},
+        {"up again, and on into it", KeyCode::W, 3.0f, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -232,6 +232,9 @@ TEST_F(VehicleTest, WalkingUpShowsGetInAndWalkingOffHidesIt) {
         frames(2);
         EXPECT_EQ(shown(hud().Getinbutton), row.getIn);
     }
+    // Parked, the car is solid: the player stands at its boot, not inside it.
+    EXPECT_TRUE(car().rigidbody()->isKinematic());
+    EXPECT_LT(position().z, car().transform().position().z - 2.1f - 0.3f);
     // A drive is no walk up: the button waits for the player on foot.
     getIn();
     EXPECT_FALSE(shown(hud().Getinbutton));
@@ -481,6 +484,7 @@ TEST_F(VehicleTest, RunningABotOverHurtsItByTheSpeedRoundedUpAsThePlayersHit) {
         {"a dead bot: nothing", 12.3f, 0, 0, true},
     };
     callCar();
+    getIn();  // driven: a parked car is held still
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const int killsBefore = hud().Totalenemieskilledbyplayecount;
