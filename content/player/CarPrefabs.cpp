@@ -141,7 +141,8 @@ bool suitable(const Vec3& p) {
     }
     for (const auto* list : {&island::buildings(), &island::props()}) {
         for (const island::Box& b : *list) {
-            if (math::horizontalDistance(b.centre, p) < 0.5f * std::max(b.size.x, b.size.z) + 7.0f) return false;
+            if (math::horizontalDistance(b.centre, p) < 0.5f * std::max(b.size.x, b.size.z) + 7.0f)
+                return false;
         }
     }
     return true;
@@ -182,7 +183,8 @@ void buildStations() {
         GameObject* s = GameObject::create("Vehiclestation" + std::to_string(++n), &stations->transform());
         // Facing across the island's middle, so the car sets off inland.
         const Vec3 in = middle - p;
-        const float yaw = std::abs(in.x) + std::abs(in.z) > 1.0f ? std::atan2(in.x, in.z) * math::kRad2Deg : 0.0f;
+        const float yaw =
+            std::abs(in.x) + std::abs(in.z) > 1.0f ? std::atan2(in.x, in.z) * math::kRad2Deg : 0.0f;
         s->transform().setPositionAndRotation(p, math::euler(0.0f, yaw, 0.0f));
         s->addComponent<Vehiclepositionatstation>();
     }

@@ -79,7 +79,8 @@ GameObject* UIcontrol::nearestStation() const {
 }
 
 Vec3 UIcontrol::GetNearestvehicleposition() {
-    if (const GameObject* station = nearestStation()) NearestVehiclestationposition = station->transform().position();
+    if (const GameObject* station = nearestStation())
+        NearestVehiclestationposition = station->transform().position();
     return NearestVehiclestationposition;
 }
 
@@ -159,7 +160,8 @@ void UIcontrol::Getinvehicle() {
     root.transform().setPosition(seat.position());
     root.transform().setLocalRotation(math::kIdentity);
     showPlayerBody(*player, false);
-    if (Navigatetowardsplayervehicle* guide = Navigatetowardsplayervehicle::Obj) guide->gameObject().setActive(false);
+    if (Navigatetowardsplayervehicle* guide = Navigatetowardsplayervehicle::Obj)
+        guide->gameObject().setActive(false);
     if (Tutorialscript* tutorial = tutorialAt(13)) {
         tutorial->count = 14;
         tutorial->Showvehiclecontrolhelp();
@@ -205,8 +207,9 @@ void UIcontrol::Getoutofvehicle() {
         const Rigidbody* own = car->rigidbody();
         const Vec3 from = c.position() + c.up() * kExitProbeHeight;
         auto blocked = [&](const Vec3& direction) {
-            for (const RaycastHit& h : Physics::raycastAll(from, direction, kExitProbeLength, Physics::kDefaultRaycastLayers,
-                                                            QueryTriggerInteraction::Ignore)) {
+            for (const RaycastHit& h :
+                 Physics::raycastAll(from, direction, kExitProbeLength, Physics::kDefaultRaycastLayers,
+                                     QueryTriggerInteraction::Ignore)) {
                 if (own && h.rigidbody == own) continue;
                 hit = h;
                 return true;

@@ -97,7 +97,8 @@ void Checkvehiclehealth::FixedUpdate() {
         resting_ = 0.0f;
         return;
     }
-    const bool still = math::length(body->velocity()) < kRestSpeed && math::length(body->angularVelocity()) < kRestSpeed;
+    const bool still =
+        math::length(body->velocity()) < kRestSpeed && math::length(body->angularVelocity()) < kRestSpeed;
     resting_ = still && onWheels ? resting_ + Time::deltaTime() : 0.0f;
     if (resting_ >= kRestSeconds) body->setKinematic(true);
 }
@@ -127,7 +128,8 @@ void Checkvehiclehealth::Recovervehicle() {
         }
     }
     if (!nearest) {
-        Log::debug("Car '{}' is off its wheels and there is no station to put it back at", gameObject().name());
+        Log::debug("Car '{}' is off its wheels and there is no station to put it back at",
+                   gameObject().name());
         return;
     }
     Log::debug("Car '{}' put back on its wheels at the nearest station", gameObject().name());

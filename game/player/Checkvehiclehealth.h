@@ -61,8 +61,8 @@ public:
     // ---- Operations --------------------------------------------------------------------------
     /// A hit on the car. Ignored once it is destroyed.
     void CheckPlayervehiclehealth(int damage);
-    /// Puts the car back on its wheels where it last stood well (or, never having stood well, at
-    /// the nearest station). Called by the car's own watch; public for the HUD's use.
+    /// Puts the car back on its wheels, at rest, where it last stood on them (or, never having
+    /// stood on them since it was shown, at the nearest station). The watch in FixedUpdate calls it.
     void Recovervehicle();
 
 private:

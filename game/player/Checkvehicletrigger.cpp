@@ -38,6 +38,8 @@ void Checkvehicletrigger::OnTriggerExit(Collider& other) {
     if (other.gameObject().layer() == kPlayerLayer) showGetin(false);
 }
 
-void Checkvehicletrigger::OnDisable() { showGetin(false); }
+void Checkvehicletrigger::OnDisable() {
+    showGetin(false);
+}
 
 }  // namespace kestrel

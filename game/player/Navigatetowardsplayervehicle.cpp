@@ -22,12 +22,14 @@ void Navigatetowardsplayervehicle::Awake() {
 void Navigatetowardsplayervehicle::OnEnable() {
     if (!Mainplayerobj) {
         if (Playercontrol* player = Playercontrol::Obj) {
-            Mainplayerobj = player->Mainpalyerobj ? player->Mainpalyerobj : Ref<GameObject>(&player->gameObject());
+            Mainplayerobj =
+                player->Mainpalyerobj ? player->Mainpalyerobj : Ref<GameObject>(&player->gameObject());
             Playercontrolref = player;
         }
     }
     if (!Playervehicleobj) {
-        if (sdk::car::CarController* car = sdk::car::CarController::Obj) Playervehicleobj = &car->gameObject();
+        if (sdk::car::CarController* car = sdk::car::CarController::Obj)
+            Playervehicleobj = &car->gameObject();
     }
     if (NavMeshAgent* walker = Thisagent.get()) walker->setEnabled(false);
     if (GameObject* player = Mainplayerobj.get()) transform().setPosition(player->transform().position());
@@ -54,7 +56,8 @@ void Navigatetowardsplayervehicle::setpositionnow() {
         Log::debug("Vehicle guide: no way over the navigation mesh to the car");
     }
     if (player) dist = math::distance(player->transform().position(), car->transform().position());
-    if (TrailRenderer* trail = Thistrail.get(); trail && trail->material) trail->material->textureScale = Vec2(dist, 1.0f);
+    if (TrailRenderer* trail = Thistrail.get(); trail && trail->material)
+        trail->material->textureScale = Vec2(dist, 1.0f);
 }
 
 void Navigatetowardsplayervehicle::LateUpdate() {
