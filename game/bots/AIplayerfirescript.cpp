@@ -9,6 +9,7 @@
 #include "game/bots/AIplayertargetscript.h"
 #include "game/match/Hitindicator.h"
 #include "game/match/UIcontrol.h"
+#include "game/player/Checkvehiclehealth.h"
 #include "game/player/Playercontrol.h"
 #include "game/world/Poolmanager.h"
 
@@ -140,7 +141,9 @@ void AIplayerfirescript::Shootbulletsnow() {
         if (met.layer() == kPlayerLayer && !inVehicle) {
             if (player) player->Checkhealth(Applydamagetoplayer);
         } else if (met.layer() == kVehicleLayer && inVehicle) {
-            // The car takes 5 x the player damage once cars can be driven; the impact shows now.
+            if (Checkvehiclehealth* car = Checkvehiclehealth::Obj) {
+                car->CheckPlayervehiclehealth(kVehicleDamageFactor * Applydamagetoplayer);
+            }
             if (GameObject* effect = fromPool(kSparkSlot)) {
                 hiteffect = effect;
                 effect->transform().setPosition(hit.point);

@@ -22,7 +22,10 @@ public:
     static constexpr int kTracerSlot = 5;
     static constexpr int kGrenadeSlot = 18;
     static constexpr int kPlayerLayer = 8;
-    static constexpr int kVehicleLayer = 0;  // the car's body as bots' shots meet it
+    // The car as bots' shots meet it: not its body, on layer 10, which their mask passes, but the
+    // hit shell inside it, tagged "Player" on layer 0.
+    static constexpr int kVehicleLayer = 0;
+    static constexpr int kVehicleDamageFactor = 5;  // the car takes this many times the player's damage
 
     engine::Ref<AIplayermovementcontroller> _AIplayermovemnetcontrolref;
     engine::Ref<engine::GameObject> Muzzleflareobj;
