@@ -213,6 +213,11 @@ TEST_F(VehicleTest, CallsThatCannotBeMetChangeNothingAndSayWhy) {
 // In and out
 
 TEST_F(VehicleTest, WalkingUpShowsGetInAndWalkingOffHidesIt) {
+    // The player lands facing the way the transport flew: turned to +z first, towards the car.
+    ASSERT_NE(Camfollow::Obj, nullptr);
+    Camfollow::Obj->roty = 0.0f;
+    seconds(0.5f);
+    ASSERT_NEAR(math::deltaAngle(root().transform().eulerAngles().y, 0.0f), 0.0f, 0.5f);
     callCar();  // 8 ahead; the player faces it
     struct Row {
         const char* what;
