@@ -2,6 +2,7 @@
 
 #include "content/Scenes.h"
 #include "content/bots/BotPrefabs.h"
+#include "content/player/CarPrefabs.h"
 #include "content/player/PlayerPrefab.h"
 #include "content/world/Pickups.h"
 #include "content/world/Pool.h"
@@ -17,6 +18,7 @@ void registerContent(engine::Engine& engine) {
     registerPlayerPrefabs();
     registerBotPrefabs();
     pickups::registerPickupPrefabs();
+    registerCarPrefabs();
 }
 
 }  // namespace kestrel::content

@@ -5,6 +5,7 @@
 #include "content/Ui.h"
 #include "content/bots/BotPrefabs.h"
 #include "content/characters/BotPose.h"
+#include "content/player/CarPrefabs.h"
 #include "content/player/PlayerPrefab.h"
 #include "content/world/Island.h"
 #include "content/world/Pickups.h"
@@ -32,6 +33,7 @@
 #include "game/player/Checkslidervalue.h"
 #include "game/player/Virtualjoystick.h"
 #include "game/world/Disableit.h"
+#include "sdk/car/CarControlPanel.h"
 
 #include <cmath>
 
@@ -352,12 +354,27 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     GameObject* swim = ui::group(all, "Playerswimcontrolset");
     c.Playerswimcontrolset = swim;
     swim->setActive(false);
+    // Driving: the bar reads the car's health (the match controller moves it here), and the car
+    // package's own pedals and steering.
     GameObject* vehicle = ui::group(all, "Playervehiclecontrolset");
     c.Playervehiclecontrolset = vehicle;
-    c.Rccsetup = ui::group(all, "Rccsetup");
-    Button* getIn = ui::button(all, "Getinbutton", "GET IN", ui::kRight, {160, 80}, {-120, 120}, {});
-    Button* getOut = ui::button(all, "Getoutbutton", "GET OUT", ui::kRight, {160, 80}, {-120, 120}, {});
-    Button* callCar = ui::roundButton(all, "Getvehiclebutton", "CAR", ui::kTopLeft, 80, {90, -145}, {});
+    Text* carHealth = ui::text(vehicle, "Vehiclehealthlabel", "CAR", ui::kTopLeft, {80, 26}, {342, -80}, 20, kAccent);
+    carHealth->alignment = Text::Align::Right;
+    GameObject* rcc = ui::group(all, "Rccsetup");
+    c.Rccsetup = rcc;
+    sdk::car::buildControlPanel(*rcc);
+    auto hud = [](void (UIcontrol::*operation)()) {
+        return [operation] {
+            if (UIcontrol* controller = UIcontrol::Obj) (controller->*operation)();
+        };
+    };
+    Button* getIn = ui::button(all, "Getinbutton", "GET IN", ui::kRight, {160, 80}, {-120, 120},
+                               hud(&UIcontrol::Getinvehicle));
+    Button* getOut = ui::button(all, "Getoutbutton", "GET OUT", ui::kRight, {160, 80}, {-120, 120},
+                                hud(&UIcontrol::Getoutofvehicle));
+    // On foot only: the car comes to where the player walks.
+    Button* callCar = ui::roundButton(c.Playercontroset.get(), "Getvehiclebutton", "CAR", ui::kTopLeft, 80, {90, -145},
+                                      hud(&UIcontrol::Getvechiclenow));
     // Only one of getting in and out shows at a time, so they share their keys.
     shortcut(getIn, {KeyCode::E}, {GamepadButton::DPadUp});
     shortcut(getOut, {KeyCode::E}, {GamepadButton::DPadUp});
@@ -562,6 +579,8 @@ void buildMainScene(Scene& /*scene*/) {
     GameObject* spawner = GameObject::create("Playerspawner");
     spawner->transform().setPosition(dropPoint);
     spawner->addComponent<Createplayernow>()->Currneobjecttype = Objecttype::Player;
+    // The chosen car, parked out of sight until the player calls it to a station.
+    buildPlayerCar();
 }
 
 }  // namespace kestrel::content

@@ -55,6 +55,33 @@ SpritePtr scope(int index) {
 
 }  // namespace
 
+const SpritePtr& trailArrow() {
+    static const SpritePtr arrow = [] {
+        constexpr int kSize = 64;
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = "Trailarrow";
+        sprite->width = kSize;
+        sprite->height = kSize;
+        sprite->rgba.resize(std::size_t(kSize) * kSize * 4);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                // u along the way on, v across it, both 0..1 at pixel centres.
+                const float u = (float(x) + 0.5f) / kSize, v = (float(y) + 0.5f) / kSize;
+                const float across = std::fabs(2.0f * v - 1.0f);
+                // A ">" stroke: its tip ahead in the middle, its arms trailing to the edges.
+                const float tip = 0.75f - 0.45f * across;
+                const float stroke = std::fabs(u - tip);
+                const bool chevron = stroke < 0.11f && across < 0.8f;
+                std::uint8_t* p = &sprite->rgba[(std::size_t(y) * kSize + std::size_t(x)) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = std::uint8_t(chevron ? 255 : 80);
+            }
+        }
+        return SpritePtr(sprite);
+    }();
+    return arrow;
+}
+
 const std::vector<SpritePtr>& sniperScopes() {
     static const std::vector<SpritePtr> all = [] {
         std::vector<SpritePtr> v;

@@ -10,4 +10,8 @@ namespace kestrel::content::pictures {
 /// cross hairs and range marks that differ by weapon.
 const std::vector<engine::SpritePtr>& sniperScopes();
 
+/// One tile of the way to the car on the ground: a white chevron pointing along +x (the way on)
+/// over a faint strip, to be repeated along the trail.
+const engine::SpritePtr& trailArrow();
+
 }  // namespace kestrel::content::pictures

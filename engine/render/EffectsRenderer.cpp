@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PictureTextures.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TrailRenderer.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kestrel::engine {
 
@@ -23,16 +25,23 @@ constexpr const char* kVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec2 vCorner;
 out vec4 vColor;
 out float vDepth;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 void main() {
     vec4 v = uView * vec4(aPosition, 1.0);
     vDepth = v.z;
     vCorner = aCorner;
     vColor = aColor;
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
     gl_Position = uProjection * v;
 }
 )";
@@ -44,6 +53,10 @@ constexpr const char* kFragmentSource = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
 in float vDepth;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFogOn;
@@ -52,6 +65,9 @@ out vec4 fragColor;
 void main() {
     float soft = clamp(1.0 - dot(vCorner, vCorner), 0.0, 1.0);
     vec4 c = vec4(vColor.rgb, vColor.a * soft);
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
     if (c.a <= 0.003) discard;
     if (uFogOn > 0.5) {
         float f = clamp((vDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
@@ -79,6 +95,17 @@ void put(float* dst, const Vec4& v) {
     dst[3] = v.w;
 }
 
+// Both variants share the vertex layout; the plain one leaves the picture coordinates alone.
+constexpr const char* kVersion = "#version 330 core\n";
+constexpr const char* kTexturedHeader = "#version 330 core\n#define TEXTURED\n";
+
+std::string withHeader(const char* header, const char* source) {
+    // The sources start with their own #version line; the header replaces it.
+    std::string body(source);
+    body.erase(0, body.find('\n') + 1);
+    return header + body;
+}
+
 }  // namespace
 
 EffectsRenderer::EffectsRenderer() = default;
@@ -91,13 +118,18 @@ EffectsRenderer::~EffectsRenderer() {
         glDeleteBuffers(1, &ibo_);
     }
     shader_.reset();
+    textured_.reset();
 }
 
 bool EffectsRenderer::init(std::string& error) {
     if (ready_) return true;
     shader_ = std::make_unique<Shader>();
-    if (!shader_->build(kVertexSource, kFragmentSource, error)) {
+    textured_ = std::make_unique<Shader>();
+    if (!shader_->build(withHeader(kVersion, kVertexSource), withHeader(kVersion, kFragmentSource), error) ||
+        !textured_->build(withHeader(kTexturedHeader, kVertexSource), withHeader(kTexturedHeader, kFragmentSource),
+                          error)) {
         shader_.reset();
+        textured_.reset();
         return false;
     }
     context_ = gl::currentContext();
@@ -114,6 +146,8 @@ bool EffectsRenderer::init(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, corner)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
     ready_ = true;
     return true;
@@ -140,18 +174,23 @@ void EffectsRenderer::ensureIndices(std::size_t quads) {
 }
 
 void EffectsRenderer::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& ca,
-                           const Vec4& cb, const Vec4& cc, const Vec4& cd, bool ribbon) {
+                           const Vec4& cb, const Vec4& cc, const Vec4& cd, bool ribbon, float u0, float u1,
+                           float v1) {
     // Corners a, b, c, d go round the quad; a ribbon's run along it, so only the width is soft.
+    // A ribbon's a and b sit at u0 (its older end), c and d at u1; a and d along v 0, b and c at v1.
     static constexpr float kSpot[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     static constexpr float kStrip[4][2] = {{0, -1}, {0, 1}, {0, 1}, {0, -1}};
     const Vec3* p[4] = {&a, &b, &c, &d};
     const Vec4* col[4] = {&ca, &cb, &cc, &cd};
+    const float us[4] = {u0, u0, u1, u1}, vs[4] = {0.0f, v1, v1, 0.0f};
     for (int k = 0; k < 4; ++k) {
         Vertex& v = vertices_.emplace_back();
         put(v.position, *p[k]);
         v.corner[0] = ribbon ? kStrip[k][0] : kSpot[k][0];
         v.corner[1] = ribbon ? kStrip[k][1] : kSpot[k][1];
         put(v.color, *col[k]);
+        v.uv[0] = us[k];
+        v.uv[1] = vs[k];
     }
 }
 
@@ -208,22 +247,29 @@ void EffectsRenderer::addParticles(const ParticleSystem& system, const Mat4& vie
 
 void EffectsRenderer::addTrail(const TrailRenderer& trail, const Mat4& view, const Vec3& eye, bool orthographic) {
     ribbon_.clear();
-    for (const TrailRenderer::Point& p : trail.points()) ribbon_.push_back({p.position, trail.ageOf(p), Vec3(0.0f)});
+    for (const TrailRenderer::Point& p : trail.points()) {
+        ribbon_.push_back({p.position, trail.ageOf(p), Vec3(0.0f), 0.0f});
+    }
     if (trail.emitting && trail.gameObject().activeInHierarchy()) {
         const Vec3 head = trail.transform().position();
-        if (ribbon_.empty() || glm::distance(ribbon_.back().position, head) > 1e-4f) ribbon_.push_back({head, 0.0f, Vec3(0.0f)});
+        if (ribbon_.empty() || glm::distance(ribbon_.back().position, head) > 1e-4f) {
+            ribbon_.push_back({head, 0.0f, Vec3(0.0f), 0.0f});
+        }
     }
     if (ribbon_.size() < 2) return;
+    const bool flat = trail.alignment == TrailAlignment::Flat;
     const Vec3 ahead = glm::normalize(Vec3(view[0][2], view[1][2], view[2][2]));
-    Vec3 lastSide = glm::normalize(Vec3(view[0][1], view[1][1], view[2][1]));
+    Vec3 lastSide = flat ? math::kRight : glm::normalize(Vec3(view[0][1], view[1][1], view[2][1]));
     const std::size_t n = ribbon_.size();
     Vec3 lo = ribbon_.front().position, hi = lo;
     for (std::size_t i = 0; i < n; ++i) {
         RibbonPoint& r = ribbon_[i];
         lo = glm::min(lo, r.position);
         hi = glm::max(hi, r.position);
+        if (i > 0) r.along = ribbon_[i - 1].along + glm::distance(ribbon_[i - 1].position, r.position);
         const Vec3 tangent = ribbon_[std::min(i + 1, n - 1)].position - ribbon_[i > 0 ? i - 1 : 0].position;
-        const Vec3 facing = orthographic ? ahead : r.position - eye;
+        // Lying flat, the ribbon faces up; otherwise it turns to the eye.
+        const Vec3 facing = flat ? math::kUp : (orthographic ? ahead : r.position - eye);
         Vec3 side = glm::cross(tangent, facing);
         const float len = glm::length(side);
         // Seen end on, the last good direction stands in.
@@ -231,12 +277,20 @@ void EffectsRenderer::addTrail(const TrailRenderer& trail, const Mat4& view, con
         lastSide = side;
         r.side = side * (0.5f * std::max(0.0f, trail.widthAt(r.age)));
     }
-    Batch batch{viewDepth(view, (lo + hi) * 0.5f), std::uint32_t(vertices_.size()), 0, trail.blend};
+    // The picture stretches once over the ribbon's length (u 0 at its oldest point, 1 at the
+    // object), times the texture scale.
+    const Material* look = trail.material.get();
+    const unsigned texture = look && look->texture && pictures_ ? pictures_->textureFor(look->texture) : 0;
+    const Vec2 scale = look ? look->textureScale : Vec2(1.0f);
+    const float length = ribbon_.back().along;
+    const float uPerUnit = length > 1e-6f ? scale.x / length : 0.0f;
+    Batch batch{viewDepth(view, (lo + hi) * 0.5f), std::uint32_t(vertices_.size()), 0, trail.blend, texture};
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const RibbonPoint& a = ribbon_[i];
         const RibbonPoint& b = ribbon_[i + 1];
         const Vec4 ca = trail.colorAt(a.age), cb = trail.colorAt(b.age);
-        quad(a.position - a.side, a.position + a.side, b.position + b.side, b.position - b.side, ca, ca, cb, cb, true);
+        quad(a.position - a.side, a.position + a.side, b.position + b.side, b.position - b.side, ca, ca, cb, cb, true,
+             a.along * uPerUnit, b.along * uPerUnit, scale.y);
         ++batch.quads;
     }
     stats_.trailSegments += batch.quads;
@@ -271,20 +325,23 @@ void EffectsRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
         addTrail(*t, view, eye, camera.orthographic);
     }
     if (batches_.empty()) return;
-    // Alpha-blended effects far to near, then the additive ones, whose light adds up in any order;
-    // ties by build order, so the picture does not depend on the sort (and nothing is allocated,
-    // as a stable sort would).
+    // Alpha-blended effects far to near, then the additive ones, whose light adds up in any order
+    // (those with a picture after the others, by picture, so they share calls); ties by build
+    // order, so the picture does not depend on the sort (and nothing is allocated, as a stable
+    // sort would).
     std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
         if (a.blend != b.blend) return a.blend == EffectBlend::Alpha;
         if (a.blend == EffectBlend::Alpha && a.depth != b.depth) return a.depth > b.depth;
+        if (a.blend == EffectBlend::Additive && a.texture != b.texture) return a.texture < b.texture;
         return a.firstVertex < b.firstVertex;
     });
-    // Laid out in that order, each run of one blend is one draw call however many effects it holds.
+    // Laid out in that order, each run of one blend and picture is one draw call however many
+    // effects it holds.
     sorted_.clear();
     runs_.clear();
     for (const Batch& b : batches_) {
-        if (runs_.empty() || runs_.back().blend != b.blend) {
-            runs_.push_back({b.depth, std::uint32_t(sorted_.size()), 0, b.blend});
+        if (runs_.empty() || runs_.back().blend != b.blend || runs_.back().texture != b.texture) {
+            runs_.push_back({b.depth, std::uint32_t(sorted_.size()), 0, b.blend, b.texture});
         }
         const auto first = vertices_.begin() + b.firstVertex;
         sorted_.insert(sorted_.end(), first, first + std::ptrdiff_t(b.quads) * 4);
@@ -313,20 +370,30 @@ void EffectsRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
     for (const Batch& b : runs_) most = std::max<std::size_t>(most, b.quads);
     ensureIndices(most);
 
-    shader_->use();
-    shader_->set("uView", view);
-    shader_->set("uProjection", projection);
-    shader_->set("uFogColor", fog.color);
-    shader_->set("uFogRange", Vec2(fog.startDistance, fog.endDistance));
-    shader_->set("uFogOn", fogged ? 1.0f : 0.0f);
+    Shader* current = nullptr;
     for (const Batch& b : runs_) {
+        Shader* wanted = b.texture ? textured_.get() : shader_.get();
+        if (wanted != current) {
+            current = wanted;
+            current->use();
+            current->set("uView", view);
+            current->set("uProjection", projection);
+            current->set("uFogColor", fog.color);
+            current->set("uFogRange", Vec2(fog.startDistance, fog.endDistance));
+            current->set("uFogOn", fogged ? 1.0f : 0.0f);
+        }
+        if (b.texture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, b.texture);  // the sampler reads unit 0
+        }
         const bool additive = b.blend == EffectBlend::Additive;
         // The framebuffer's alpha stays as the opaque pass left it.
         glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        shader_->set("uAdditive", additive ? 1.0f : 0.0f);
+        current->set("uAdditive", additive ? 1.0f : 0.0f);
         glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(b.quads * 6), GL_UNSIGNED_INT, nullptr, GLint(b.firstVertex));
         ++stats_.drawCalls;
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
 
     glDepthMask(depthWrite);

@@ -1,9 +1,10 @@
 #pragma once
-// Draws the enabled particle systems and trails as camera-facing quads and ribbons, blended over
-// the opaque world with the depth test on and depth writes off, fogged by view depth like the
-// world. All of them go out in at most two draw calls (alpha-blended, then additive) from a
-// vertex buffer rebuilt every draw and reused (no allocation once warm). Windowed runs only: it
-// needs a current GL context, and must be destroyed before that context is.
+// Draws the enabled particle systems and trails as camera-facing quads and ribbons (or ribbons
+// lying flat), blended over the opaque world with the depth test on and depth writes off, fogged
+// by view depth like the world. All of them go out in at most two draw calls (alpha-blended, then
+// additive) from a vertex buffer rebuilt every draw and reused (no allocation once warm); a trail
+// with a picture adds the calls its picture needs, drawn by a shader variant of its own. Windowed
+// runs only: it needs a current GL context, and must be destroyed before that context is.
 #include "engine/math/Math.h"
 #include "engine/render/EffectBlend.h"
 
@@ -17,6 +18,7 @@ namespace kestrel::engine {
 
 class Camera;
 class ParticleSystem;
+class PictureTextures;
 class Shader;
 class TrailRenderer;
 
@@ -41,26 +43,33 @@ public:
     void draw(const Camera& camera, const Mat4& view, const Mat4& projection, int width, int height);
     /// What the last draw drew.
     const EffectsStats& lastDraw() const { return stats_; }
+    /// Where trails' pictures come from (repeating textures; not owned, must outlive this or be
+    /// cleared). Without it, trails draw in their colours alone.
+    void setPictures(PictureTextures* pictures) { pictures_ = pictures; }
 
 private:
     struct Vertex {
         float position[3];
         float corner[2];  // -1..1 across the quad: the fragment stage makes a soft spot of it
         float color[4];
+        float uv[2];      // picture coordinates, texture scale applied (trails with a picture)
     };
     struct Batch {
         float depth;  // view depth of its middle: batches draw farthest first
         std::uint32_t firstVertex;
         std::uint32_t quads;
         EffectBlend blend;
+        unsigned texture = 0;  // the picture's texture, 0 for none
     };
     void addParticles(const ParticleSystem& system, const Mat4& view, const Vec3& eye, bool orthographic);
     void addTrail(const TrailRenderer& trail, const Mat4& view, const Vec3& eye, bool orthographic);
     void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& ca, const Vec4& cb,
-              const Vec4& cc, const Vec4& cd, bool ribbon);
+              const Vec4& cc, const Vec4& cd, bool ribbon, float u0 = 0.0f, float u1 = 0.0f, float v1 = 0.0f);
     void ensureIndices(std::size_t quads);
 
     std::unique_ptr<Shader> shader_;
+    std::unique_ptr<Shader> textured_;  // the same, with the picture multiplied in
+    PictureTextures* pictures_ = nullptr;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;
@@ -76,6 +85,7 @@ private:
         Vec3 position;
         float age;
         Vec3 side;  // half the width, across the ribbon as the camera sees it
+        float along;  // distance from the oldest point, along the ribbon
     };
     std::vector<RibbonPoint> ribbon_;                    // one trail's points, reused
     int context_ = 0;

@@ -166,6 +166,7 @@ bool SceneRenderer::init(std::string& error) {
     pictures_ = std::make_unique<PictureTextures>(true);
     effects_ = std::make_unique<EffectsRenderer>();
     if (!effects_->init(error)) return fail();
+    effects_->setPictures(pictures_.get());
     glGenBuffers(1, &instanceBuffer_);
     ready_ = true;
     return true;

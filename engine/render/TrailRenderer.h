@@ -1,16 +1,24 @@
 #pragma once
 // A ribbon through the points its object moved through lately. It records in LateUpdate on game
 // time (after game code has moved the object this frame), headless too; EffectsRenderer draws it
-// facing the camera. Width and colour go from start (the object's end, age 0) to end (age =
-// `time`), by each point's age, so a trail that stops moving thins and fades as it expires.
+// facing the camera, or lying flat. Width and colour go from start (the object's end, age 0) to
+// end (age = `time`), by each point's age, so a trail that stops moving thins and fades as it
+// expires. A material's picture runs along it.
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/render/EffectBlend.h"
+#include "engine/render/Material.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace kestrel::engine {
+
+/// Which way a trail's ribbon faces.
+enum class TrailAlignment {
+    View,  ///< towards the camera (a streak in the air)
+    Flat,  ///< world up: it lies flat, a mark along the ground
+};
 
 class TrailRenderer final : public Component {
 public:
@@ -31,6 +39,12 @@ public:
     /// Off: no new points (the ribbon no longer reaches the object); the old ones still expire.
     bool emitting = true;
     EffectBlend blend = EffectBlend::Additive;
+    TrailAlignment alignment = TrailAlignment::View;
+    /// The picture along the ribbon (none, or no picture: the colours alone). It is stretched
+    /// once over the whole ribbon, from the oldest point (u 0) to the object (u 1) and across it
+    /// (v 0 to 1), repeated by the material's textureScale and multiplied by the colours; the
+    /// material's colour is not used.
+    MaterialPtr material;
 
     /// Drops every point.
     void clear();

@@ -10,6 +10,7 @@
 #include "game/bots/AIplayertargetscript.h"
 #include "game/match/Hitindicator.h"
 #include "game/match/UIcontrol.h"
+#include "game/player/Checkvehiclehealth.h"
 #include "game/player/Playercontrol.h"
 #include "game/world/Poolmanager.h"
 
@@ -141,7 +142,9 @@ void AIplayerfirescript::Shootbulletsnow() {
         if (met.layer() == layers::kPlayer && !inVehicle) {
             if (player) player->Checkhealth(Applydamagetoplayer);
         } else if (met.layer() == kVehicleTargetLayer && inVehicle) {
-            // The car takes 5 x the player damage once cars can be driven; the impact shows now.
+            if (Checkvehiclehealth* car = Checkvehiclehealth::Obj) {
+                car->CheckPlayervehiclehealth(kVehicleDamageFactor * Applydamagetoplayer);
+            }
             if (GameObject* effect = fromPool(kSparkSlot)) {
                 hiteffect = effect;
                 effect->transform().setPosition(hit.point);

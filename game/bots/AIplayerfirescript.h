@@ -27,6 +27,7 @@ public:
     /// The driven car as bots' shots meet it: its part tagged "Player" on the default layer. The
     /// car's body is on layers::kVehicle, which the fire mask leaves out, so no bot's shot meets it.
     static constexpr int kVehicleTargetLayer = layers::kDefault;
+    static constexpr int kVehicleDamageFactor = 5;  // the car takes this many times the player's damage
 
     engine::Ref<AIplayermovementcontroller> _AIplayermovemnetcontrolref;
     engine::Ref<engine::GameObject> Muzzleflareobj;

@@ -15,6 +15,7 @@
 #include "game/player/Playercontrol.h"
 #include "game/services/AdManager.h"
 #include "game/world/Tutorialscript.h"
+#include "sdk/car/CarController.h"
 
 #include <fmt/format.h>
 
@@ -110,6 +111,8 @@ void UIcontrol::Start() {
     show(Getoutbutton, false);
     show(Rccsetup, false);
     show(Playervehiclecontrolset, false);
+    // No car came into this battle (no such vehicle): nothing to call.
+    if (!sdk::car::CarController::Obj) show(Getvehiclebutton, false);
 
     Totalhealthkitscollected = 0;
     UpdatePlayerHealthkitnow();

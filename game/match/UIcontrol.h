@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -16,9 +17,14 @@
 #include <string>
 #include <vector>
 
+namespace kestrel::engine {
+class Renderer;
+}
+
 namespace kestrel {
 
 class Checkelement;
+class Playercontrol;
 
 class UIcontrol : public OneInstance<UIcontrol> {
 public:
@@ -169,7 +175,45 @@ public:
     /// Lets the left Control key win the match (developer shortcut; off for players).
     static inline ProcessValue<bool> Devshortcuts{false};
 
+    // ---- The player's car (UIcontrolVehicle.cpp) -----------------------------------------------
+    /// Length of each of the probes that look for room around the car to get out, and how far
+    /// out the player steps.
+    static constexpr float kExitProbeLength = 5.0f;
+    static constexpr float kExitStep = 3.0f;
+    /// The probes start this high over the car's origin (which is on the ground under its middle),
+    /// through the middle of its body.
+    static constexpr float kExitProbeHeight = 0.9f;
+
+    /// What the probes around the car found in the way, right, left, ahead, behind and above.
+    bool Checkleftside = false, Checkright = false, Checkforward = false, Checkbackward = false, CheckUpwards = false;
+    /// A free side was found for the last exit.
+    bool positinset = false;
+    engine::RaycastHit hit;
+    /// Where the car was last called to (the origin until then).
+    engine::Vec3 NearestVehiclestationposition{0.0f};
+
+    /// The call button: the car comes to the station nearest the player, with the guide to it.
+    void Getvechiclenow();
+    /// The nearest registered station farther than 1 unit from the player (ties: the earlier);
+    /// without one, the last position found.
+    engine::Vec3 GetNearestvehicleposition();
+    /// The get-in button: the player takes the wheel.
+    void Getinvehicle();
+    /// The get-out button (and a destroyed car, and water): the player steps out on the first
+    /// free side, on foot again; the car is parked.
+    void Getoutofvehicle();
+    /// Parks the car: stopped, engine off, hidden; the call button comes back while it has health.
+    void Disablevehicle();
+    /// The health bar shows the car's health, while the player drives.
+    void CheckVehiclehealth();
+
 private:
+    /// The station GetNearestvehicleposition picks, or none.
+    engine::GameObject* nearestStation() const;
+    /// Shows or hides the player's body (seated in the car it would stand through its roof).
+    void showPlayerBody(Playercontrol& player, bool on);
+    std::vector<engine::Ref<engine::Renderer>> hiddenBody_;  // what showPlayerBody hid, to show again
+
     /// The auto-dive countdown aboard: stopped under the pause panel, whose title takes its place.
     void Showautodivetext(bool on);
     void Showrefillmeter();

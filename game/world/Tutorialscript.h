@@ -4,9 +4,11 @@
 // operations the HUD triggers switch their help panels; which buttons each step makes touchable
 // comes with those steps.
 #include "engine/core/GameObject.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/OneInstance.h"
 #include "game/ProcessState.h"
+#include "game/menus/Upgradepage.h"
 
 namespace kestrel {
 
@@ -23,6 +25,8 @@ public:
     engine::Ref<engine::GameObject> Flytutorialset, Screenrotatehelp, FlyJumpbtnhelp, FlyJoystickhelp;
     engine::Ref<engine::GameObject> Combatbtnhelp, Shootbtnhelp, Zoomoutbtnhelp, Grenadebtnhelp, Medikitbtnhelp,
         Crouchbtnhelp, Pronebtnhelp, Idlebtnhelp, Jumpbtnhelp, Maphelp, Getvehiclebtnhelp;
+    // The car's steps: follow the map to it, get in, the driving controls, and the way out.
+    engine::Ref<engine::GameObject> Followmaphelp, GetInvehiclehelp, Vehiclecontrolset, GotoMenu;
 
     /// Points at the zoom button once three boards are down.
     void ShowZoominbuttonhelp() { show(Zoominbtnhelp, true); }
@@ -60,6 +64,31 @@ public:
     void ShowGetcarhelp() {
         show(Jumpbtnhelp, false);
         show(Getvehiclebtnhelp, true);
+    }
+    /// The car is called: follow the map to it.
+    void Showfollowmaphelp() {
+        show(Getvehiclebtnhelp, false);
+        show(Followmaphelp, true);
+    }
+    /// At the car: get in.
+    void Showgetinvehiclehelp() {
+        show(Followmaphelp, false);
+        show(GetInvehiclehelp, true);
+    }
+    /// In the car: how to drive.
+    void Showvehiclecontrolhelp() {
+        show(GetInvehiclehelp, false);
+        show(Vehiclecontrolset, true);
+    }
+    /// The car is put away with health left.
+    void Hidevehiclecontrolhelp() {
+        show(GetInvehiclehelp, false);
+        show(Vehiclecontrolset, false);
+    }
+    /// The way to the main game; the tutorial counts as done from now on.
+    void ShowGotoMaingamebutton() {
+        show(GotoMenu, true);
+        engine::Prefs::setString(Upgradepage::Tutorialshown, "true");
     }
 
     void Awake() override { publish(); }

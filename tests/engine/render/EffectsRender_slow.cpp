@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/TrailRenderer.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/DrawingFixture.h"
@@ -118,6 +119,90 @@ TEST_F(EffectsRender, BurstsAndTrailsShowOverTheWorldAndHideBehindIt) {
     draw(true);
     const Vec3 halfFogged = at(*eye, flame);
     EXPECT_GT(halfFogged.r, 0.3f);  // near the fog's start it still glows
+}
+
+
+// A picture of `stripes` pixels along, every other one white and the rest clear.
+SpritePtr stripes(int n) {
+    auto s = std::make_shared<Sprite>();
+    s->name = "Stripes";
+    s->width = n;
+    s->height = 1;
+    s->rgba.assign(std::size_t(n) * 4, 255);
+    for (int i = 1; i < n; i += 2) s->rgba[std::size_t(i) * 4 + 3] = 0;
+    return s;
+}
+
+TEST_F(EffectsRender, AFlatTrailLiesOnTheGroundWithItsPictureRepeatedByTheScale) {
+    // Dark ground; a white trail 12 long along x lying just over it, its picture two stripes
+    // (one white, one clear) repeated 6 times: six white dashes down its length.
+    GameObject* ground = GameObject::create("Ground");
+    auto* look = ground->addComponent<MeshRenderer>();
+    look->setMesh(MeshBuilder::box(Vec3(60.0f, 0.2f, 60.0f)));
+    look->setColor(Vec4(0.1f, 0.1f, 0.1f, 1.0f));
+    ground->transform().setPosition(Vec3(0.0f, -0.1f, 0.0f));
+    GameObject* mover = GameObject::create("Mover");
+    auto* trail = mover->addComponent<TrailRenderer>();
+    trail->time = 100.0f;
+    trail->startWidth = trail->endWidth = 1.0f;
+    trail->startColor = trail->endColor = Vec4(1.0f);
+    trail->blend = EffectBlend::Alpha;
+    trail->minVertexDistance = 0.5f;
+    trail->alignment = TrailAlignment::Flat;
+    auto picture = std::make_shared<Material>();
+    picture->texture = stripes(2);
+    picture->textureScale = Vec2(6.0f, 1.0f);
+    trail->material = picture;
+    for (int i = 0; i <= 24; ++i) {
+        mover->transform().setPosition(Vec3(-6.0f + 0.5f * float(i), 0.05f, 0.0f));
+        frames(1);
+    }
+    trail->emitting = false;  // the ribbon is the kept points alone: exactly 12 long
+
+    auto* eye = GameObject::create("Eye")->addComponent<Camera>();
+    struct Row {
+        const char* what;
+        TrailAlignment alignment;
+        Vec3 from;
+        int dashes;          // white runs along the trail's middle line, seen from above
+        float heightAbove;   // at least, pixels the ribbon covers across from a low angle ...
+        float heightBelow;   // ... and at most
+    };
+    const Row rows[] = {
+        {"flat", TrailAlignment::Flat, Vec3(0.0f, 2.0f, -12.0f), 6, 0.0f, 2.0f},
+        {"facing the eye", TrailAlignment::View, Vec3(0.0f, 2.0f, -12.0f), 6, 4.0f, 20.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        trail->alignment = row.alignment;
+        // Straight down from above: the dashes.
+        eye->transform().setPositionAndRotation(Vec3(0.0f, 14.0f, 0.0f), math::euler(90.0f, 0.0f, 0.0f));
+        draw(true);
+        if (const char* shot = std::getenv("KESTREL_TRAIL_SHOT")) window->saveScreenshot(shot);
+        int runs = 0;
+        bool white = false;
+        for (float x = -7.0f; x <= 7.0f; x += 0.05f) {
+            const bool w = at(*eye, Vec3(x, 0.05f, 0.0f)).r > 0.6f;
+            if (w && !white) ++runs;
+            white = w;
+        }
+        EXPECT_EQ(runs, row.dashes);
+        // From low behind one end: lying flat it is a sliver; facing the eye, a band.
+        eye->transform().setPositionAndRotation(row.from, math::lookRotation(math::normalized(Vec3(0.0f, 0.0f, 0.0f) - row.from)));
+        draw(true);
+        const std::vector<std::uint8_t> p = window->readPixels();
+        int covered = 0;
+        // Down the screen through the middle of a dash (the fourth, from x 0 to 1).
+        const Vec4 clip = projection(*eye) * eye->transform().worldToLocalMatrix() * Vec4(0.5f, 0.05f, 0.0f, 1.0f);
+        const int column = int((clip.x / clip.w * 0.5f + 0.5f) * kWidth);
+        for (int y = 0; y < kHeight; ++y) {
+            const std::size_t i = (std::size_t(y) * std::size_t(kWidth) + std::size_t(column)) * 4;
+            if (p[i] > 150) ++covered;
+        }
+        EXPECT_GE(float(covered), row.heightAbove);
+        EXPECT_LE(float(covered), row.heightBelow);
+    }
+    EXPECT_GE(scene->lastEffects().trailSegments, 20u);
 }
 
 }  // namespace

@@ -276,21 +276,32 @@ TEST_F(HudTest, TheLandscapeLayoutKeepsEveryControlOnScreenAndApart) {
     UIcontrol& c = battle();
     struct Row {
         const char* phase;
-        bool flying;
+        bool flying, onFoot, atCar, driving;
+        std::size_t controls;  // at least
     };
-    for (const Row row : {Row{"gliding", true}, Row{"on foot", false}}) {
+    const Row rows[] = {
+        {"gliding", true, false, false, false, 3},
+        {"on foot", false, true, false, false, 12},
+        {"on foot at the car", false, true, true, false, 13},
+        {"driving", false, false, false, true, 7},
+    };
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.phase);
         c.Playerflycontrols->setActive(row.flying);
         c.Playerjumpbutton->setActive(row.flying);
         c.FlyJoystickref->gameObject().setActive(row.flying);
-        c.Playercontroset->setActive(!row.flying);
+        c.Playercontroset->setActive(row.onFoot);
+        c.Getinbutton->setActive(row.atCar);
+        c.Playervehiclecontrolset->setActive(row.driving);
+        c.Rccsetup->setActive(row.driving);
+        c.Getoutbutton->setActive(row.driving);
         frames(1);
         std::vector<GameObject*> controls;
         collect(c.Allcontrols->transform(), [&](GameObject& g) {
             if (!g.activeInHierarchy()) return;
             if (g.getComponent<Button>() || g.getComponent<Virtualjoystick>()) controls.push_back(&g);
         });
-        ASSERT_GE(controls.size(), row.flying ? 4u : 12u);
+        ASSERT_GE(controls.size(), row.controls);
         // What the controls must leave readable: the health bar, the counters, the balance.
         std::vector<GameObject*> widgets = controls;
         widgets.push_back(&c.Healthvalue->gameObject());
