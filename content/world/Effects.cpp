@@ -21,83 +21,87 @@ namespace {
 
 constexpr Vec3 kGravity{0.0f, -9.81f, 0.0f};
 
-// A one-shot burst in world space: the base of every pooled effect. Pool effects are placed with
-// their +Y along the surface normal (flesh hits keep the pose they were made with).
-ParticleSystem* burst(GameObject& on, int count, float duration) {
+// The bursts of the pooled effects: one-shot, in world space, and placed by the pool's callers
+// with their +Y along the surface normal (flesh hits keep the pose they were made with). An
+// effect's bursts are its rows, in order. Columns: particles; the burst's duration and when in it
+// they come out (s); blending; spread (degrees) and the radius they start within; speed,
+// lifetime (s) and size ranges; size at death (times the start); colour range, colour at death
+// (a multiplier); gravity; drag (per second); stretch along the motion.
+struct BurstLook {
+    std::string_view path;
+    int count;
+    float duration, at;
+    EffectBlend blend;
+    float spread, radius;
+    FloatRange speed, lifetime, size;
+    float sizeEnd;
+    ColorRange color;
+    Vec4 colorEnd;
+    Vec3 gravity;
+    float drag, stretch;
+};
+
+constexpr EffectBlend kAlpha = EffectBlend::Alpha;
+constexpr EffectBlend kAdditive = EffectBlend::Additive;
+constexpr Vec4 kFade{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr Vec4 kKeep{1.0f};
+constexpr Vec3 kNoGravity{0.0f};
+
+// clang-format off
+constexpr BurstLook kBursts[] = {
+    // Blood: drops and a mist.
+    {"Effects/Fleshimpact", 12, 0.3f, 0.0f, kAlpha, 70.0f, 0.0f, {1.5f, 3.5f}, {0.25f, 0.45f}, {0.06f, 0.12f}, 1.0f,
+     {Vec4(0.45f, 0.02f, 0.02f, 0.95f), Vec4(0.75f, 0.05f, 0.04f, 1.0f)}, Vec4(0.7f, 0.7f, 0.7f, 0.0f), kGravity, 0.0f, 0.0f},
+    {"Effects/Fleshimpact", 4, 0.3f, 0.0f, kAlpha, 90.0f, 0.0f, {0.3f, 0.8f}, {0.25f, 0.35f}, {0.2f, 0.3f}, 2.0f,
+     {Vec4(0.6f, 0.05f, 0.05f, 0.5f), Vec4(0.7f, 0.08f, 0.06f, 0.6f)}, kFade, kNoGravity, 4.0f, 0.0f},
+    // Dust and chips.
+    {"Effects/Surfaceimpact", 8, 0.3f, 0.0f, kAlpha, 50.0f, 0.03f, {0.6f, 2.0f}, {0.3f, 0.45f}, {0.15f, 0.28f}, 2.5f,
+     {Vec4(0.50f, 0.46f, 0.38f, 0.7f), Vec4(0.62f, 0.57f, 0.47f, 0.8f)}, kFade, Vec3(0.0f, -1.0f, 0.0f), 3.0f, 0.0f},
+    {"Effects/Surfaceimpact", 5, 0.3f, 0.0f, kAlpha, 60.0f, 0.0f, {2.0f, 4.0f}, {0.3f, 0.45f}, {0.025f, 0.04f}, 1.0f,
+     {Vec4(0.18f, 0.16f, 0.13f, 1.0f), Vec4(0.3f, 0.27f, 0.22f, 1.0f)}, kKeep, kGravity, 0.0f, 0.0f},
+    // Sparks and a flash.
+    {"Effects/Metalimpact", 14, 0.3f, 0.0f, kAdditive, 60.0f, 0.0f, {3.0f, 7.0f}, {0.15f, 0.35f}, {0.025f, 0.045f}, 1.0f,
+     {Vec4(1.0f, 0.9f, 0.5f, 1.0f), Vec4(1.0f, 0.65f, 0.25f, 1.0f)}, Vec4(1.0f, 0.4f, 0.15f, 0.0f), kGravity, 1.0f, 0.03f},
+    {"Effects/Metalimpact", 1, 0.1f, 0.0f, kAdditive, 25.0f, 0.0f, {0.0f, 0.0f}, {0.06f, 0.06f}, {0.35f, 0.35f}, 1.0f,
+     {Vec4(1.0f, 0.85f, 0.5f, 0.9f), Vec4(1.0f, 0.85f, 0.5f, 0.9f)}, kFade, kNoGravity, 0.0f, 0.0f},
+    // Fire: two dozen overlapping additive puffs, kept dim each, so the middle glows without going
+    // white; smoke rising from where the fire was, a moment later, gone before the pool takes it
+    // back; glowing debris.
+    {"Effects/Explosion", 24, 0.5f, 0.0f, kAdditive, 180.0f, 0.5f, {2.0f, 6.0f}, {0.3f, 0.6f}, {1.2f, 2.2f}, 1.6f,
+     {Vec4(1.0f, 0.6f, 0.2f, 0.45f), Vec4(0.9f, 0.32f, 0.06f, 0.4f)}, Vec4(0.5f, 0.2f, 0.1f, 0.0f), Vec3(0.0f, 1.5f, 0.0f), 3.0f, 0.0f},
+    {"Effects/Explosion", 14, 0.5f, 0.05f, kAlpha, 60.0f, 0.8f, {0.5f, 2.0f}, {1.2f, 1.8f}, {1.5f, 2.5f}, 2.2f,
+     {Vec4(0.2f, 0.19f, 0.18f, 0.7f), Vec4(0.36f, 0.34f, 0.31f, 0.6f)}, kFade, Vec3(0.0f, 0.8f, 0.0f), 1.0f, 0.0f},
+    {"Effects/Explosion", 18, 0.5f, 0.0f, kAdditive, 75.0f, 0.0f, {6.0f, 14.0f}, {0.5f, 1.0f}, {0.06f, 0.1f}, 1.0f,
+     {Vec4(1.0f, 0.8f, 0.4f, 1.0f), Vec4(1.0f, 0.55f, 0.2f, 1.0f)}, Vec4(1.0f, 0.3f, 0.1f, 0.0f), kGravity, 0.0f, 0.02f},
+    // The board's crash: dust and chips.
+    {"Effects/Boardcrash", 20, 0.5f, 0.0f, kAlpha, 70.0f, 0.6f, {1.0f, 4.0f}, {0.8f, 1.5f}, {0.6f, 1.2f}, 2.5f,
+     {Vec4(0.55f, 0.5f, 0.4f, 0.6f), Vec4(0.68f, 0.62f, 0.5f, 0.7f)}, kFade, Vec3(0.0f, -0.5f, 0.0f), 2.5f, 0.0f},
+    {"Effects/Boardcrash", 10, 0.5f, 0.0f, kAlpha, 60.0f, 0.0f, {3.0f, 6.0f}, {0.5f, 0.9f}, {0.05f, 0.09f}, 1.0f,
+     {Vec4(0.2f, 0.18f, 0.15f, 1.0f), Vec4(0.32f, 0.3f, 0.26f, 1.0f)}, kKeep, kGravity, 0.0f, 0.0f},
+};
+// clang-format on
+
+void addBurst(GameObject& on, const BurstLook& look) {
     auto* s = on.addComponent<ParticleSystem>();
     s->looping = false;
-    s->duration = duration;
+    s->duration = look.duration;
     s->rateOverTime = 0.0f;
-    s->bursts = {{0.0f, count}};
-    s->maxParticles = count;
+    s->bursts = {{look.at, look.count}};
+    s->maxParticles = look.count;
     s->simulationSpace = SimulationSpace::World;
     s->direction = math::kUp;
-    return s;
-}
-
-void fleshImpact(GameObject& root) {
-    ParticleSystem* drops = burst(root, 12, 0.3f);
-    drops->spreadAngle = 70.0f;
-    drops->startSpeed = {1.5f, 3.5f};
-    drops->startLifetime = {0.25f, 0.45f};
-    drops->startSize = {0.06f, 0.12f};
-    drops->startColor = {Vec4(0.45f, 0.02f, 0.02f, 0.95f), Vec4(0.75f, 0.05f, 0.04f, 1.0f)};
-    drops->gravity = kGravity;
-    drops->colorOverLifetimeEnd = Vec4(0.7f, 0.7f, 0.7f, 0.0f);
-
-    ParticleSystem* mist = burst(root, 4, 0.3f);
-    mist->spreadAngle = 90.0f;
-    mist->startSpeed = {0.3f, 0.8f};
-    mist->startLifetime = {0.25f, 0.35f};
-    mist->startSize = {0.2f, 0.3f};
-    mist->sizeOverLifetimeEnd = 2.0f;
-    mist->startColor = {Vec4(0.6f, 0.05f, 0.05f, 0.5f), Vec4(0.7f, 0.08f, 0.06f, 0.6f)};
-    mist->colorOverLifetimeEnd = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
-    mist->drag = 4.0f;
-}
-
-void surfaceImpact(GameObject& root) {
-    ParticleSystem* dust = burst(root, 8, 0.3f);
-    dust->spreadAngle = 50.0f;
-    dust->shapeRadius = 0.03f;
-    dust->startSpeed = {0.6f, 2.0f};
-    dust->startLifetime = {0.3f, 0.45f};
-    dust->startSize = {0.15f, 0.28f};
-    dust->sizeOverLifetimeEnd = 2.5f;
-    dust->startColor = {Vec4(0.50f, 0.46f, 0.38f, 0.7f), Vec4(0.62f, 0.57f, 0.47f, 0.8f)};
-    dust->colorOverLifetimeEnd = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
-    dust->drag = 3.0f;
-    dust->gravity = Vec3(0.0f, -1.0f, 0.0f);
-
-    ParticleSystem* chips = burst(root, 5, 0.3f);
-    chips->spreadAngle = 60.0f;
-    chips->startSpeed = {2.0f, 4.0f};
-    chips->startLifetime = {0.3f, 0.45f};
-    chips->startSize = {0.025f, 0.04f};
-    chips->startColor = {Vec4(0.18f, 0.16f, 0.13f, 1.0f), Vec4(0.3f, 0.27f, 0.22f, 1.0f)};
-    chips->gravity = kGravity;
-}
-
-void metalImpact(GameObject& root) {
-    ParticleSystem* sparks = burst(root, 14, 0.3f);
-    sparks->blend = EffectBlend::Additive;
-    sparks->spreadAngle = 60.0f;
-    sparks->startSpeed = {3.0f, 7.0f};
-    sparks->startLifetime = {0.15f, 0.35f};
-    sparks->startSize = {0.025f, 0.045f};
-    sparks->velocityStretch = 0.03f;
-    sparks->startColor = {Vec4(1.0f, 0.9f, 0.5f, 1.0f), Vec4(1.0f, 0.65f, 0.25f, 1.0f)};
-    sparks->colorOverLifetimeEnd = Vec4(1.0f, 0.4f, 0.15f, 0.0f);
-    sparks->gravity = kGravity;
-    sparks->drag = 1.0f;
-
-    ParticleSystem* flash = burst(root, 1, 0.1f);
-    flash->blend = EffectBlend::Additive;
-    flash->startSpeed = {0.0f, 0.0f};
-    flash->startLifetime = {0.06f, 0.06f};
-    flash->startSize = {0.35f, 0.35f};
-    flash->startColor = {Vec4(1.0f, 0.85f, 0.5f, 0.9f), Vec4(1.0f, 0.85f, 0.5f, 0.9f)};
-    flash->colorOverLifetimeEnd = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
+    s->blend = look.blend;
+    s->spreadAngle = look.spread;
+    s->shapeRadius = look.radius;
+    s->startSpeed = look.speed;
+    s->startLifetime = look.lifetime;
+    s->startSize = look.size;
+    s->sizeOverLifetimeEnd = look.sizeEnd;
+    s->startColor = look.color;
+    s->colorOverLifetimeEnd = look.colorEnd;
+    s->gravity = look.gravity;
+    s->drag = look.drag;
+    s->velocityStretch = look.stretch;
 }
 
 void bulletHole(GameObject& root) {
@@ -125,7 +129,7 @@ void tracer(GameObject& root) {
     trail->blend = EffectBlend::Additive;
 }
 
-void explosion(GameObject& root) {
+void explosionSound(GameObject& root) {
     // Heard from where it happens, each time the pool shows it.
     auto* blast = root.addComponent<AudioSource>();
     blast->clip = sounds::explosion();
@@ -133,90 +137,37 @@ void explosion(GameObject& root) {
     blast->spatialBlend = 1.0f;
     blast->minDistance = 8.0f;
     blast->maxDistance = 400.0f;
-    ParticleSystem* fire = burst(root, 24, 0.5f);
-    fire->blend = EffectBlend::Additive;
-    fire->spreadAngle = 180.0f;
-    fire->shapeRadius = 0.5f;
-    fire->startSpeed = {2.0f, 6.0f};
-    fire->startLifetime = {0.3f, 0.6f};
-    fire->startSize = {1.2f, 2.2f};
-    fire->sizeOverLifetimeEnd = 1.6f;
-    // Two dozen overlapping additive puffs: kept dim each, so the middle glows without going white.
-    fire->startColor = {Vec4(1.0f, 0.6f, 0.2f, 0.45f), Vec4(0.9f, 0.32f, 0.06f, 0.4f)};
-    fire->colorOverLifetimeEnd = Vec4(0.5f, 0.2f, 0.1f, 0.0f);
-    fire->drag = 3.0f;
-    fire->gravity = Vec3(0.0f, 1.5f, 0.0f);
-
-    // Smoke rises from where the fire was, a moment later; gone before the pool takes it back.
-    ParticleSystem* smoke = burst(root, 14, 0.5f);
-    smoke->bursts = {{0.05f, 14}};
-    smoke->spreadAngle = 60.0f;
-    smoke->shapeRadius = 0.8f;
-    smoke->startSpeed = {0.5f, 2.0f};
-    smoke->startLifetime = {1.2f, 1.8f};
-    smoke->startSize = {1.5f, 2.5f};
-    smoke->sizeOverLifetimeEnd = 2.2f;
-    smoke->startColor = {Vec4(0.2f, 0.19f, 0.18f, 0.7f), Vec4(0.36f, 0.34f, 0.31f, 0.6f)};
-    smoke->colorOverLifetimeEnd = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
-    smoke->drag = 1.0f;
-    smoke->gravity = Vec3(0.0f, 0.8f, 0.0f);
-
-    ParticleSystem* debris = burst(root, 18, 0.5f);
-    debris->blend = EffectBlend::Additive;
-    debris->spreadAngle = 75.0f;
-    debris->startSpeed = {6.0f, 14.0f};
-    debris->startLifetime = {0.5f, 1.0f};
-    debris->startSize = {0.06f, 0.1f};
-    debris->velocityStretch = 0.02f;
-    debris->startColor = {Vec4(1.0f, 0.8f, 0.4f, 1.0f), Vec4(1.0f, 0.55f, 0.2f, 1.0f)};
-    debris->colorOverLifetimeEnd = Vec4(1.0f, 0.3f, 0.1f, 0.0f);
-    debris->gravity = kGravity;
 }
 
-void boardCrash(GameObject& root) {
-    ParticleSystem* dust = burst(root, 20, 0.5f);
-    dust->spreadAngle = 70.0f;
-    dust->shapeRadius = 0.6f;
-    dust->startSpeed = {1.0f, 4.0f};
-    dust->startLifetime = {0.8f, 1.5f};
-    dust->startSize = {0.6f, 1.2f};
-    dust->sizeOverLifetimeEnd = 2.5f;
-    dust->startColor = {Vec4(0.55f, 0.5f, 0.4f, 0.6f), Vec4(0.68f, 0.62f, 0.5f, 0.7f)};
-    dust->colorOverLifetimeEnd = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
-    dust->drag = 2.5f;
-    dust->gravity = Vec3(0.0f, -0.5f, 0.0f);
-
-    ParticleSystem* chips = burst(root, 10, 0.5f);
-    chips->spreadAngle = 60.0f;
-    chips->startSpeed = {3.0f, 6.0f};
-    chips->startLifetime = {0.5f, 0.9f};
-    chips->startSize = {0.05f, 0.09f};
-    chips->startColor = {Vec4(0.2f, 0.18f, 0.15f, 1.0f), Vec4(0.32f, 0.3f, 0.26f, 1.0f)};
-    chips->gravity = kGravity;
-}
-
-struct Look {
+// The parts of the pooled effects that are not bursts; they come before an effect's bursts.
+struct Part {
     std::string_view path;
     void (*build)(GameObject&);
 };
 
-constexpr Look kLooks[] = {
-    {"Effects/Fleshimpact", fleshImpact}, {"Effects/Surfaceimpact", surfaceImpact},
-    {"Effects/Metalimpact", metalImpact}, {"Effects/Bullethole", bulletHole},
-    {"Effects/Bottracer", tracer},        {"Effects/Explosion", explosion},
-    {"Effects/Boardcrash", boardCrash},
+constexpr Part kParts[] = {
+    {"Effects/Bullethole", bulletHole},
+    {"Effects/Bottracer", tracer},
+    {"Effects/Explosion", explosionSound},
 };
 
 }  // namespace
 
 void addPoolLook(GameObject& root, std::string_view path) {
-    for (const Look& look : kLooks) {
-        if (look.path == path) {
-            look.build(root);
-            return;
+    bool found = false;
+    for (const Part& part : kParts) {
+        if (part.path == path) {
+            part.build(root);
+            found = true;
         }
     }
-    Log::error("Pool template '{}' has no look", std::string(path));
+    for (const BurstLook& look : kBursts) {
+        if (look.path == path) {
+            addBurst(root, look);
+            found = true;
+        }
+    }
+    if (!found) Log::error("Pool template '{}' has no look", std::string(path));
 }
 
 void addMuzzleFlash(GameObject& flash) {
