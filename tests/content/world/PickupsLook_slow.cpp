@@ -19,6 +19,7 @@
 #include "tests/support/GameFixture.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/WorldDrawing.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
 
@@ -32,18 +33,12 @@ namespace {
 
 using namespace engine;
 
-class PickupsLook : public testing::GameTest {
+class PickupsLook : public testing::GameTest, protected testing::WorldDrawing {
 protected:
     static constexpr int kWidth = 1280, kHeight = 720;
-    bool open(std::string& error) {
-        testing::DriverAllocations driverAllocations;
-        window = testing::openTestWindow(kWidth, kHeight, error);
-        scene = std::make_unique<SceneRenderer>();
-        return window && scene->init(error);
-    }
+    bool open(std::string& error) { return openWorld(kWidth, kHeight, error); }
     void TearDown() override {
-        scene.reset();  // before the context goes
-        window.reset();
+        closeWorld();
         GameTest::TearDown();
     }
     std::vector<std::uint8_t> draw() {
@@ -65,8 +60,6 @@ protected:
         }
         return changed;
     }
-    std::unique_ptr<Window> window;
-    std::unique_ptr<SceneRenderer> scene;
 };
 
 TEST_F(PickupsLook, APickupStandsOutFromThirtyMetresAndFromTheGlide) {
