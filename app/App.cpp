@@ -47,14 +47,16 @@ void describeMatch(std::ostream& out, const Engine& engine) {
         out << "no match is running\n";
         return;
     }
-    const char* result = shown(c->Levelcompleteset) ? "result page" : (shown(c->Resumepageset) ? "revive offer" : "playing");
+    const char* result =
+        shown(c->Levelcompleteset) ? "result page" : (shown(c->Resumepageset) ? "revive offer" : "playing");
     out << fmt::format("state: {}{}\n", result, UIcontrol::IsgamePaused ? " (match paused)" : "");
     if (shown(c->Levelcompleteset)) {
         out << fmt::format("  {}  kills {}  head shots {}  cash {}  time {}  reward {}\n", textOf(c->Levelstatstext),
                            textOf(c->Totalkills), textOf(c->Totalheadshots), textOf(c->Totalcashcollectedtext),
                            textOf(c->Totaltiemsurvivedtext), textOf(c->Totalreward));
     }
-    out << fmt::format("mission: {}  time survived: {}\n", UIcontrol::Levelselected, UIcontrol::Formattime(c->Totaltimesurvied));
+    out << fmt::format("mission: {}  time survived: {}\n", UIcontrol::Levelselected,
+                       UIcontrol::Formattime(c->Totaltimesurvied));
     out << fmt::format("players alive: {}  eliminated by the player: {}  eliminated in all: {}  head shots: {}\n",
                        textOf(c->Totalplayersalive), c->Totalenemieskilledbyplayecount, UIcontrol::Noofenemieskilled,
                        UIcontrol::Noofheadshots);
@@ -126,18 +128,20 @@ MatchSummary summarise(const Options& options, double simulated, double wall) {
 }
 
 std::string summaryLine(const MatchSummary& m) {
-    return fmt::format("mission {}, seed {}: {}, survived {}, eliminations {} (by the player {}), bots left {}, "
-                       "simulated {:.1f} s, wall {:.1f} s",
-                       m.mission, m.seed, m.result, UIcontrol::Formattime(m.survived), m.eliminations,
-                       m.playerEliminations, m.botsLeft, m.simulatedSeconds, m.wallSeconds);
+    return fmt::format(
+        "mission {}, seed {}: {}, survived {}, eliminations {} (by the player {}), bots left {}, "
+        "simulated {:.1f} s, wall {:.1f} s",
+        m.mission, m.seed, m.result, UIcontrol::Formattime(m.survived), m.eliminations, m.playerEliminations,
+        m.botsLeft, m.simulatedSeconds, m.wallSeconds);
 }
 
 std::string summaryJson(const MatchSummary& m) {
-    return fmt::format("{{\"mission\": {}, \"seed\": {}, \"result\": \"{}\", \"timeSurvivedSeconds\": {:.2f}, "
-                       "\"timeSurvived\": \"{}\", \"eliminations\": {}, \"playerEliminations\": {}, "
-                       "\"botsLeft\": {}, \"simulatedSeconds\": {:.2f}, \"wallSeconds\": {:.2f}}}\n",
-                       m.mission, m.seed, m.result, m.survived, UIcontrol::Formattime(m.survived), m.eliminations,
-                       m.playerEliminations, m.botsLeft, m.simulatedSeconds, m.wallSeconds);
+    return fmt::format(
+        "{{\"mission\": {}, \"seed\": {}, \"result\": \"{}\", \"timeSurvivedSeconds\": {:.2f}, "
+        "\"timeSurvived\": \"{}\", \"eliminations\": {}, \"playerEliminations\": {}, "
+        "\"botsLeft\": {}, \"simulatedSeconds\": {:.2f}, \"wallSeconds\": {:.2f}}}\n",
+        m.mission, m.seed, m.result, m.survived, UIcontrol::Formattime(m.survived), m.eliminations,
+        m.playerEliminations, m.botsLeft, m.simulatedSeconds, m.wallSeconds);
 }
 
 }  // namespace
@@ -170,8 +174,8 @@ MatchSummary playHeadlessMatch(const Options& options, std::ostream& out) {
     if (options.framesGiven) {
         out << fmt::format("Kestrel headless run: mission {}, seed {}, {} frames\n", options.mission,
                            options.seed.value_or(kDefaultSeed), engine.frameCount());
-        out << fmt::format("saved progress: {}\n",
-                           engine.store().persistent() ? engine.store().path().string() : std::string("in memory only"));
+        out << fmt::format("saved progress: {}\n", engine.store().persistent() ? engine.store().path().string()
+                                                                               : std::string("in memory only"));
         describeMatch(out, engine);
     }
     return summary;
@@ -256,9 +260,10 @@ int runWindowed(const Options& options, std::ostream& out) {
             out << (saved ? "screenshot saved: " : "screenshot failed: ") << options.screenshot << "\n";
             if (frameMs.size() > 10) {
                 std::sort(frameMs.begin(), frameMs.end());
-                out << fmt::format("frames: {}, median frame (update and draw) {:.1f} ms, last frame {} draw calls, {} triangles\n",
-                                   frames, frameMs[frameMs.size() / 2], presenter.sceneStats().drawCalls,
-                                   presenter.sceneStats().triangles);
+                out << fmt::format(
+                    "frames: {}, median frame (update and draw) {:.1f} ms, last frame {} draw calls, {} triangles\n",
+                    frames, frameMs[frameMs.size() / 2], presenter.sceneStats().drawCalls,
+                    presenter.sceneStats().triangles);
             }
             return saved ? 0 : 1;
         }

@@ -76,7 +76,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         // What the option needs, and what stood in its place when another option did.
         auto needs = [&](const std::string& what) -> ParseResult {
             std::string error = arg + " needs " + what;
-            if (at + 1 < args.size() && args[at + 1].starts_with("--")) error += ", not the option '" + args[at + 1] + "'";
+            if (at + 1 < args.size() && args[at + 1].starts_with("--"))
+                error += ", not the option '" + args[at + 1] + "'";
             return {std::nullopt, error};
         };
         if (arg == "--help" || arg == "-h") {

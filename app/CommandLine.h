@@ -11,17 +11,17 @@ namespace kestrel::app {
 struct Options {
     bool help = false;
     bool headless = false;
-    std::filesystem::path dataDir;   // empty: the default data directory
+    std::filesystem::path dataDir;      // empty: the default data directory
     std::optional<std::uint64_t> seed;  // empty: not given (see matchSeed in App.h)
     int mission = 2;
-    int frames = 1200;               // headless: a cap on the frames, when --frames is given
+    int frames = 1200;  // headless: a cap on the frames, when --frames is given
     bool dev = false;
-    std::string screenshot;          // windowed: save the frame after --frames frames and exit
+    std::string screenshot;  // windowed: save the frame after --frames frames and exit
     bool framesGiven = false;
-    int maxSeconds = 1800;           // headless: the match ends here at the latest (simulated seconds)
-    std::filesystem::path report;    // headless: the summary as JSON, written here
-    int bots = -1;                   // >= 0: place this many bots on the island as the battle starts
-    bool instancing = true;          // windowed: renderers sharing a mesh draw in one call
+    int maxSeconds = 1800;         // headless: the match ends here at the latest (simulated seconds)
+    std::filesystem::path report;  // headless: the summary as JSON, written here
+    int bots = -1;                 // >= 0: place this many bots on the island as the battle starts
+    bool instancing = true;        // windowed: renderers sharing a mesh draw in one call
 };
 
 struct ParseResult {

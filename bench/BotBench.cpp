@@ -5,10 +5,10 @@
 #include "content/Content.h"
 #include "content/bots/BotPrefabs.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
-#include "game/ProcessState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
+#include "game/ProcessState.h"
 #include "game/match/UIcontrol.h"
 #include "game/world/Floatingelements.h"
 

@@ -36,7 +36,7 @@ public:
         bool partial = false, pending = false, onLink = false, onMesh = false;
         float speed = 0.0f;  // the agent's, when it froze
         const char* doing = "";
-        int neighbours = 0;         // other walking bots within 5.4 m when it froze
+        int neighbours = 0;          // other walking bots within 5.4 m when it froze
         int sharingDestination = 0;  // other bots whose destination lies within 1 m of its own
     };
 
@@ -85,7 +85,8 @@ public:
     }
     /// Freezes lasting at least `seconds`.
     int longerThan(double seconds) const {
-        return int(std::count_if(freezes_.begin(), freezes_.end(), [&](const Freeze& f) { return f.seconds >= seconds; }));
+        return int(
+            std::count_if(freezes_.begin(), freezes_.end(), [&](const Freeze& f) { return f.seconds >= seconds; }));
     }
 
     /// What the bot is walking to, or null when it is not walking to anything.
@@ -96,25 +97,19 @@ public:
             const AIplayerCoverscript* cover = bot._AIplayerCoverscriptref.get();
             if (!cover || !cover->haveCurrentWanderPoint) return nullptr;
             switch (bot._AIplayerattacktarget) {
-            case AIPlayerAttackTarget::Searchforcover:
-                return cover->Item ? "cover point" : "random point (seeking cover)";
-            case AIPlayerAttackTarget::Approachplayer:
-                return "approach";
-            default:
-                return nullptr;
+                case AIPlayerAttackTarget::Searchforcover:
+                    return cover->Item ? "cover point" : "random point (seeking cover)";
+                case AIPlayerAttackTarget::Approachplayer: return "approach";
+                default: return nullptr;
             }
         }
         const AIplayercollectscript* collect = bot._AIplayercollectorscriptref.get();
         if (!collect || !collect->haveCurrentWanderPoint) return nullptr;
         switch (bot._AIplayerIdlestate) {
-        case AIplayerIdlestate::Collectitem:
-            return "item";
-        case AIplayerIdlestate::SetPlayerAsTarget:
-            return "player";
-        case AIplayerIdlestate::SetAIplayersAsTarget:
-            return "combatant";
-        default:
-            return nullptr;
+            case AIplayerIdlestate::Collectitem: return "item";
+            case AIplayerIdlestate::SetPlayerAsTarget: return "player";
+            case AIplayerIdlestate::SetAIplayersAsTarget: return "combatant";
+            default: return nullptr;
         }
     }
 

@@ -7,15 +7,15 @@
 // transport drop the mission's bots as in a normal match.
 // Not a speed measurement: the figures are the counters.
 #include "bench/BattleSetup.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/platform/Prefs.h"
+#include "engine/runtime/Engine.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/bots/Allitemscontainer.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
-#include "engine/platform/Prefs.h"
 #include "game/player/Playercontrol.h"
 
 #include <benchmark/benchmark.h>

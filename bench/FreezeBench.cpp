@@ -30,11 +30,10 @@ void listFreezes(const bench::BotFreezes& watch, std::int64_t seed) {
         std::fputs(fmt::format("seed {} {:<26} from {:6.1f} s for {:6.1f} s at ({:7.1f} {:5.1f} {:7.1f}) to "
                                "({:7.1f} {:5.1f} {:7.1f}) {:6.1f} m left{}{}{}{}, {:.2f} m/s, {}, {} near, {} "
                                "heading the same way\n",
-                               seed, f.bot, f.from, f.seconds, f.at.x, f.at.y, f.at.z, f.destination.x,
-                               f.destination.y, f.destination.z, f.remaining, f.partial ? " partial" : "",
-                               f.pending ? " pending" : "", f.onLink ? " on a link" : "",
-                               f.onMesh ? "" : " off the mesh", f.speed, f.doing, f.neighbours,
-                               f.sharingDestination)
+                               seed, f.bot, f.from, f.seconds, f.at.x, f.at.y, f.at.z, f.destination.x, f.destination.y,
+                               f.destination.z, f.remaining, f.partial ? " partial" : "", f.pending ? " pending" : "",
+                               f.onLink ? " on a link" : "", f.onMesh ? "" : " off the mesh", f.speed, f.doing,
+                               f.neighbours, f.sharingDestination)
                        .c_str(),
                    stderr);
     }

@@ -53,8 +53,7 @@ struct Island {
 
     static constexpr int layers = (1 << island::kDefaultLayer) | (1 << island::kWaterLayer);
     const Vec3 boundsMin{island::kOriginX + 3.0f, -10.0f, island::kOriginZ + 3.0f};
-    const Vec3 boundsMax{island::kOriginX + island::kExtent - 3.0f, 80.0f,
-                         island::kOriginZ + island::kExtent - 3.0f};
+    const Vec3 boundsMax{island::kOriginX + island::kExtent - 3.0f, 80.0f, island::kOriginZ + island::kExtent - 3.0f};
     std::unique_ptr<Engine> engine;
     NavGeometry geometry;
     Vec3 min{0.0f}, max{0.0f};
@@ -138,8 +137,7 @@ void BM_NavCrowd100IslandWide(benchmark::State& state) {
     std::size_t next = 0;
     for (auto _ : state) {
         for (NavMeshAgent* a : agents) {
-            if (!a->pathPending() && a->remainingDistance() < 1.0f)
-                a->setDestination(targets[next++ % targets.size()]);
+            if (!a->pathPending() && a->remainingDistance() < 1.0f) a->setDestination(targets[next++ % targets.size()]);
         }
         nav.update(1.0f / 60.0f);
     }

@@ -40,8 +40,8 @@ struct Lcg {
 
 float islandHeight(float x, float z) {
     // Rolling hills, up to about 30 m.
-    return 12.0f + 8.0f * std::sin(x * 0.013f) * std::cos(z * 0.011f) +
-           5.0f * std::sin(x * 0.041f + z * 0.027f) + 2.0f * std::cos(z * 0.093f - x * 0.071f);
+    return 12.0f + 8.0f * std::sin(x * 0.013f) * std::cos(z * 0.011f) + 5.0f * std::sin(x * 0.041f + z * 0.027f) +
+           2.0f * std::cos(z * 0.093f - x * 0.071f);
 }
 
 struct Island {
@@ -52,8 +52,7 @@ struct Island {
     explicit Island(int botCapsules = 100) {
         std::vector<float> heights(std::size_t(kGrid) * kGrid);
         for (int r = 0; r < kGrid; ++r) {
-            for (int c = 0; c < kGrid; ++c)
-                heights[std::size_t(r) * kGrid + c] = islandHeight(c * kCell, r * kCell);
+            for (int c = 0; c < kGrid; ++c) heights[std::size_t(r) * kGrid + c] = islandHeight(c * kCell, r * kCell);
         }
         GameObject* ground = GameObject::create("Island");
         terrain = ground->addComponent<TerrainCollider>(kGrid, kGrid, kCell, std::move(heights));
@@ -194,8 +193,7 @@ struct Skeleton {
             auto* j = bones[b]->gameObject().getComponent<CharacterJoint>();
             if (!j || !j->connectedBody()) continue;
             const Transform& parent = j->connectedBody()->transform();
-            worst =
-                std::max(worst, math::distance(bones[b]->position(), parent.transformPoint(restInParent[b])));
+            worst = std::max(worst, math::distance(bones[b]->position(), parent.transformPoint(restInParent[b])));
         }
         return worst;
     }
@@ -220,8 +218,7 @@ Skeleton buildSkeleton(const Vec3& feet) {
     k.bones[S::Head] = bone("Head", neck, Vec3(0.0f, 0.08f, 0.0f));
     for (float side : {-1.0f, 1.0f}) {
         bool left = side < 0.0f;
-        Transform* shoulder =
-            bone(left ? "LeftShoulder" : "RightShoulder", chest, Vec3(side * 0.05f, 0.15f, 0.0f));
+        Transform* shoulder = bone(left ? "LeftShoulder" : "RightShoulder", chest, Vec3(side * 0.05f, 0.15f, 0.0f));
         Transform* upperArm = bone("UpperArm", shoulder, Vec3(side * 0.15f, 0.0f, 0.0f));
         Transform* lowerArm = bone("LowerArm", upperArm, Vec3(0.0f, -0.28f, 0.0f));
         Transform* upperLeg = bone("UpperLeg", hips, Vec3(side * 0.1f, -0.05f, 0.0f));
@@ -285,8 +282,7 @@ Skeleton buildSkeleton(const Vec3& feet) {
         joint->setTwistLimits(j.lowTwist, j.highTwist);
         joint->setSwingLimits(j.swing1, j.swing2);
         joint->setConnectedBody(k.body(j.parent));
-        k.restInParent[std::size_t(j.bone)] =
-            k.bones[std::size_t(j.parent)]->inverseTransformPoint(t.position());
+        k.restInParent[std::size_t(j.bone)] = k.bones[std::size_t(j.parent)]->inverseTransformPoint(t.position());
     }
     return k;
 }
@@ -364,8 +360,7 @@ void BM_PhysicsStepRagdollsSettling(benchmark::State& state) {
         for (const Skeleton& s : dead) {
             worst = std::max(worst, s.worstGap());
             bool still = true;
-            for (int b = 0; b < Skeleton::kCount; ++b)
-                still = still && math::length(s.body(b)->velocity()) < 0.1f;
+            for (int b = 0; b < Skeleton::kCount; ++b) still = still && math::length(s.body(b)->velocity()) < 0.1f;
             resting += still ? 1 : 0;
         }
         state.ResumeTiming();
@@ -374,10 +369,6 @@ void BM_PhysicsStepRagdollsSettling(benchmark::State& state) {
     state.counters["restingAfter2s"] = resting;
     state.counters["worstGapAfter2s_mm"] = worst * 1000.0f;
 }
-BENCHMARK(BM_PhysicsStepRagdollsSettling)
-    ->Arg(0)
-    ->Arg(80)
-    ->ArgName("standingBots")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStepRagdollsSettling)->Arg(0)->Arg(80)->ArgName("standingBots")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -127,12 +127,11 @@ void buildRevivePage(GameObject* canvas, UIcontrol& c) {
     Button* watch = ui::button(offer, "Watchvideobutton", "WATCH VIDEO", ui::kCenter, {360, 90}, {0, -140}, [] {
         if (UIcontrol::Obj) UIcontrol::Obj->Watchvideobuttonclicked();
     });
-    Button* decline = ui::button(
-        offer, "Nothanksbutton", "NO THANKS", ui::kCenter, {260, 70}, {0, -250},
-        [offer = Ref<GameObject>(offer)] {
-            if (GameObject* g = offer.get()) g->setActive(false);
-        },
-        {0.3f, 0.3f, 0.35f, 1.0f});
+    Button* decline = ui::button(offer, "Nothanksbutton", "NO THANKS", ui::kCenter, {260, 70}, {0, -250},
+                                 [offer = Ref<GameObject>(offer)] {
+                                     if (GameObject* g = offer.get()) g->setActive(false);
+                                 },
+                                 {0.3f, 0.3f, 0.35f, 1.0f});
     shortcut(watch, {KeyCode::Return}, {GamepadButton::South});
     shortcut(decline, {KeyCode::Backspace}, {GamepadButton::East});
     ticks(watch);
@@ -159,7 +158,8 @@ void buildPausePanel(GameObject* canvas, UIcontrol& c) {
     auto* slider = track->gameObject().addComponent<Slider>();
     slider->setMaxValue(10.0f);
     slider->setWholeNumbers(true);
-    Image* fill = ui::image(&track->gameObject(), "Sensitivityfill", {1.0f, 0.78f, 0.2f, 1.0f}, ui::kLeft, {0, 36}, {0, 0});
+    Image* fill =
+        ui::image(&track->gameObject(), "Sensitivityfill", {1.0f, 0.78f, 0.2f, 1.0f}, ui::kLeft, {0, 36}, {0, 0});
     fill->raycastTarget = false;
     slider->fillRect = &fill->rect();
     // On the canvas, which wakes with the scene: on the hidden panel it would read the saved
@@ -175,7 +175,7 @@ void buildPausePanel(GameObject* canvas, UIcontrol& c) {
 
 // Anchored to the screen's corners, so a wider phone spreads the thumb clusters apart. Positions
 // are the widgets' centres from their anchor, in 1280 x 720 canvas units.
-constexpr Vec2 kStick{200, 200};       // both joysticks, from the bottom left
+constexpr Vec2 kStick{200, 200};  // both joysticks, from the bottom left
 constexpr float kStickSize = 270.0f;
 constexpr Vec2 kMainButton{-215, 215};  // fire on foot, jump-out while aboard, from the bottom right
 constexpr float kMainButtonSize = 170.0f;
@@ -196,11 +196,12 @@ Text* buildFlightControls(GameObject* all, UIcontrol& c) {
     GameObject* fly = ui::group(all, "Playerflycontrols");
     c.Playerflycontrols = fly;
     Text* countdown = ui::text(fly, "Autodivetext", "", ui::kTop, {760, 50}, {0, -175}, 34, kAccent);
-    Button* jumpOut = ui::roundButton(fly, "Playerjumpbutton", "JUMP", ui::kBottomRight, kMainButtonSize, kMainButton,
-                                      [] {
-                                          if (UIcontrol::Obj) UIcontrol::Obj->Makeplayerjump();
-                                      },
-                                      {0.16f, 0.45f, 0.85f, 0.75f}, 40);
+    Button* jumpOut = ui::roundButton(
+        fly, "Playerjumpbutton", "JUMP", ui::kBottomRight, kMainButtonSize, kMainButton,
+        [] {
+            if (UIcontrol::Obj) UIcontrol::Obj->Makeplayerjump();
+        },
+        {0.16f, 0.45f, 0.85f, 0.75f}, 40);
     c.Playerjumpbutton = &jumpOut->gameObject();
     shortcut(jumpOut, {KeyCode::Space}, {GamepadButton::South});
     // The gliding stick: Sidecount 1, so pressing it does not count as the tutorial's first step.
@@ -258,11 +259,19 @@ void buildOnFootControls(GameObject* all, UIcontrol& c) {
         {"Crouchbutton", "CROUCH", 100, {-250, 62}, &UIcontrol::CheckCrouchStatus, KeyCode::C, GamepadButton::East},
         {"Pronebutton", "PRONE", 100, {-370, 62}, &UIcontrol::CheckProneStatus, KeyCode::X, GamepadButton::DPadDown},
         // A captured mouse zooms with its right button, as shooters on a desktop do.
-        {"Zoombutton", "ZOOM", 100, {-70, 225}, &UIcontrol::CheckZoomstatus, KeyCode::Z, GamepadButton::LeftShoulder, 1},
+        {"Zoombutton",
+         "ZOOM",
+         100,
+         {-70, 225},
+         &UIcontrol::CheckZoomstatus,
+         KeyCode::Z,
+         GamepadButton::LeftShoulder,
+         1},
         {"Combatbutton", "GUN", 100, {-70, 355}, &UIcontrol::CheckChangemodenow, KeyCode::Q, GamepadButton::North},
     };
     for (const Tap& tap : taps) {
-        Button* b = ui::roundButton(onFoot, tap.name, tap.label, ui::kBottomRight, tap.size, tap.position, hud(tap.operation));
+        Button* b =
+            ui::roundButton(onFoot, tap.name, tap.label, ui::kBottomRight, tap.size, tap.position, hud(tap.operation));
         shortcut(b, {tap.key}, {tap.pad}, GamepadAxis::Count, tap.capturedMouseButton);
     }
 
@@ -368,8 +377,8 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
             if (UIcontrol* controller = UIcontrol::Obj) (controller->*operation)();
         };
     };
-    Button* getIn = ui::button(all, "Getinbutton", "GET IN", ui::kRight, {160, 80}, {-120, 120},
-                               hud(&UIcontrol::Getinvehicle));
+    Button* getIn =
+        ui::button(all, "Getinbutton", "GET IN", ui::kRight, {160, 80}, {-120, 120}, hud(&UIcontrol::Getinvehicle));
     Button* getOut = ui::button(all, "Getoutbutton", "GET OUT", ui::kRight, {160, 80}, {-120, 120},
                                 hud(&UIcontrol::Getoutofvehicle));
     // On foot only: the car comes to where the player walks.
@@ -396,14 +405,18 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     you->sprite = ui::disc();
     you->raycastTarget = false;
 
-    Button* pause = ui::roundButton(all, "Pausebutton", "II", ui::kTopRight, 70, {-55, -50}, [] {
-        if (UIcontrol::Obj) UIcontrol::Obj->Showpauseset();
-    }, ui::kRoundButton, 30);
+    Button* pause = ui::roundButton(
+        all, "Pausebutton", "II", ui::kTopRight, 70, {-55, -50},
+        [] {
+            if (UIcontrol::Obj) UIcontrol::Obj->Showpauseset();
+        },
+        ui::kRoundButton, 30);
     shortcut(pause, {KeyCode::P}, {GamepadButton::Start});
 }
 
 // A counter in a small box: a caption over its value.
-Text* counter(GameObject* parent, const std::string& name, const char* caption, Vec2 anchor, Vec2 position, Vec4 colour) {
+Text* counter(GameObject* parent, const std::string& name, const char* caption, Vec2 anchor, Vec2 position,
+              Vec4 colour) {
     GameObject* box = ui::panel(parent, name + "Box", {0, 0, 0, 0.45f}, anchor, {130, 62}, position);
     box->getComponent<Image>()->raycastTarget = false;
     ui::text(box, name + "Caption", caption, ui::kTop, {130, 22}, {0, -12}, 16, {0.8f, 0.85f, 0.9f, 1.0f});
@@ -413,7 +426,8 @@ Text* counter(GameObject* parent, const std::string& name, const char* caption, 
 // Counters, the elimination line, the coin balance.
 void buildStatus(GameObject* canvas, UIcontrol& c) {
     c.Totalplayersalive = counter(canvas, "Totalplayersalive", "ALIVE", ui::kTop, {-72, -44}, {1, 1, 1, 1});
-    c.Totalenemiesskilledbyplayer = counter(canvas, "Totalenemiesskilledbyplayer", "KILLS", ui::kTop, {72, -44}, kAccent);
+    c.Totalenemiesskilledbyplayer =
+        counter(canvas, "Totalenemiesskilledbyplayer", "KILLS", ui::kTop, {72, -44}, kAccent);
     Image* coin = ui::image(canvas, "Coinicon", kAccent, ui::kTopRight, {30, 30}, {-265, -50});
     coin->sprite = ui::disc();
     coin->raycastTarget = false;
@@ -442,7 +456,8 @@ void buildSights(GameObject* canvas, UIcontrol& c) {
 
 // Over everything: the loading overlay with a tip.
 void buildLoading(GameObject* canvas, UIcontrol& c) {
-    GameObject* loading = ui::panel(canvas, "Loadingset", {0.05f, 0.07f, 0.1f, 1.0f}, ui::kCenter, {0, 0}, {0, 0}, true);
+    GameObject* loading =
+        ui::panel(canvas, "Loadingset", {0.05f, 0.07f, 0.1f, 1.0f}, ui::kCenter, {0, 0}, {0, 0}, true);
     ui::text(loading, "Loadingtitle", "LOADING", ui::kCenter, {600, 100}, {0, 60}, 64);
     c.Loadingtext = ui::text(loading, "Loadingtext", "", ui::kCenter, {1100, 60}, {0, -60}, 28);
     c.Loadingset = loading;
@@ -471,11 +486,11 @@ void addTransportLook(GameObject& transport) {
     };
     MeshBuilder body;
     body.addCapsule(1.7f, 8.0f, hull, at(Vec3(0.0f), {90, 0, 0}), 12, 6);
-    body.addBox(Vec3(2.6f, 1.4f, 1.6f), glass, at({0.0f, 0.6f, 3.1f}, {-20, 0, 0}));  // cockpit
-    body.addBox(Vec3(0.6f, 0.7f, 7.5f), hull, at({0.0f, 0.5f, -7.2f}));              // tail boom
+    body.addBox(Vec3(2.6f, 1.4f, 1.6f), glass, at({0.0f, 0.6f, 3.1f}, {-20, 0, 0}));   // cockpit
+    body.addBox(Vec3(0.6f, 0.7f, 7.5f), hull, at({0.0f, 0.5f, -7.2f}));                // tail boom
     body.addBox(Vec3(0.2f, 2.2f, 1.3f), hull, at({0.0f, 1.6f, -10.5f}, {-15, 0, 0}));  // fin
-    body.addBox(Vec3(0.1f, 2.4f, 0.3f), dark, at({0.35f, 1.6f, -10.6f}));             // tail rotor
-    body.addCylinder(0.3f, 0.9f, dark, at({0.0f, 2.0f, 0.0f}), 8);                    // mast
+    body.addBox(Vec3(0.1f, 2.4f, 0.3f), dark, at({0.35f, 1.6f, -10.6f}));              // tail rotor
+    body.addCylinder(0.3f, 0.9f, dark, at({0.0f, 2.0f, 0.0f}), 8);                     // mast
     for (float side : {-1.0f, 1.0f}) {
         body.addBox(Vec3(0.2f, 0.2f, 6.5f), dark, at({1.3f * side, -2.2f, 0.3f}));  // skid
         for (float z : {-1.5f, 2.0f}) body.addBox(Vec3(0.15f, 0.9f, 0.15f), dark, at({1.15f * side, -1.7f, z}));

@@ -19,8 +19,8 @@ SpritePtr scope(int index) {
     sprite->rgba.resize(std::size_t(kSize) * kSize * 4);
     const float c = (kSize - 1) * 0.5f;
     const float radius = c - 2.0f;
-    const int marks = 2 + index % 4;             // range marks on each hair
-    const bool dot = index % 2 == 1;             // centre dot instead of an open centre
+    const int marks = 2 + index % 4;  // range marks on each hair
+    const bool dot = index % 2 == 1;  // centre dot instead of an open centre
     const std::uint8_t tint = std::uint8_t(40 + 10 * (index % 5));
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {

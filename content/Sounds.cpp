@@ -56,7 +56,8 @@ AudioClipPtr battleAmbience() {
             float gust = 0.6f + 0.4f * std::sin(2.0f * std::numbers::pi_v<float> * 0.25f * t);
             float chirp = 0.0f;
             float local = std::fmod(t, 1.7f);
-            if (local < 0.08f) chirp = 0.05f * std::sin(2.0f * std::numbers::pi_v<float> * (3000.0f + 8000.0f * local) * t);
+            if (local < 0.08f)
+                chirp = 0.05f * std::sin(2.0f * std::numbers::pi_v<float> * (3000.0f + 8000.0f * local) * t);
             s[i] = 0.5f * low * gust + chirp;
         }
         return clip("Ambience", std::move(s));
@@ -137,8 +138,8 @@ AudioClipPtr gunshot(int gunClass) {
         float seconds, decay, smoothing, thump;
     };
     // Pistol, SMG, rifle, shotgun, sniper, launcher, special.
-    static const Shape shapes[] = {{0.25f, 22, 0.55f, 90},  {0.18f, 30, 0.6f, 110}, {0.3f, 18, 0.5f, 80},
-                                   {0.45f, 10, 0.35f, 60},  {0.6f, 8, 0.45f, 55},   {0.5f, 9, 0.25f, 45},
+    static const Shape shapes[] = {{0.25f, 22, 0.55f, 90}, {0.18f, 30, 0.6f, 110}, {0.3f, 18, 0.5f, 80},
+                                   {0.45f, 10, 0.35f, 60}, {0.6f, 8, 0.45f, 55},   {0.5f, 9, 0.25f, 45},
                                    {0.3f, 16, 0.8f, 140}};
     static AudioClipPtr clips[7];
     int i = gunClass < 0 || gunClass > 6 ? 0 : gunClass;
@@ -160,7 +161,8 @@ AudioClipPtr jump() {
 }
 
 AudioClipPtr hurt(int variant) {
-    static AudioClipPtr c[2] = {clip("Hurt1", glide(330, 200, 0.3f, 0.4f)), clip("Hurt2", glide(280, 170, 0.35f, 0.4f))};
+    static AudioClipPtr c[2] = {clip("Hurt1", glide(330, 200, 0.3f, 0.4f)),
+                                clip("Hurt2", glide(280, 170, 0.35f, 0.4f))};
     return c[variant & 1];
 }
 

@@ -88,8 +88,8 @@ GameObject* panel(GameObject* parent, const std::string& name, Vec4 color, Vec2 
     return g;
 }
 
-Text* text(GameObject* parent, const std::string& name, const std::string& value, Vec2 anchor, Vec2 size,
-           Vec2 position, float fontSize, Vec4 color) {
+Text* text(GameObject* parent, const std::string& name, const std::string& value, Vec2 anchor, Vec2 size, Vec2 position,
+           float fontSize, Vec4 color) {
     GameObject* g = child(parent, name);
     layout(g, anchor, size, position);
     auto* t = g->addComponent<Text>();
@@ -174,7 +174,8 @@ Button* roundButton(GameObject* parent, const std::string& name, const std::stri
     if (onClick) b->onClick.push_back(std::move(onClick));
     if (!label.empty()) {
         float fitted = std::min(diameter * 0.3f, 1.45f * diameter / float(std::max<std::size_t>(label.size(), 1)));
-        text(g, name + "Label", label, kCenter, {diameter, diameter * 0.5f}, {0, 0}, labelSize > 0 ? labelSize : fitted);
+        text(g, name + "Label", label, kCenter, {diameter, diameter * 0.5f}, {0, 0},
+             labelSize > 0 ? labelSize : fitted);
     }
     return b;
 }

@@ -18,8 +18,7 @@ using engine::Vec4;
 
 /// Anchors, in fractions of the parent (0,0 bottom-left).
 inline constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kTopLeft{0.0f, 1.0f},
-    kTopRight{1.0f, 1.0f}, kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f}, kLeft{0.0f, 0.5f},
-    kRight{1.0f, 0.5f};
+    kTopRight{1.0f, 1.0f}, kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
 
 /// A canvas root object with the canvas and its layout over the whole screen.
 GameObject* canvas(const std::string& name, int sortOrder = 0);

@@ -17,25 +17,25 @@
 #include "engine/nav/OffMeshLink.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Layers.h"
 #include "game/bots/AIplayerCoverscript.h"
+#include "game/bots/AIplayercollectscript.h"
 #include "game/bots/AIplayercontroller.h"
 #include "game/bots/AIplayerfirescript.h"
 #include "game/bots/AIplayerhealthscript.h"
+#include "game/bots/AIplayerhitbox.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/bots/AIplayertargetscript.h"
 #include "game/bots/CheckAIplayersnew.h"
+#include "game/bots/Coverspot.h"
 #include "game/bots/Ragdollbones.h"
 #include "game/flight/Trammovement.h"
-#include "game/bots/AIplayerhitbox.h"
-#include "game/bots/Coverspot.h"
-#include "game/bots/AIplayercollectscript.h"
 
 #include <string>
 
@@ -87,28 +87,28 @@ void ragdollBone(const Humanoid& rig, HumanBone role) {
     };
     float mass = 1.0f;
     switch (role) {
-    case HumanBone::Hips:
-        g.addComponent<BoxCollider>(Vec3(s.pelvis.width, s.pelvis.length, s.pelvis.depth) * k)
-            ->setCenter(Vec3(0.0f, (s.hipJointDrop - 0.5f * s.pelvis.length) * k, 0.0f));
-        mass = 3.0f;
-        break;
-    case HumanBone::Spine:
-        g.addComponent<BoxCollider>(Vec3(s.torso.width, s.torso.length, s.torso.depth) * k)
-            ->setCenter(Vec3(0.0f, 0.5f * s.torso.length * k, 0.0f));
-        mass = 3.0f;
-        break;
-    case HumanBone::Head:
-        g.addComponent<BoxCollider>(Vec3(s.head.width, s.head.length + s.neck.length, s.head.depth) * k)
-            ->setCenter(Vec3(0.0f, (0.5f * s.head.length - 0.5f * s.neck.length) * k, 0.0f));
-        g.setName("NeckHead");
-        break;
-    case HumanBone::LeftUpperLeg:
-    case HumanBone::RightUpperLeg: limb(s.upperLeg, 0.0f); break;
-    case HumanBone::LeftLowerLeg:
-    case HumanBone::RightLowerLeg: limb(s.lowerLeg, s.ankleHeight); break;  // down to the sole
-    case HumanBone::LeftUpperArm:
-    case HumanBone::RightUpperArm: limb(s.upperArm, 0.0f); break;
-    default: limb(s.lowerArm, s.hand.length); break;  // the hand with the forearm
+        case HumanBone::Hips:
+            g.addComponent<BoxCollider>(Vec3(s.pelvis.width, s.pelvis.length, s.pelvis.depth) * k)
+                ->setCenter(Vec3(0.0f, (s.hipJointDrop - 0.5f * s.pelvis.length) * k, 0.0f));
+            mass = 3.0f;
+            break;
+        case HumanBone::Spine:
+            g.addComponent<BoxCollider>(Vec3(s.torso.width, s.torso.length, s.torso.depth) * k)
+                ->setCenter(Vec3(0.0f, 0.5f * s.torso.length * k, 0.0f));
+            mass = 3.0f;
+            break;
+        case HumanBone::Head:
+            g.addComponent<BoxCollider>(Vec3(s.head.width, s.head.length + s.neck.length, s.head.depth) * k)
+                ->setCenter(Vec3(0.0f, (0.5f * s.head.length - 0.5f * s.neck.length) * k, 0.0f));
+            g.setName("NeckHead");
+            break;
+        case HumanBone::LeftUpperLeg:
+        case HumanBone::RightUpperLeg: limb(s.upperLeg, 0.0f); break;
+        case HumanBone::LeftLowerLeg:
+        case HumanBone::RightLowerLeg: limb(s.lowerLeg, s.ankleHeight); break;  // down to the sole
+        case HumanBone::LeftUpperArm:
+        case HumanBone::RightUpperArm: limb(s.upperArm, 0.0f); break;
+        default: limb(s.lowerArm, s.hand.length); break;  // the hand with the forearm
     }
     // Alive, a hit box touches the ground and walls all the time with nothing to say about it.
     if (auto* shape = g.getComponent<Collider>()) shape->setStaticTriggerEvents(false);
@@ -227,7 +227,8 @@ void buildGroundBot(GameObject& root, int character) {
     wiring->CheckAIplayernowfunc();
     for (const Ref<Rigidbody>& r : health->Allrigidbodies) {
         if (Rigidbody* b = r.get()) {
-            if (b->gameObject().name() == "NeckHead") b->gameObject().getComponent<AIplayerhitbox>()->Healthmultiplier = kHeadMultiplier;
+            if (b->gameObject().name() == "NeckHead")
+                b->gameObject().getComponent<AIplayerhitbox>()->Healthmultiplier = kHeadMultiplier;
         }
     }
 }
@@ -255,9 +256,7 @@ void buildFallingBody(GameObject& root, int index) {
     fall->Rightfoot = &child(&diver->transform(), "Rightfoottarget", Vec3(hip + 0.1f, 0.3f, -0.3f))->transform();
 }
 
-Vec3 yawed(const island::Box& b, const Vec3& local) {
-    return b.centre + math::euler(0.0f, b.yaw, 0.0f) * local;
-}
+Vec3 yawed(const island::Box& b, const Vec3& local) { return b.centre + math::euler(0.0f, b.yaw, 0.0f) * local; }
 
 }  // namespace
 
@@ -306,7 +305,8 @@ void buildBattleNavigation(const island::Built& built) {
     auto* surface = nav->addComponent<NavMeshSurface>();
     surface->layerMask = layermasks::kNavigationGround;
     surface->boundsMin = Vec3(island::kOriginX + 3.0f, -10.0f, island::kOriginZ + 3.0f);
-    surface->boundsMax = Vec3(island::kOriginX + island::kExtent - 3.0f, 80.0f, island::kOriginZ + island::kExtent - 3.0f);
+    surface->boundsMax =
+        Vec3(island::kOriginX + island::kExtent - 3.0f, 80.0f, island::kOriginZ + island::kExtent - 3.0f);
 }
 
 namespace {
@@ -352,7 +352,8 @@ void dropFallingBodies(int count, float height) {
     for (int i = 0; i < count; ++i) {
         const Vec3 at(Random::range(-400.0f, 400.0f), height, Random::range(80.0f, 920.0f));
         const std::string name = "Initialplayer" + std::to_string(Random::range(1, kFallingBodyTemplates + 1));
-        Trammovement::createPooled(transport->Allplayers, name, at, math::euler(0.0f, Random::range(0.0f, 360.0f), 0.0f));
+        Trammovement::createPooled(transport->Allplayers, name, at,
+                                   math::euler(0.0f, Random::range(0.0f, 360.0f), 0.0f));
     }
 }
 

@@ -15,14 +15,10 @@ bool inMask(int bone, BoneMask mask) {
     const bool arm = b >= HumanBone::LeftUpperArm && b <= HumanBone::RightHand;
     const bool leg = b >= HumanBone::LeftUpperLeg && b <= HumanBone::RightFoot;
     switch (mask) {
-        case BoneMask::All:
-            return true;
-        case BoneMask::UpperBody:
-            return arm || b == HumanBone::Chest || b == HumanBone::Neck || b == HumanBone::Head;
-        case BoneMask::Arms:
-            return arm;
-        case BoneMask::Legs:
-            return leg;
+        case BoneMask::All: return true;
+        case BoneMask::UpperBody: return arm || b == HumanBone::Chest || b == HumanBone::Neck || b == HumanBone::Head;
+        case BoneMask::Arms: return arm;
+        case BoneMask::Legs: return leg;
     }
     return false;
 }

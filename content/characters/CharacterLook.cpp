@@ -47,7 +47,8 @@ MeshRenderer* part(Transform* bone, const char* name, const Vec3& centre, const 
 
 // A part hanging down its bone (limbs point down at rest): width across X, depth along Z.
 MeshRenderer* limb(Transform* bone, const PartSize& p, float k, const Vec4& color, int layer) {
-    return part(bone, "Look", Vec3(0.0f, -0.5f * p.length * k, 0.0f), Vec3(p.width, p.length, p.depth) * k, color, layer);
+    return part(bone, "Look", Vec3(0.0f, -0.5f * p.length * k, 0.0f), Vec3(p.width, p.length, p.depth) * k, color,
+                layer);
 }
 
 }  // namespace
@@ -61,36 +62,43 @@ CharacterParts addCharacterLook(const Humanoid& rig, int layer) {
     const float k = s.heightScale;
     auto bone = [&](HumanBone b) { return rig.bone(b); };
 
-    keep(parts.major, part(bone(HumanBone::Hips), "Look", Vec3(0.0f, (s.hipJointDrop - 0.5f * s.pelvis.length) * k, 0.0f),
-         Vec3(s.pelvis.width, s.pelvis.length, s.pelvis.depth) * k, s.trousers, layer));
+    keep(parts.major,
+         part(bone(HumanBone::Hips), "Look", Vec3(0.0f, (s.hipJointDrop - 0.5f * s.pelvis.length) * k, 0.0f),
+              Vec3(s.pelvis.width, s.pelvis.length, s.pelvis.depth) * k, s.trousers, layer));
     // The torso runs from the spine to the shoulders; the chest bone carries its upper part.
     const float lower = s.chestRise, upper = std::max(0.05f, s.torso.length - s.chestRise);
     keep(parts.major, part(bone(HumanBone::Spine), "Look", Vec3(0.0f, 0.5f * lower * k, 0.0f),
-         Vec3(s.torso.width * 0.94f, lower, s.torso.depth * 0.94f) * k, s.shirt, layer));
+                           Vec3(s.torso.width * 0.94f, lower, s.torso.depth * 0.94f) * k, s.shirt, layer));
     keep(parts.major, part(bone(HumanBone::Chest), "Look", Vec3(0.0f, 0.5f * upper * k, 0.0f),
-         Vec3(s.torso.width, upper, s.torso.depth) * k, s.vest, layer));
+                           Vec3(s.torso.width, upper, s.torso.depth) * k, s.vest, layer));
     keep(parts.minor, part(bone(HumanBone::Neck), "Look", Vec3(0.0f, 0.5f * s.neck.length * k, 0.0f),
-         Vec3(s.neck.width, s.neck.length, s.neck.depth) * k, s.skin, layer));
+                           Vec3(s.neck.width, s.neck.length, s.neck.depth) * k, s.skin, layer));
     const float headBase = -0.04f;
     keep(parts.major, part(bone(HumanBone::Head), "Look", Vec3(0.0f, (headBase + 0.5f * s.head.length) * k, 0.0f),
-         Vec3(s.head.width, s.head.length, s.head.depth) * k, s.skin, layer));
-    keep(parts.minor, part(bone(HumanBone::Head), "Hair", Vec3(0.0f, (headBase + s.head.length - 0.025f) * k, -0.01f * k),
-         Vec3(s.head.width + 0.02f, 0.07f, s.head.depth + 0.02f) * k, s.hair, layer));
+                           Vec3(s.head.width, s.head.length, s.head.depth) * k, s.skin, layer));
+    keep(parts.minor,
+         part(bone(HumanBone::Head), "Hair", Vec3(0.0f, (headBase + s.head.length - 0.025f) * k, -0.01f * k),
+              Vec3(s.head.width + 0.02f, 0.07f, s.head.depth + 0.02f) * k, s.hair, layer));
     // Hair down the back of the head, so a camera behind the character sees no face.
-    keep(parts.minor, part(bone(HumanBone::Head), "Hair", Vec3(0.0f, (headBase + 0.6f * s.head.length) * k, -0.3f * s.head.depth * k),
-         Vec3(s.head.width + 0.02f, 0.6f * s.head.length, 0.5f * s.head.depth) * k, s.hair, layer));
+    keep(parts.minor, part(bone(HumanBone::Head), "Hair",
+                           Vec3(0.0f, (headBase + 0.6f * s.head.length) * k, -0.3f * s.head.depth * k),
+                           Vec3(s.head.width + 0.02f, 0.6f * s.head.length, 0.5f * s.head.depth) * k, s.hair, layer));
 
     for (bool left : {true, false}) {
-        keep(parts.major, limb(bone(left ? HumanBone::LeftUpperArm : HumanBone::RightUpperArm), s.upperArm, k, s.shirt, layer));
-        keep(parts.minor, limb(bone(left ? HumanBone::LeftLowerArm : HumanBone::RightLowerArm), s.lowerArm, k, s.skin, layer));
+        keep(parts.major,
+             limb(bone(left ? HumanBone::LeftUpperArm : HumanBone::RightUpperArm), s.upperArm, k, s.shirt, layer));
+        keep(parts.minor,
+             limb(bone(left ? HumanBone::LeftLowerArm : HumanBone::RightLowerArm), s.lowerArm, k, s.skin, layer));
         keep(parts.minor, limb(bone(left ? HumanBone::LeftHand : HumanBone::RightHand), s.hand, k, s.skin, layer));
-        keep(parts.major, limb(bone(left ? HumanBone::LeftUpperLeg : HumanBone::RightUpperLeg), s.upperLeg, k, s.trousers, layer));
-        keep(parts.major, limb(bone(left ? HumanBone::LeftLowerLeg : HumanBone::RightLowerLeg), s.lowerLeg, k, s.trousers, layer));
+        keep(parts.major,
+             limb(bone(left ? HumanBone::LeftUpperLeg : HumanBone::RightUpperLeg), s.upperLeg, k, s.trousers, layer));
+        keep(parts.major,
+             limb(bone(left ? HumanBone::LeftLowerLeg : HumanBone::RightLowerLeg), s.lowerLeg, k, s.trousers, layer));
         // The foot lies on the ground, from just behind the ankle forwards.
         const PartSize& f = s.foot;
         keep(parts.minor, part(bone(left ? HumanBone::LeftFoot : HumanBone::RightFoot), "Look",
-             Vec3(0.0f, -s.ankleHeight + 0.5f * f.depth, 0.5f * f.length - 0.07f) * k,
-             Vec3(f.width, f.depth, f.length) * k, s.boots, layer));
+                               Vec3(0.0f, -s.ankleHeight + 0.5f * f.depth, 0.5f * f.length - 0.07f) * k,
+                               Vec3(f.width, f.depth, f.length) * k, s.boots, layer));
     }
     return parts;
 }
@@ -121,10 +129,19 @@ void addGunLook(GameObject& mesh, const GunInfo& gun, int layer) {
         case GunClass::Pistol: length = 0.22f; break;
         case GunClass::Smg: length = 0.42f; break;
         case GunClass::Rifle: length = 0.70f; break;
-        case GunClass::Shotgun: length = 0.75f; thick = 0.08f; break;
+        case GunClass::Shotgun:
+            length = 0.75f;
+            thick = 0.08f;
+            break;
         case GunClass::Sniper: length = 0.95f; break;
-        case GunClass::Launcher: length = 0.85f; thick = 0.14f; break;
-        case GunClass::Special: length = 0.55f; thick = 0.10f; break;
+        case GunClass::Launcher:
+            length = 0.85f;
+            thick = 0.14f;
+            break;
+        case GunClass::Special:
+            length = 0.55f;
+            thick = 0.10f;
+            break;
     }
     GameObject* g = GameObject::create("Look", &mesh.transform());
     g->setLayer(layer);

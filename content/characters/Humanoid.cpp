@@ -25,17 +25,12 @@ HumanoidStyle humanoidStyle(int index) {
                                       {0.95f, 0.80f, 0.69f, 1},
                                       {0.42f, 0.29f, 0.20f, 1},
                                       {0.78f, 0.60f, 0.45f, 1}};
-    static constexpr Vec4 kHair[] = {{0.20f, 0.14f, 0.09f, 1},
-                                     {0.05f, 0.05f, 0.05f, 1},
-                                     {0.55f, 0.40f, 0.20f, 1},
-                                     {0.35f, 0.22f, 0.12f, 1}};
-    static constexpr Vec4 kShirts[] = {{0.33f, 0.40f, 0.24f, 1}, {0.45f, 0.42f, 0.32f, 1},
-                                       {0.22f, 0.26f, 0.30f, 1}, {0.50f, 0.25f, 0.20f, 1},
-                                       {0.28f, 0.30f, 0.18f, 1}, {0.60f, 0.55f, 0.42f, 1}};
-    static constexpr Vec4 kTrousers[] = {{0.30f, 0.28f, 0.22f, 1},
-                                         {0.18f, 0.20f, 0.24f, 1},
-                                         {0.40f, 0.36f, 0.26f, 1},
-                                         {0.22f, 0.24f, 0.16f, 1}};
+    static constexpr Vec4 kHair[] = {
+        {0.20f, 0.14f, 0.09f, 1}, {0.05f, 0.05f, 0.05f, 1}, {0.55f, 0.40f, 0.20f, 1}, {0.35f, 0.22f, 0.12f, 1}};
+    static constexpr Vec4 kShirts[] = {{0.33f, 0.40f, 0.24f, 1}, {0.45f, 0.42f, 0.32f, 1}, {0.22f, 0.26f, 0.30f, 1},
+                                       {0.50f, 0.25f, 0.20f, 1}, {0.28f, 0.30f, 0.18f, 1}, {0.60f, 0.55f, 0.42f, 1}};
+    static constexpr Vec4 kTrousers[] = {
+        {0.30f, 0.28f, 0.22f, 1}, {0.18f, 0.20f, 0.24f, 1}, {0.40f, 0.36f, 0.26f, 1}, {0.22f, 0.24f, 0.16f, 1}};
     auto pick = [](const auto& table, int i) {
         const int n = int(std::size(table));
         return table[std::size_t(((i % n) + n) % n)];
@@ -67,8 +62,7 @@ Humanoid buildHumanoid(GameObject& root, const HumanoidStyle& style) {
         return t;
     };
 
-    const float hipsRise =
-        style.ankleHeight + style.lowerLegLength + style.upperLegLength + style.hipJointDrop;
+    const float hipsRise = style.ankleHeight + style.lowerLegLength + style.upperLegLength + style.hipJointDrop;
     Transform* hips = role(HumanBone::Hips, &root.transform(), {0.0f, hipsRise, 0.0f});
     Transform* spine = role(HumanBone::Spine, hips, {0.0f, style.spineRise, 0.0f});
     Transform* chest = role(HumanBone::Chest, spine, {0.0f, style.chestRise, 0.0f});
@@ -95,8 +89,7 @@ Humanoid buildHumanoid(GameObject& root, const HumanoidStyle& style) {
         Transform* upperArm = role(s.upperArm, s.shoulder, {s.sign * (halfShoulder - collar), 0.0f, 0.0f});
         Transform* lowerArm = role(s.lowerArm, upperArm, {0.0f, -style.upperArmLength, 0.0f});
         role(s.hand, lowerArm, {0.0f, -style.lowerArmLength, 0.0f});
-        Transform* upperLeg =
-            role(s.upperLeg, hips, {s.sign * 0.5f * style.hipWidth, -style.hipJointDrop, 0.0f});
+        Transform* upperLeg = role(s.upperLeg, hips, {s.sign * 0.5f * style.hipWidth, -style.hipJointDrop, 0.0f});
         Transform* lowerLeg = role(s.lowerLeg, upperLeg, {0.0f, -style.upperLegLength, 0.0f});
         role(s.foot, lowerLeg, {0.0f, -style.lowerLegLength, 0.0f});
     }

@@ -73,8 +73,8 @@ struct PlayerPoseState {
     float air = 0.0f;
     float falling = 0.0f;
     float land = 0.0f;
-    Stance latched = Stance::Standing;  // from the stance triggers
-    float jumpLeft = 0.0f;              // seconds of the "jump" state we set
+    Stance latched = Stance::Standing;                                    // from the stance triggers
+    float jumpLeft = 0.0f;                                                // seconds of the "jump" state we set
     std::array<float, kOneShotCount> oneShot = {-1, -1, -1, -1, -1, -1};  // seconds in; < 0 idle
 };
 

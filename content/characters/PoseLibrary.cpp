@@ -15,13 +15,9 @@ namespace {
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-float positive(float v) {
-    return v > 0.0f ? v : 0.0f;
-}
+float positive(float v) { return v > 0.0f ? v : 0.0f; }
 // Zero at both ends, 1 in the middle: the envelope of most overlays.
-float hump(float progress) {
-    return std::sin(kPi * math::clamp01(progress));
-}
+float hump(float progress) { return std::sin(kPi * math::clamp01(progress)); }
 float smoothstep(float t) {
     t = math::clamp01(t);
     return t * t * (3.0f - 2.0f * t);
@@ -30,8 +26,7 @@ float smoothstep(float t) {
 // Legs of a standing or crouched gait. Left leg leads when sin(cycle) > 0; the right is half a
 // cycle behind. Negative pitch swings a leg forward, positive roll towards +X. The thighs take
 // back the hips' pitch so that the feet stay below the hip joints.
-void legs(BodyPose& p, const RigMeasures& rig, const Gait& gait, float span, float amplitude,
-          float hipsPitch) {
+void legs(BodyPose& p, const RigMeasures& rig, const Gait& gait, float span, float amplitude, float hipsPitch) {
     const LegBend bend = legBend(rig.upperLeg, rig.lowerLeg, span);
     const float s = std::sin(kTau * gait.cycle);
     const float c = std::cos(kTau * gait.cycle);
@@ -190,10 +185,8 @@ BodyPose landing(const RigMeasures& rig) {
     p.shift(HumanBone::Hips) = {0.0f, -drop, 0.0f};
     p.angle(HumanBone::Spine) = {12.0f, 0.0f, 0.0f};
     p.angle(HumanBone::Head) = {-10.0f, 0.0f, 0.0f};
-    for (HumanBone b : {HumanBone::LeftUpperLeg, HumanBone::RightUpperLeg})
-        p.angle(b) = {bend.thigh, 0.0f, 0.0f};
-    for (HumanBone b : {HumanBone::LeftLowerLeg, HumanBone::RightLowerLeg})
-        p.angle(b) = {bend.knee, 0.0f, 0.0f};
+    for (HumanBone b : {HumanBone::LeftUpperLeg, HumanBone::RightUpperLeg}) p.angle(b) = {bend.thigh, 0.0f, 0.0f};
+    for (HumanBone b : {HumanBone::LeftLowerLeg, HumanBone::RightLowerLeg}) p.angle(b) = {bend.knee, 0.0f, 0.0f};
     for (HumanBone b : {HumanBone::LeftFoot, HumanBone::RightFoot}) p.angle(b) = {bend.foot, 0.0f, 0.0f};
     p.angle(HumanBone::LeftUpperArm) = {-15.0f, 0.0f, -20.0f};
     p.angle(HumanBone::RightUpperArm) = {-15.0f, 0.0f, 20.0f};
@@ -279,12 +272,9 @@ BodyPose backflip(const RigMeasures& rig, float progress) {
     const float e = hump(t);
     p.angle(HumanBone::Hips) = {-360.0f * smoothstep(t), 0.0f, 0.0f};
     p.shift(HumanBone::Hips) = {0.0f, 0.6f * rig.scale * e, 0.0f};
-    for (HumanBone b : {HumanBone::LeftUpperLeg, HumanBone::RightUpperLeg})
-        p.angle(b) = {-100.0f * e, 0.0f, 0.0f};
-    for (HumanBone b : {HumanBone::LeftLowerLeg, HumanBone::RightLowerLeg})
-        p.angle(b) = {110.0f * e, 0.0f, 0.0f};
-    for (HumanBone b : {HumanBone::LeftUpperArm, HumanBone::RightUpperArm})
-        p.angle(b) = {-60.0f * e, 0.0f, 0.0f};
+    for (HumanBone b : {HumanBone::LeftUpperLeg, HumanBone::RightUpperLeg}) p.angle(b) = {-100.0f * e, 0.0f, 0.0f};
+    for (HumanBone b : {HumanBone::LeftLowerLeg, HumanBone::RightLowerLeg}) p.angle(b) = {110.0f * e, 0.0f, 0.0f};
+    for (HumanBone b : {HumanBone::LeftUpperArm, HumanBone::RightUpperArm}) p.angle(b) = {-60.0f * e, 0.0f, 0.0f};
     return p;
 }
 

@@ -44,27 +44,27 @@ CarModel model(int index) {
     m.settings.layer = layers::kVehicle;
     m.settings.cameraCullingMask = layermasks::kPlayerView;
     switch (index) {
-    case 2:
-        m.settings.colour = {0.12f, 0.3f, 0.72f, 1.0f};
-        m.settings.maxSpeed = 28.0f;
-        m.settings.engineForce = 9000.0f;
-        m.settings.mass = 1300.0f;
-        m.health = 150;
-        break;
-    case 3:
-        m.settings.colour = {0.95f, 0.72f, 0.1f, 1.0f};
-        m.settings.maxSpeed = 32.0f;
-        m.settings.engineForce = 11500.0f;
-        m.settings.mass = 1400.0f;
-        m.health = 200;
-        break;
-    default:
-        m.settings.colour = {0.78f, 0.12f, 0.1f, 1.0f};
-        m.settings.maxSpeed = 25.0f;
-        m.settings.engineForce = 7500.0f;
-        m.settings.mass = 1200.0f;
-        m.health = 100;
-        break;
+        case 2:
+            m.settings.colour = {0.12f, 0.3f, 0.72f, 1.0f};
+            m.settings.maxSpeed = 28.0f;
+            m.settings.engineForce = 9000.0f;
+            m.settings.mass = 1300.0f;
+            m.health = 150;
+            break;
+        case 3:
+            m.settings.colour = {0.95f, 0.72f, 0.1f, 1.0f};
+            m.settings.maxSpeed = 32.0f;
+            m.settings.engineForce = 11500.0f;
+            m.settings.mass = 1400.0f;
+            m.health = 200;
+            break;
+        default:
+            m.settings.colour = {0.78f, 0.12f, 0.1f, 1.0f};
+            m.settings.maxSpeed = 25.0f;
+            m.settings.engineForce = 7500.0f;
+            m.settings.mass = 1200.0f;
+            m.health = 100;
+            break;
     }
     return m;
 }
@@ -139,8 +139,7 @@ bool suitable(const Vec3& p) {
     }
     for (const auto* list : {&island::buildings(), &island::props()}) {
         for (const island::Box& b : *list) {
-            if (math::horizontalDistance(b.centre, p) < 0.5f * std::max(b.size.x, b.size.z) + 7.0f)
-                return false;
+            if (math::horizontalDistance(b.centre, p) < 0.5f * std::max(b.size.x, b.size.z) + 7.0f) return false;
         }
     }
     return true;
@@ -181,8 +180,7 @@ void buildStations() {
         GameObject* s = GameObject::create("Vehiclestation" + std::to_string(++n), &stations->transform());
         // Facing across the island's middle, so the car sets off inland.
         const Vec3 in = middle - p;
-        const float yaw =
-            std::abs(in.x) + std::abs(in.z) > 1.0f ? std::atan2(in.x, in.z) * math::kRad2Deg : 0.0f;
+        const float yaw = std::abs(in.x) + std::abs(in.z) > 1.0f ? std::atan2(in.x, in.z) * math::kRad2Deg : 0.0f;
         s->transform().setPositionAndRotation(p, math::euler(0.0f, yaw, 0.0f));
         s->addComponent<Vehiclepositionatstation>();
     }

@@ -34,7 +34,7 @@ float terrainHeight(float x, float z);
 struct Box {
     engine::Vec3 centre;  // world centre
     engine::Vec3 size;
-    float yaw = 0.0f;     // degrees
+    float yaw = 0.0f;  // degrees
 };
 
 /// Buildings and props, in placement order (fixed).

@@ -59,7 +59,8 @@ void addBuilding(MeshBuilder& b, const Box& box, std::size_t index) {
                                                  {0.66f, 0.52f, 0.42f, 1},
                                                  {0.84f, 0.82f, 0.76f, 1},
                                                  {0.56f, 0.60f, 0.60f, 1}}};
-    static constexpr std::array<Vec4, 3> kRoofs{{{0.42f, 0.22f, 0.18f, 1}, {0.32f, 0.31f, 0.30f, 1}, {0.36f, 0.30f, 0.24f, 1}}};
+    static constexpr std::array<Vec4, 3> kRoofs{
+        {{0.42f, 0.22f, 0.18f, 1}, {0.32f, 0.31f, 0.30f, 1}, {0.36f, 0.30f, 0.24f, 1}}};
     const Vec4 wall = kWalls[index % kWalls.size()];
     const Vec4 roof = kRoofs[(index / 2) % kRoofs.size()];
     const Vec4 glass{0.18f, 0.22f, 0.26f, 1.0f};
@@ -67,7 +68,8 @@ void addBuilding(MeshBuilder& b, const Box& box, std::size_t index) {
     b.addBox(box.size, wall, m);
     const float top = 0.5f * box.size.y;
     // A slab that overhangs the walls, so the roof reads from above and from the side.
-    b.addBox(Vec3(box.size.x + 0.4f, 0.4f, box.size.z + 0.4f), roof, m * glm::translate(Mat4(1.0f), Vec3(0, top - 0.1f, 0)));
+    b.addBox(Vec3(box.size.x + 0.4f, 0.4f, box.size.z + 0.4f), roof,
+             m * glm::translate(Mat4(1.0f), Vec3(0, top - 0.1f, 0)));
 
     // Window bands per storey and a door, from the highest ground under the walls up.
     float ground = -1e9f;
@@ -80,10 +82,14 @@ void addBuilding(MeshBuilder& b, const Box& box, std::size_t index) {
     const float floorY = ground - box.centre.y;  // local
     const float inset = 0.06f;
     for (float y = floorY + 1.2f; y + 1.0f < top - 0.6f; y += 3.0f) {
-        b.addBox(Vec3(box.size.x * 0.7f, 1.0f, 2 * inset), glass, m * glm::translate(Mat4(1.0f), Vec3(0, y + 0.5f, 0.5f * box.size.z)));
-        b.addBox(Vec3(box.size.x * 0.7f, 1.0f, 2 * inset), glass, m * glm::translate(Mat4(1.0f), Vec3(0, y + 0.5f, -0.5f * box.size.z)));
-        b.addBox(Vec3(2 * inset, 1.0f, box.size.z * 0.7f), glass, m * glm::translate(Mat4(1.0f), Vec3(0.5f * box.size.x, y + 0.5f, 0)));
-        b.addBox(Vec3(2 * inset, 1.0f, box.size.z * 0.7f), glass, m * glm::translate(Mat4(1.0f), Vec3(-0.5f * box.size.x, y + 0.5f, 0)));
+        b.addBox(Vec3(box.size.x * 0.7f, 1.0f, 2 * inset), glass,
+                 m * glm::translate(Mat4(1.0f), Vec3(0, y + 0.5f, 0.5f * box.size.z)));
+        b.addBox(Vec3(box.size.x * 0.7f, 1.0f, 2 * inset), glass,
+                 m * glm::translate(Mat4(1.0f), Vec3(0, y + 0.5f, -0.5f * box.size.z)));
+        b.addBox(Vec3(2 * inset, 1.0f, box.size.z * 0.7f), glass,
+                 m * glm::translate(Mat4(1.0f), Vec3(0.5f * box.size.x, y + 0.5f, 0)));
+        b.addBox(Vec3(2 * inset, 1.0f, box.size.z * 0.7f), glass,
+                 m * glm::translate(Mat4(1.0f), Vec3(-0.5f * box.size.x, y + 0.5f, 0)));
     }
     b.addBox(Vec3(1.2f, 2.2f, 2 * inset), roof * 0.8f,
              m * glm::translate(Mat4(1.0f), Vec3(0.2f * box.size.x, floorY + 1.1f, -0.5f * box.size.z)));
@@ -106,10 +112,12 @@ struct TerrainLevel {
     float skirt;
     float fromHeight;  // relative screen height the level starts at
 };
-constexpr std::array<TerrainLevel, 4> kTerrainLevels{{{1, 6.0f, 0.6f}, {2, 6.0f, 0.3f}, {4, 8.0f, 0.15f}, {8, 12.0f, 0.0f}}};
+constexpr std::array<TerrainLevel, 4> kTerrainLevels{
+    {{1, 6.0f, 0.6f}, {2, 6.0f, 0.3f}, {4, 8.0f, 0.15f}, {8, 12.0f, 0.0f}}};
 
 struct Look {
-    std::vector<std::pair<int, std::array<MeshPtr, kTerrainLevels.size()>>> chunks;  // area, levels in the terrain's space
+    std::vector<std::pair<int, std::array<MeshPtr, kTerrainLevels.size()>>>
+        chunks;                                       // area, levels in the terrain's space
     std::vector<std::pair<int, MeshPtr>> structures;  // area index, mesh in world space
     MeshPtr sea;
 };
@@ -142,7 +150,8 @@ Look makeLook(const TerrainCollider& terrain) {
     for (std::size_t i = 0; i < buildings().size(); ++i) {
         addBuilding(areas[std::size_t(areaOf(buildings()[i].centre))], buildings()[i], i);
     }
-    for (std::size_t i = 0; i < props().size(); ++i) addProp(areas[std::size_t(areaOf(props()[i].centre))], props()[i], i);
+    for (std::size_t i = 0; i < props().size(); ++i)
+        addProp(areas[std::size_t(areaOf(props()[i].centre))], props()[i], i);
     for (std::size_t a = 0; a < areas.size(); ++a) {
         if (!areas[a].empty()) look.structures.emplace_back(int(a), areas[a].build());
     }

@@ -22,7 +22,7 @@ using Kind = Checkelement::Elementtype;
 namespace {
 
 constexpr std::uint32_t kPlacementSeed = 0x4b455354u + 7u;  // the island's seed, another stream
-constexpr float kModelHeight = 1.2f;    // the model floats this high over the ground
+constexpr float kModelHeight = 1.2f;                        // the model floats this high over the ground
 constexpr float kModelScale = 2.0f;     // the meshes below are life size: shown larger, they read from afar
 constexpr float kTriggerRadius = 1.0f;  // the player takes it within about 1.4 m (its capsule's radius more)
 constexpr float kBesideWall = 2.5f;     // from a building's wall
@@ -149,7 +149,8 @@ bool clear(const Vec3& p, float margin) {
     if (island::terrainHeight(p.x, p.z) < 1.0f) return false;  // on dry land
     // Level enough to stand on beside it.
     for (const Vec3 d : {Vec3(1.5f, 0, 0), Vec3(0, 0, 1.5f)}) {
-        if (std::fabs(island::terrainHeight(p.x + d.x, p.z + d.z) - island::terrainHeight(p.x - d.x, p.z - d.z)) > 1.2f) {
+        if (std::fabs(island::terrainHeight(p.x + d.x, p.z + d.z) - island::terrainHeight(p.x - d.x, p.z - d.z)) >
+            1.2f) {
             return false;
         }
     }
@@ -237,7 +238,8 @@ void build(const island::Built& island) {
         const float e = 0.8f;
         const Vec3 normal = math::normalized(Vec3(heightAt(s.x - e, s.z) - heightAt(s.x + e, s.z), 2.0f * e,
                                                   heightAt(s.x, s.z - e) - heightAt(s.x, s.z + e)));
-        if (Transform* ring = pickup->transform().find("Ring")) ring->setLocalRotation(math::fromToRotation(math::kUp, normal));
+        if (Transform* ring = pickup->transform().find("Ring"))
+            ring->setLocalRotation(math::fromToRotation(math::kUp, normal));
         if (Transform* model = pickup->transform().find("Model")) {
             if (auto* look = model->gameObject().getComponent<MeshRenderer>()) floating->add(*model, *look);
         }

@@ -27,7 +27,6 @@ using namespace engine;
 
 namespace {
 
-
 struct Template {
     int entry;
     const char* path;
@@ -52,14 +51,10 @@ MeshPtr grenadeMesh() {
 
 // Entries the game takes by number; the rest stay empty (requests return none).
 constexpr Template kTemplates[] = {
-    {pool::kFleshImpact, "Effects/Fleshimpact", 0.5f, 20},
-    {pool::kSurfaceImpact, "Effects/Surfaceimpact", 0.5f, 20},
-    {pool::kMetalImpact, "Effects/Metalimpact", 0.5f, 10},
-    {pool::kBulletHole, "Effects/Bullethole", 4.0f, 30},
-    {pool::kBotTracer, "Effects/Bottracer", 2.0f, 30},
-    {pool::kExplosion, "Effects/Explosion", 2.0f, 10},
-    {pool::kBoardCrash, "Effects/Boardcrash", 2.0f, 10},
-    {pool::kHandGrenade, "Weapons/Handgrenade", 0.0f, 30},
+    {pool::kFleshImpact, "Effects/Fleshimpact", 0.5f, 20}, {pool::kSurfaceImpact, "Effects/Surfaceimpact", 0.5f, 20},
+    {pool::kMetalImpact, "Effects/Metalimpact", 0.5f, 10}, {pool::kBulletHole, "Effects/Bullethole", 4.0f, 30},
+    {pool::kBotTracer, "Effects/Bottracer", 2.0f, 30},     {pool::kExplosion, "Effects/Explosion", 2.0f, 10},
+    {pool::kBoardCrash, "Effects/Boardcrash", 2.0f, 10},   {pool::kHandGrenade, "Weapons/Handgrenade", 0.0f, 30},
 };
 
 }  // namespace

@@ -24,8 +24,8 @@ constexpr std::array<Chain, kAvatarIKGoalCount> kChains = {{
 }};
 
 // Feet first, then hands: a fixed order, so results never depend on the order goals were set.
-constexpr std::array<AvatarIKGoal, kAvatarIKGoalCount> kSolveOrder = {
-    AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand};
+constexpr std::array<AvatarIKGoal, kAvatarIKGoalCount> kSolveOrder = {AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot,
+                                                                      AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand};
 
 }  // namespace
 
@@ -108,9 +108,7 @@ void Animator::setBone(HumanBone bone, Transform* transform) {
     b.restRotation = transform->localRotation();
 }
 
-Transform* Animator::getBoneTransform(HumanBone bone) const {
-    return bones_[index(bone)].transform.get();
-}
+Transform* Animator::getBoneTransform(HumanBone bone) const { return bones_[index(bone)].transform.get(); }
 
 void Animator::setBoneRotationOffset(HumanBone bone, const Quat& offset) {
     const Bone& b = bones_[index(bone)];
@@ -218,11 +216,7 @@ void Animator::solveGoal(AvatarIKGoal goal) {
     end->setRotation(turn ? math::slerp(animated, g.rotation, g.rotationWeight) : animated);
 }
 
-void Animator::OnEnable() {
-    AnimationSystem::current().add(*this);
-}
-void Animator::OnDisable() {
-    AnimationSystem::current().remove(*this);
-}
+void Animator::OnEnable() { AnimationSystem::current().add(*this); }
+void Animator::OnDisable() { AnimationSystem::current().remove(*this); }
 
 }  // namespace kestrel::engine

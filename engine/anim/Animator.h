@@ -25,7 +25,7 @@ namespace kestrel::engine {
 class Transform;
 
 class Animator final : public Component {
-  public:
+public:
     enum class UpdateMode { Normal, AnimatePhysics };
     /// A parameter name resolved once, for per-frame reads without string work. Names are
     /// shared by every animator of the process; any name is valid.
@@ -124,7 +124,7 @@ class Animator final : public Component {
     float getIKPositionWeight(AvatarIKGoal goal) const { return goals_[index(goal)].positionWeight; }
     float getIKRotationWeight(AvatarIKGoal goal) const { return goals_[index(goal)].rotationWeight; }
 
-  private:
+private:
     struct Param {
         float f = 0.0f;
         float velocity = 0.0f;  // of the damped float setter

@@ -23,8 +23,7 @@ Vec3 anyPerpendicular(const Vec3& v) {
 
 }  // namespace
 
-bool solveTwoBone(Transform& upper, Transform& lower, const Transform& end, const Vec3& target,
-                  const Vec3& bendHint) {
+bool solveTwoBone(Transform& upper, Transform& lower, const Transform& end, const Vec3& target, const Vec3& bendHint) {
     const Vec3 a = upper.position();
     const Vec3 b = lower.position();
     const Vec3 c = end.position();
@@ -46,8 +45,7 @@ bool solveTwoBone(Transform& upper, Transform& lower, const Transform& end, cons
 
     // Rotating the lower bone about this axis opens the joint; the wanted opening spans lat.
     const float now = interiorAngle(a - b, c - b);
-    const float cosWanted =
-        math::clamp((lab * lab + lcb * lcb - lat * lat) / (2.0f * lab * lcb), -1.0f, 1.0f);
+    const float cosWanted = math::clamp((lab * lab + lcb * lcb - lat * lat) / (2.0f * lab * lcb), -1.0f, 1.0f);
     const float wanted = std::acos(cosWanted);
     lower.setRotation(glm::angleAxis(wanted - now, axis) * lower.rotation());
 

@@ -15,8 +15,7 @@ namespace ik {
 /// a straight chain bends towards `bendHint` (a world direction). Only world rotations of upper
 /// and lower change. Returns false, changing nothing, for a degenerate chain (a bone of zero
 /// length, or the end on the upper joint).
-bool solveTwoBone(Transform& upper, Transform& lower, const Transform& end, const Vec3& target,
-                  const Vec3& bendHint);
+bool solveTwoBone(Transform& upper, Transform& lower, const Transform& end, const Vec3& target, const Vec3& bendHint);
 
 }  // namespace ik
 }  // namespace kestrel::engine

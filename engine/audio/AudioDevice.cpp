@@ -18,8 +18,8 @@ namespace {
 struct Voice {
     std::uint64_t source = 0;  // 0: a one-shot
     AudioClipPtr clip;
-    double position = 0.0;     // in clip samples
-    double step = 1.0;         // clip samples per output sample
+    double position = 0.0;  // in clip samples
+    double step = 1.0;      // clip samples per output sample
     float volume = 1.0f;
     bool loop = false;
 };
@@ -89,10 +89,10 @@ void logHeld(const std::string& text) {
 struct AudioDevice::Impl {
     SDL_AudioDeviceID device = 0;
     int rate = 44100;
-    std::mutex mutex;               // guards `queue` only
+    std::mutex mutex;  // guards `queue` only
     std::vector<Command> queue;
-    std::vector<Voice> voices;      // audio thread only
-    float listener = 1.0f;          // audio thread only
+    std::vector<Voice> voices;  // audio thread only
+    float listener = 1.0f;      // audio thread only
 
     double stepFor(const AudioClip& clip, float pitch) const {
         return double(clip.sampleRate()) / double(rate) * double(std::max(0.01f, pitch));
@@ -205,7 +205,9 @@ void AudioDevice::play(std::uint64_t source, AudioClipPtr clip, float volume, fl
     impl_->push({Command::Kind::Play, std::move(v)});
 }
 
-void AudioDevice::playOneShot(AudioClipPtr clip, float volume, float pitch) { play(0, std::move(clip), volume, pitch, false); }
+void AudioDevice::playOneShot(AudioClipPtr clip, float volume, float pitch) {
+    play(0, std::move(clip), volume, pitch, false);
+}
 
 void AudioDevice::stop(std::uint64_t source) {
     Voice v;

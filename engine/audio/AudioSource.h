@@ -40,7 +40,7 @@ public:
 
 private:
     std::int64_t startUs_ = 0;
-    std::int64_t endUs_ = 0;          // end of the main clip (ignored when looping)
+    std::int64_t endUs_ = 0;  // end of the main clip (ignored when looping)
     std::int64_t oneShotEndUs_ = 0;
     bool playing_ = false;
 };

@@ -17,9 +17,7 @@ void Component::setEnabled(bool on) {
     Core::current().componentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return awoken_ && enabled_ && !destroyed_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return awoken_ && enabled_ && !destroyed_ && owner_->activeInHierarchy(); }
 
 void Component::invoke(std::string name, float delay, std::function<void()> fn) {
     Core::current().addTimedCall(*this, std::move(name), delay, -1.0f, std::move(fn));
@@ -34,7 +32,9 @@ void Component::cancelInvoke() { Core::current().cancelTimedCalls(*this, nullptr
 bool Component::isInvoking(std::string_view name) const { return Core::current().hasTimedCall(*this, &name); }
 bool Component::isInvoking() const { return Core::current().hasTimedCall(*this, nullptr); }
 
-RoutineHandle Component::startRoutine(Routine routine) { return Core::current().startRoutine(*this, std::move(routine)); }
+RoutineHandle Component::startRoutine(Routine routine) {
+    return Core::current().startRoutine(*this, std::move(routine));
+}
 void Component::stopRoutine(RoutineHandle handle) { Core::current().stopRoutine(handle); }
 void Component::stopAllRoutines() { Core::current().stopRoutines(*this); }
 

@@ -68,7 +68,8 @@ void GameObject::onParentChanged() {
 
 void GameObject::keepAlive() {
     Transform* root = transform_.root();
-    if (root != &transform_) Log::warning("keepAlive on '{}' keeps its root '{}' alive", name(), root->gameObject().name());
+    if (root != &transform_)
+        Log::warning("keepAlive on '{}' keeps its root '{}' alive", name(), root->gameObject().name());
     Core& core = Core::current();
     core.moveToScene(root->gameObject(), core.persistentScene());
 }

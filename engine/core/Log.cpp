@@ -11,7 +11,7 @@ namespace kestrel::engine {
 namespace {
 
 struct LogState {
-    std::mutex mutex;  // web requests finish on worker threads and may log from there
+    std::mutex mutex;                                 // web requests finish on worker threads and may log from there
     std::atomic<LogLevel> threshold{LogLevel::Info};  // read without the lock on every call
     bool console = true;
     int nextId = 1;

@@ -56,9 +56,7 @@ Vec3 RandomGenerator::insideUnitSphere() {
 }
 
 int Random::range(int minInclusive, int maxExclusive) { return generator().range(minInclusive, maxExclusive); }
-float Random::range(float minInclusive, float maxInclusive) {
-    return generator().range(minInclusive, maxInclusive);
-}
+float Random::range(float minInclusive, float maxInclusive) { return generator().range(minInclusive, maxInclusive); }
 float Random::value() { return generator().value(); }
 Vec3 Random::insideUnitSphere() { return generator().insideUnitSphere(); }
 void Random::seed(std::uint64_t seed) { generator().reseed(seed); }

@@ -13,7 +13,7 @@ class GameObject;
 class Transform;
 
 struct Prefab {
-    std::string name;                         // copies are named name + "(Clone)"
+    std::string name;                             // copies are named name + "(Clone)"
     std::function<void(GameObject& root)> build;  // fills the root (components, children)
 };
 

@@ -43,9 +43,9 @@ struct RoutineHandle {
 struct RoutineWait {
     enum class Kind { NextFrame, GameSeconds, RealSeconds, Until, Routine, Operation };
     Kind kind = Kind::NextFrame;
-    std::int64_t dueUs = 0;            // GameSeconds / RealSeconds: clock value to reach
-    std::function<bool()> predicate;   // Until
-    RoutineHandle routine;             // Routine
+    std::int64_t dueUs = 0;                     // GameSeconds / RealSeconds: clock value to reach
+    std::function<bool()> predicate;            // Until
+    RoutineHandle routine;                      // Routine
     std::shared_ptr<AsyncOperation> operation;  // Operation
     std::int64_t issuedFrame = 0;
 };

@@ -121,9 +121,7 @@ void Transform::lookAt(const Vec3& worldPoint, const Vec3& worldUp) {
     setRotation(math::lookRotation(dir, worldUp));
 }
 
-Vec3 Transform::transformPoint(const Vec3& local) const {
-    return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
-}
+Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
     return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));

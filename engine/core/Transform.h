@@ -91,7 +91,7 @@ public:
     static inline void (*unwatchHook)(std::uint32_t slot) = nullptr;
 
 private:
-    friend class Core;  // unlinks whole subtrees when it frees them
+    friend class Core;        // unlinks whole subtrees when it frees them
     friend class GameObject;  // a layer change is news to the pose watchers
     void markDirty();
     void updateWorld() const;

@@ -47,9 +47,20 @@ enum class GamepadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigge
 
 /// Named by position, so South is A on an Xbox pad and Cross on a PlayStation pad.
 enum class GamepadButton : std::uint8_t {
-    South, East, West, North,
-    LeftShoulder, RightShoulder, Back, Start, LeftStick, RightStick,
-    DPadUp, DPadDown, DPadLeft, DPadRight,
+    South,
+    East,
+    West,
+    North,
+    LeftShoulder,
+    RightShoulder,
+    Back,
+    Start,
+    LeftStick,
+    RightStick,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
     Count
 };
 

@@ -431,7 +431,8 @@ float NavigationSystem::Impl::measureRemaining(const AgentSlot& s) const {
                 return along + glm::length(corner(j) - prevOnSurface) + r.toEnd[std::size_t(j)];
             }
             for (int j = std::max(r.next - 1, 0); j <= lastCorner; ++j) {
-                if (glm::length(r.corners[std::size_t(j)] - prev) < 0.01f) return along + r.toEnd[std::size_t(j)];
+                if (glm::length(r.corners[std::size_t(j)] - prev) < 0.01f)
+                    return along + r.toEnd[std::size_t(j)];
             }
         }
     }

@@ -273,7 +273,8 @@ float seamAt(float origin, float tileWorld, int k) {
 /// step apart on the two sides: a point in that gap is inside neither polygon, and an agent whose
 /// move ends there (walking along the seam, or across it at a slant) stays where it was, frame
 /// after frame.
-void closeSeams(unsigned char* data, int meshVerts, const float seamX[2], const float seamZ[2], float tolerance) {
+void closeSeams(unsigned char* data, int meshVerts, const float seamX[2], const float seamZ[2],
+                float tolerance) {
     dtMeshHeader* header = reinterpret_cast<dtMeshHeader*>(data);
     auto snap = [&](float* v) {
         for (int side = 0; side < 2; ++side) {

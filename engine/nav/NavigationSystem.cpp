@@ -91,7 +91,9 @@ NavigationSystem::Impl::Impl() {
     corridorScratch.reserve(256);
 }
 
-NavigationSystem& NavigationSystem::current() { return subsystem<NavigationSystem>(); }
+NavigationSystem& NavigationSystem::current() {
+    return subsystem<NavigationSystem>();
+}
 
 NavigationSystem::NavigationSystem(std::filesystem::path cacheDir) : impl_(std::make_unique<Impl>()) {
     detail::installNavAssertHandlers();
@@ -577,7 +579,8 @@ bool NavigationSystem::Impl::plan(dtPolyRef startRef, const Vec3& start, dtPolyR
     route.toEnd.back() = 0.0f;
     for (int i = corners - 2; i >= 0; --i) {
         const Vec3& next = i + 1 == corners - 1 ? route.endOnSurface : route.corners[std::size_t(i) + 1];
-        route.toEnd[std::size_t(i)] = route.toEnd[std::size_t(i) + 1] + glm::length(next - route.corners[std::size_t(i)]);
+        route.toEnd[std::size_t(i)] =
+            route.toEnd[std::size_t(i) + 1] + glm::length(next - route.corners[std::size_t(i)]);
     }
     return true;
 }

@@ -72,10 +72,10 @@ struct AgentSlot {
 
     NavRoute route;
     bool stopped = false;
-    bool arrived = false;         // within stopping distance, or held off: the crowd's target is dropped
-    bool heldOff = false;         // arrived where other agents kept it: no distance left
+    bool arrived = false;  // within stopping distance, or held off: the crowd's target is dropped
+    bool heldOff = false;  // arrived where other agents kept it: no distance left
     float closest = std::numeric_limits<float>::infinity();  // least distance left on the final stretch
-    float stalledFor = 0.0f;      // seconds since it last came kProgress closer
+    float stalledFor = 0.0f;                                 // seconds since it last came kProgress closer
     float remaining = 0.0f;       // route length left, as measured after the last crowd step
     bool remainingValid = false;  // false: measure again when asked
 

@@ -35,15 +35,9 @@ bool CapsuleCollider::buildShape(const Vec3& scale, detail::ShapeBuild& out) con
     // Bullet's height is the distance between the two cap centres.
     float cylinder = std::max(0.0f, std::abs(height_) * along - 2.0f * r);
     switch (axis_) {
-        case Axis::X:
-            out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            break;
-        case Axis::Y:
-            out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-            break;
-        case Axis::Z:
-            out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            break;
+        case Axis::X: out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder); break;
+        case Axis::Y: out.shape = std::make_unique<btCapsuleShape>(r, cylinder); break;
+        case Axis::Z: out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder); break;
     }
     return true;
 }

@@ -115,8 +115,8 @@ struct ColliderBinding : ObjectTag {
     std::uint32_t seenVersion = 0;
     int seenLayer = -1;
     Vec3 seenScale{0.0f};
-    bool queued = false;          // in the list of colliders the next sync looks at
-    std::uint32_t watchSlot = 0;  // of its transform's watch
+    bool queued = false;                             // in the list of colliders the next sync looks at
+    std::uint32_t watchSlot = 0;                     // of its transform's watch
     btTransform local = btTransform::getIdentity();  // pose in the body's frame, when a compound child
 
     /// Has a Bullet object of its own rather than being part of its body's shape.
@@ -143,7 +143,7 @@ struct BodyBinding : ObjectTag {
     bool parked = false;                    // built but left out of it: kinematic, nothing solid
     bool rebuild = true;
     std::uint32_t seenVersion = 0;
-    std::uint32_t watchSlot = 0;  // of its transform's watch
+    std::uint32_t watchSlot = 0;             // of its transform's watch
     btVector3 stepVelocity{0, 0, 0};         // before the last step, for relative velocities
     std::vector<JointBinding*> joints;       // joints whose constraint holds this body now
     std::vector<VehicleBinding*> vehicles;   // vehicles whose wheels drive this body now
@@ -271,11 +271,11 @@ struct PhysicsWorld::Impl {
     };
 
     // ---- Our state ---------------------------------------------------------------------------
-    std::vector<Watch> watches;               // by slot - 1
-    std::vector<std::uint32_t> freeWatches;   // slots to reuse
-    std::vector<std::uint32_t> dirtyWatches;  // changed since the last sync
+    std::vector<Watch> watches;                    // by slot - 1
+    std::vector<std::uint32_t> freeWatches;        // slots to reuse
+    std::vector<std::uint32_t> dirtyWatches;       // changed since the last sync
     std::vector<detail::ColliderBinding*> queued;  // flagged since the last sync (queued set)
-    std::array<std::uint32_t, 32> collideRows{};  // row n: layers that layer n collides with
+    std::array<std::uint32_t, 32> collideRows{};   // row n: layers that layer n collides with
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     std::vector<detail::ColliderBinding*> colliders;
     std::vector<detail::BodyBinding*> bodies;

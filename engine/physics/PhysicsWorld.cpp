@@ -222,7 +222,9 @@ void PhysicsWorld::Impl::enqueue(ColliderBinding& b) {
     queued.push_back(&b);
 }
 
-PhysicsWorld& PhysicsWorld::current() { return subsystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::current() {
+    return subsystem<PhysicsWorld>();
+}
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
@@ -473,8 +475,8 @@ void PhysicsWorld::Impl::sync() {
     dirtyWatches.clear();
     for (ColliderBinding* b : changed) b->queued = false;
     std::erase_if(changed, [](const ColliderBinding* b) {
-        return b->transform->version() == b->seenVersion && b->owner->layer() == b->seenLayer && !b->rebuild &&
-               !b->resolve;
+        return b->transform->version() == b->seenVersion && b->owner->layer() == b->seenLayer &&
+               !b->rebuild && !b->resolve;
     });
     for (ColliderBinding* b : changed) {
         Collider& c = *b->collider;
@@ -883,7 +885,8 @@ bool PhysicsWorld::Impl::eventAllowed(const ColliderBinding& a, const ColliderBi
     if (a.body && a.body == b.body) return false;
     if (a.body && b.body && a.body->joinedTo(*b.body)) return false;
     if ((a.filter.collideBits & b.filter.layerBits) == 0) return false;
-    if ((a.filter.staticQuiet && !b.filter.bodyOrController) || (b.filter.staticQuiet && !a.filter.bodyOrController))
+    if ((a.filter.staticQuiet && !b.filter.bodyOrController) ||
+        (b.filter.staticQuiet && !a.filter.bodyOrController))
         return false;
     if (a.trigger || b.trigger) return a.filter.bodyOrController || b.filter.bodyOrController;
     bool dynA = a.body && !a.ownObject() && a.body->dynamic();
@@ -997,18 +1000,10 @@ void callHooks(GameObject& target, const Ref<Collider>& other, EventKind kind, c
         Collider* o = other.get();
         if (!c || !o || !c->isActiveAndEnabled()) continue;
         switch (kind) {
-            case EventKind::TriggerEnter:
-                c->OnTriggerEnter(*o);
-                break;
-            case EventKind::TriggerStay:
-                c->OnTriggerStay(*o);
-                break;
-            case EventKind::TriggerExit:
-                c->OnTriggerExit(*o);
-                break;
-            case EventKind::CollisionEnter:
-                c->OnCollisionEnter(*collision);
-                break;
+            case EventKind::TriggerEnter: c->OnTriggerEnter(*o); break;
+            case EventKind::TriggerStay: c->OnTriggerStay(*o); break;
+            case EventKind::TriggerExit: c->OnTriggerExit(*o); break;
+            case EventKind::CollisionEnter: c->OnCollisionEnter(*collision); break;
         }
     }
 }
@@ -1064,8 +1059,8 @@ void PhysicsWorld::Impl::dispatchContacts() {
             continuing = p.loGeneration == f.pair.loGeneration && p.hiGeneration == f.pair.hiGeneration;
         }
         if (f.pair.trigger) {
-            events.push_back(
-                PendingEvent{continuing ? EventKind::TriggerStay : EventKind::TriggerEnter, f.pair.a, f.pair.b});
+            events.push_back(PendingEvent{continuing ? EventKind::TriggerStay : EventKind::TriggerEnter,
+                                          f.pair.a, f.pair.b});
         } else if (!continuing) {
             events.push_back(PendingEvent{EventKind::CollisionEnter, f.pair.a, f.pair.b, f.firstContact,
                                           f.contactCount, f.velocityA, f.velocityB});

@@ -111,18 +111,12 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
     btRigidBody& body = *binding_->body;
     body.activate(true);
     switch (mode) {
-        case ForceMode::Force:
-            body.applyCentralForce(toBt(force));
-            break;
-        case ForceMode::Acceleration:
-            body.applyCentralForce(toBt(force * mass_));
-            break;
+        case ForceMode::Force: body.applyCentralForce(toBt(force)); break;
+        case ForceMode::Acceleration: body.applyCentralForce(toBt(force * mass_)); break;
         case ForceMode::Impulse:
             body.setLinearVelocity(body.getLinearVelocity() + toBt(force / mass_));
             break;
-        case ForceMode::VelocityChange:
-            body.setLinearVelocity(body.getLinearVelocity() + toBt(force));
-            break;
+        case ForceMode::VelocityChange: body.setLinearVelocity(body.getLinearVelocity() + toBt(force)); break;
     }
 }
 
@@ -131,17 +125,13 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     btRigidBody& body = *binding_->body;
     body.activate(true);
     switch (mode) {
-        case ForceMode::Force:
-            body.applyTorque(toBt(torque));
-            break;
+        case ForceMode::Force: body.applyTorque(toBt(torque)); break;
         case ForceMode::Acceleration:
             // Before its first sync the body has no inertia yet (and no inverse of one).
             if (binding_->rebuild) return;
             body.applyTorque(body.getInvInertiaTensorWorld().inverse() * toBt(torque));
             break;
-        case ForceMode::Impulse:
-            body.applyTorqueImpulse(toBt(torque));
-            break;
+        case ForceMode::Impulse: body.applyTorqueImpulse(toBt(torque)); break;
         case ForceMode::VelocityChange:
             body.setAngularVelocity(body.getAngularVelocity() + toBt(torque));
             break;

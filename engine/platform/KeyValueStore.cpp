@@ -154,7 +154,7 @@ struct SavedRow {
 
 // What could still be read from a damaged store.
 struct Salvage {
-    std::vector<SavedRow> rows;  // one per key, in table order
+    std::vector<SavedRow> rows;        // one per key, in table order
     std::vector<std::string> leftOut;  // keys whose kind or value is damaged
     // Keys found in more than one row (a damaged index lets a write add a second one), each with
     // the value of the row that was dropped.
@@ -227,9 +227,9 @@ bool scanRows(sqlite3* db, const char* sql, Salvage& salvage, std::map<std::stri
         // The row written last holds the value the game saved last; the other is named in the log.
         SavedRow& kept = salvage.rows[it->second];
         if (kept.rowid < rowid) std::swap(kept, saved);
-        salvage.duplicates.push_back(fmt::format(
-            "'{}' (dropped the earlier '{}')", oneLine(saved.key),
-            oneLine(saved.kind == kKindInt ? std::to_string(saved.number) : saved.text)));
+        salvage.duplicates.push_back(
+            fmt::format("'{}' (dropped the earlier '{}')", oneLine(saved.key),
+                        oneLine(saved.kind == kKindInt ? std::to_string(saved.number) : saved.text)));
     }
     return rc == SQLITE_DONE;
 }
@@ -273,16 +273,16 @@ Attempt openChecked(const std::string& filename, bool onDisk, DbPtr& db) {
     // are about to set aside for inspection.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    if (onDisk && sqlite3_db_readonly(db.get(), "main") == 1)
-        return {{}, Failure::Unusable, "the file is read-only"};
+    if (onDisk && sqlite3_db_readonly(db.get(), "main") == 1) return {{}, Failure::Unusable, "the file is read-only"};
 
     std::string mode;
     // The first real read of the file: a file that is not a database fails here.
     rc = pragmaText(db.get(), "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return fail(db.get(), rc, "reading the file");
     if (onDisk && mode != "wal")
-        Log::warning("Saved progress at {} could not use write-ahead logging (mode '{}'); saves stay durable but slower",
-                     filename, mode);
+        Log::warning(
+            "Saved progress at {} could not use write-ahead logging (mode '{}'); saves stay durable but slower",
+            filename, mode);
     // FULL: a commit in WAL mode is synced to disk before the set returns.
     rc = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(db.get(), rc, "synchronous");
@@ -397,8 +397,7 @@ int insertRows(sqlite3* db, const std::vector<SavedRow>& rows) {
         rc = bindText(stmt.get(), 1, row.key);
         if (rc == SQLITE_OK) rc = bindText(stmt.get(), 2, row.kind);
         if (rc == SQLITE_OK)
-            rc = row.kind == kKindInt ? sqlite3_bind_int(stmt.get(), 3, row.number)
-                                      : bindText(stmt.get(), 3, row.text);
+            rc = row.kind == kKindInt ? sqlite3_bind_int(stmt.get(), 3, row.number) : bindText(stmt.get(), 3, row.text);
         if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
@@ -460,9 +459,7 @@ void settleRecovered(const fs::path& file, const fs::path& recovered) {
     removeWithCompanions(recovered);
 }
 
-std::string count(std::size_t n, std::string_view noun) {
-    return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s");
-}
+std::string count(std::size_t n, std::string_view noun) { return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s"); }
 
 // Names a few keys for the log.
 std::string keyList(const std::vector<std::string_view>& keys) {
@@ -476,28 +473,28 @@ std::string keyList(const std::vector<std::string_view>& keys) {
 }
 
 // The warning that a damaged store was set aside, and an info line naming what was carried over.
-void reportRecovery(const fs::path& file, const std::string& reason, const fs::path& aside,
-                    const Salvage& salvage) {
+void reportRecovery(const fs::path& file, const std::string& reason, const fs::path& aside, const Salvage& salvage) {
     std::string lost;
     if (salvage.incomplete) lost += "; part of it could not be read, so some values may be lost";
     if (!salvage.leftOut.empty())
         lost += fmt::format("; {} left out (damaged)", count(salvage.leftOut.size(), "value"));
     if (salvage.rows.empty()) {
-        Log::warning("Saved progress at {} was damaged ({}); moved it to {} and started fresh: no values could "
-                     "be read from it",
-                     file.string(), reason, aside.string());
+        Log::warning(
+            "Saved progress at {} was damaged ({}); moved it to {} and started fresh: no values could "
+            "be read from it",
+            file.string(), reason, aside.string());
         return;
     }
-    Log::warning("Saved progress at {} was damaged ({}); moved it to {} and carried the {} that could still "
-                 "be read into a fresh store{}",
-                 file.string(), reason, aside.string(), count(salvage.rows.size(), "value"), lost);
+    Log::warning(
+        "Saved progress at {} was damaged ({}); moved it to {} and carried the {} that could still "
+        "be read into a fresh store{}",
+        file.string(), reason, aside.string(), count(salvage.rows.size(), "value"), lost);
     std::vector<std::string_view> keys;
     for (const SavedRow& row : salvage.rows) keys.push_back(row.key);
     std::string extra;
     if (!salvage.duplicates.empty()) {
         extra += "; stored more than once, kept the last value written: ";
-        for (std::size_t i = 0; i < salvage.duplicates.size(); ++i)
-            extra += (i ? ", " : "") + salvage.duplicates[i];
+        for (std::size_t i = 0; i < salvage.duplicates.size(); ++i) extra += (i ? ", " : "") + salvage.duplicates[i];
     }
     if (!salvage.leftOut.empty())
         extra += fmt::format("; left out: {}", keyList({salvage.leftOut.begin(), salvage.leftOut.end()}));
@@ -522,13 +519,15 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory() {
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& dataDir) {
-    auto wrap = [](Connection c) { return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::make_unique<Impl>(std::move(c)))); };
+    auto wrap = [](Connection c) {
+        return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::make_unique<Impl>(std::move(c))));
+    };
 
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec || !fs::is_directory(dataDir, ec)) {
-        Log::error("Cannot use the data directory {} ({}); progress will not be kept this session",
-                   dataDir.string(), ec ? ec.message() : "not a directory");
+        Log::error("Cannot use the data directory {} ({}); progress will not be kept this session", dataDir.string(),
+                   ec ? ec.message() : "not a directory");
         return openInMemory();
     }
 
@@ -541,8 +540,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& dataDir) {
 
     // A file that was never there cannot be damaged: the directory or disk is the problem.
     if (!existed || attempt.failure == Failure::Unusable) {
-        Log::error("Cannot open saved progress at {} ({}); progress will not be kept this session",
-                   file.string(), attempt.reason);
+        Log::error("Cannot open saved progress at {} ({}); progress will not be kept this session", file.string(),
+                   attempt.reason);
         return openInMemory();
     }
 
@@ -551,8 +550,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& dataDir) {
     auto withValues = [&salvage, &file](Connection c) {
         std::string error;
         if (c.db && !salvage.rows.empty() && !carryRows(c.db.get(), salvage.rows, error))
-            Log::error("Could not carry the recovered values into saved progress at {} ({})", file.string(),
-                       error);
+            Log::error("Could not carry the recovered values into saved progress at {} ({})", file.string(), error);
         return c;
     };
     std::string error;
@@ -560,16 +558,18 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& dataDir) {
     // then written into the fresh store once it is open.
     bool staged = !salvage.rows.empty() && writeRecovered(recovered, salvage.rows, error);
     if (!salvage.rows.empty() && !staged)
-        Log::warning("Could not write the recovered values to {} ({}); writing them into the fresh store "
-                     "instead",
-                     recovered.string(), error);
+        Log::warning(
+            "Could not write the recovered values to {} ({}); writing them into the fresh store "
+            "instead",
+            recovered.string(), error);
 
     const fs::path aside = moveAside(file, error);
     if (aside.empty()) {
         if (staged) removeWithCompanions(recovered);
-        Log::error("Saved progress at {} is damaged ({}) and could not be moved aside ({}); "
-                   "progress will not be kept this session",
-                   file.string(), attempt.reason, error);
+        Log::error(
+            "Saved progress at {} is damaged ({}) and could not be moved aside ({}); "
+            "progress will not be kept this session",
+            file.string(), attempt.reason, error);
         return wrap(withValues(memoryConnection()));
     }
     if (staged) {
@@ -587,8 +587,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& dataDir) {
     Attempt fresh = tryOpen(file.string(), true);
     if (fresh.connection.db)
         return wrap(staged ? std::move(fresh.connection) : withValues(std::move(fresh.connection)));
-    Log::error("Cannot start fresh saved progress at {} ({}); progress will not be kept this session",
-               file.string(), fresh.reason);
+    Log::error("Cannot start fresh saved progress at {} ({}); progress will not be kept this session", file.string(),
+               fresh.reason);
     return wrap(withValues(memoryConnection()));
 }
 

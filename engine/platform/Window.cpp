@@ -162,7 +162,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     SDL_StopTextInput();
     w->fullscreen_ = config.fullscreen;
     Log::info("Window {}x{}, OpenGL {} on {}", w->width(), w->height(),
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;
 }
 

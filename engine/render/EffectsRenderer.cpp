@@ -173,9 +173,8 @@ void EffectsRenderer::ensureIndices(std::size_t quads) {
     indexQuads_ = n;
 }
 
-void EffectsRenderer::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& ca,
-                           const Vec4& cb, const Vec4& cc, const Vec4& cd, bool ribbon, float u0, float u1,
-                           float v1) {
+void EffectsRenderer::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& ca, const Vec4& cb,
+                           const Vec4& cc, const Vec4& cd, bool ribbon, float u0, float u1, float v1) {
     // Corners a, b, c, d go round the quad; a ribbon's run along it, so only the width is soft.
     // A ribbon's a and b sit at u0 (its older end), c and d at u1; a and d along v 0, b and c at v1.
     static constexpr float kSpot[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -210,8 +209,9 @@ void EffectsRenderer::addParticles(const ParticleSystem& system, const Mat4& vie
         order_.emplace_back(system.blend == EffectBlend::Alpha ? viewDepth(view, w) : 0.0f, std::uint32_t(i));
     }
     if (system.blend == EffectBlend::Alpha) {
-        std::sort(order_.begin(), order_.end(),
-                  [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+        std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
     }
 
     Batch batch{viewDepth(view, system.bounds().center), std::uint32_t(vertices_.size()), 0, system.blend};
@@ -351,7 +351,8 @@ void EffectsRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
     // The opaque pass's state comes back afterwards, as the UI pass expects it.
     GLboolean depthWrite = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
-    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND);
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
+                    blend = glIsEnabled(GL_BLEND);
     glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

@@ -52,7 +52,7 @@ private:
         float position[3];
         float corner[2];  // -1..1 across the quad: the fragment stage makes a soft spot of it
         float color[4];
-        float uv[2];      // picture coordinates, texture scale applied (trails with a picture)
+        float uv[2];  // picture coordinates, texture scale applied (trails with a picture)
     };
     struct Batch {
         float depth;  // view depth of its middle: batches draw farthest first
@@ -75,19 +75,19 @@ private:
     unsigned ibo_ = 0;
     std::size_t vboBytes_ = 0;
     std::size_t indexQuads_ = 0;
-    std::vector<Vertex> vertices_;                       // reused every draw
-    std::vector<Batch> batches_;                         // one per system or trail, reused every draw
-    std::vector<Vertex> sorted_;                         // the vertices in drawing order, reused
-    std::vector<Batch> runs_;                            // one per draw call, reused
-    std::vector<std::pair<float, std::uint32_t>> order_; // back-to-front scratch for alpha systems
-    std::vector<std::uint32_t> indices_;                 // scratch for growing the index buffer
+    std::vector<Vertex> vertices_;                        // reused every draw
+    std::vector<Batch> batches_;                          // one per system or trail, reused every draw
+    std::vector<Vertex> sorted_;                          // the vertices in drawing order, reused
+    std::vector<Batch> runs_;                             // one per draw call, reused
+    std::vector<std::pair<float, std::uint32_t>> order_;  // back-to-front scratch for alpha systems
+    std::vector<std::uint32_t> indices_;                  // scratch for growing the index buffer
     struct RibbonPoint {
         Vec3 position;
         float age;
-        Vec3 side;  // half the width, across the ribbon as the camera sees it
+        Vec3 side;    // half the width, across the ribbon as the camera sees it
         float along;  // distance from the oldest point, along the ribbon
     };
-    std::vector<RibbonPoint> ribbon_;                    // one trail's points, reused
+    std::vector<RibbonPoint> ribbon_;  // one trail's points, reused
     int context_ = 0;
     bool ready_ = false;
     EffectsStats stats_;

@@ -102,7 +102,8 @@ bool Mesh::bind() {
     if (gl::currentContext() == 0) return false;
     if (changed_ || context_ != gl::currentContext()) {
         if (!upload()) {
-            if (changed_) Log::warning("Mesh with {} vertices and {} indices is not drawable", positions.size(), indices.size());
+            if (changed_)
+                Log::warning("Mesh with {} vertices and {} indices is not drawable", positions.size(), indices.size());
             changed_ = false;
             return false;
         }

@@ -53,9 +53,8 @@ void MeshBuilder::addBox(const Vec3& size, const Vec4& color, const Mat4& transf
         Vec3 n, u, v;
     };
     const Face faces[] = {
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
-        {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : faces) {
         Vec3 c = f.n * h, u = f.u * h, v = f.v * h;
@@ -64,8 +63,8 @@ void MeshBuilder::addBox(const Vec3& size, const Vec4& color, const Mat4& transf
     }
 }
 
-void MeshBuilder::addLathe(const std::vector<Vec2>& profile, const std::vector<Vec2>& profileNormals,
-                           const Vec4& color, const Mat4& transform, int segments) {
+void MeshBuilder::addLathe(const std::vector<Vec2>& profile, const std::vector<Vec2>& profileNormals, const Vec4& color,
+                           const Mat4& transform, int segments) {
     segments = std::max(segments, 3);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     const std::uint32_t first = std::uint32_t(mesh_->positions.size());
@@ -102,7 +101,7 @@ void MeshBuilder::addCapsule(float radius, float height, const Vec4& color, cons
     for (int side = 0; side < 2; ++side) {
         float cy = side == 0 ? -half : half;
         for (int i = 0; i <= halfRings; ++i) {
-            if (side == 1 && i == 0 && half == 0.0f) continue;  // a sphere shares its equator
+            if (side == 1 && i == 0 && half == 0.0f) continue;                  // a sphere shares its equator
             float t = float(i) / float(halfRings) - (side == 0 ? 1.0f : 0.0f);  // -1..0 below, 0..1 above
             float phi = 0.5f * 3.14159265f * t;
             Vec2 n(std::cos(phi), std::sin(phi));
@@ -126,8 +125,8 @@ void MeshBuilder::addPlane(const Vec2& size, const Vec4& color, const Mat4& tran
             apply(transform, Vec3(x, 0, -z)), color);
 }
 
-void MeshBuilder::addTerrain(const std::vector<float>& heights, int rows, int cols, float cellSize, int row0,
-                             int col0, int cellRows, int cellCols, const TerrainColor& colorOf, int step, float skirt) {
+void MeshBuilder::addTerrain(const std::vector<float>& heights, int rows, int cols, float cellSize, int row0, int col0,
+                             int cellRows, int cellCols, const TerrainColor& colorOf, int step, float skirt) {
     const int r0 = std::max(row0, 0), c0 = std::max(col0, 0);
     const int r1 = std::min(row0 + cellRows, rows - 1), c1 = std::min(col0 + cellCols, cols - 1);
     if (heights.size() != std::size_t(rows) * std::size_t(cols) || r1 <= r0 || c1 <= c0) return;
@@ -159,7 +158,8 @@ void MeshBuilder::addTerrain(const std::vector<float>& heights, int rows, int co
     mesh_->positions.reserve(mesh_->positions.size() + 2 * nr * nc);
     for (std::size_t i = 0; i + 1 < nr; ++i) {
         for (std::size_t j = 0; j + 1 < nc; ++j) {
-            const Vec3 p00 = pointAt(i, j), p01 = pointAt(i + 1, j), p10 = pointAt(i, j + 1), p11 = pointAt(i + 1, j + 1);
+            const Vec3 p00 = pointAt(i, j), p01 = pointAt(i + 1, j), p10 = pointAt(i, j + 1),
+                       p11 = pointAt(i + 1, j + 1);
             const Vec3 n1 = faceNormal(p00, p01, p10), n2 = faceNormal(p10, p01, p11);
             a[at(i, j + 1)] = vertex(p10, n1, colorOf ? colorOf((p00 + p01 + p10) / 3.0f, n1) : Vec4(1.0f));
             b[at(i + 1, j + 1)] = vertex(p11, n2, colorOf ? colorOf((p10 + p01 + p11) / 3.0f, n2) : Vec4(1.0f));
@@ -208,7 +208,8 @@ void MeshBuilder::addMesh(const Mesh& mesh, const Mat4& transform, const Vec4& t
         Vec3 n = i < mesh.normals.size() ? normalMatrix * mesh.normals[i] : math::kUp;
         Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
         Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
-        vertex(apply(transform, mesh.positions[i]), glm::length(n) > 0.0f ? glm::normalize(n) : math::kUp, c * tint, uv);
+        vertex(apply(transform, mesh.positions[i]), glm::length(n) > 0.0f ? glm::normalize(n) : math::kUp, c * tint,
+               uv);
     }
     for (std::uint32_t i : mesh.indices) mesh_->indices.push_back(first + i);
 }
@@ -252,8 +253,8 @@ MeshPtr MeshBuilder::plane(const Vec2& size, const Vec4& color) {
 MeshPtr MeshBuilder::terrainChunk(const TerrainCollider& terrain, int row0, int col0, int cellRows, int cellCols,
                                   const TerrainColor& colorOf, int step, float skirt) {
     MeshBuilder b;
-    b.addTerrain(terrain.heights(), terrain.rows(), terrain.cols(), terrain.cellSize(), row0, col0, cellRows,
-                 cellCols, colorOf, step, skirt);
+    b.addTerrain(terrain.heights(), terrain.rows(), terrain.cols(), terrain.cellSize(), row0, col0, cellRows, cellCols,
+                 colorOf, step, skirt);
     return b.build();
 }
 

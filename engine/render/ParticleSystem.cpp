@@ -108,8 +108,8 @@ void ParticleSystem::step(std::int64_t dtUs) {
     if (!playing_ && particles_.empty()) return;
     const float dt = float(double(dtUs) * 1e-6);
     if (dtUs > 0 && !particles_.empty()) {
-        const Vec3 g = simulationSpace == SimulationSpace::World ? gravity
-                                                                 : math::inverse(transform().rotation()) * gravity;
+        const Vec3 g =
+            simulationSpace == SimulationSpace::World ? gravity : math::inverse(transform().rotation()) * gravity;
         const float keep = std::max(0.0f, 1.0f - drag * dt);
         for (std::size_t i = 0; i < particles_.size();) {
             Particle& p = particles_[i];
@@ -155,13 +155,15 @@ void ParticleSystem::emitBetween(std::int64_t fromUs, std::int64_t toUsTime) {
         if (at < 0 || b.count <= 0) continue;
         if (!looping) {
             if (at > cycle || at < fromUs || at >= toUsTime) continue;
-            for (int i = 0; i < b.count && born(double(at) * 1e-6); ++i) {}
+            for (int i = 0; i < b.count && born(double(at) * 1e-6); ++i) {
+            }
             continue;
         }
         if (at >= cycle) continue;
         std::int64_t k = fromUs > at ? (fromUs - at + cycle - 1) / cycle : 0;
         for (std::int64_t t = k * cycle + at; t < toUsTime; t += cycle) {
-            for (int i = 0; i < b.count && born(double(t) * 1e-6); ++i) {}
+            for (int i = 0; i < b.count && born(double(t) * 1e-6); ++i) {
+            }
         }
     }
 

@@ -220,7 +220,8 @@ void SceneRenderer::render(int width, int height) {
         } else {
             glViewport(0, 0, width, height);
             // The first screen camera clears everything; a higher one draws over the ones below.
-            glClear(screenCleared ? GLbitfield(GL_DEPTH_BUFFER_BIT) : GLbitfield(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+            glClear(screenCleared ? GLbitfield(GL_DEPTH_BUFFER_BIT)
+                                  : GLbitfield(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
             screenCleared = true;
             drawCamera(*camera, width, height);
         }
@@ -241,7 +242,8 @@ SceneRenderer::Surface SceneRenderer::surfaceOf(const Material* material) {
 Shader& SceneRenderer::useSurface(bool instanced, const Visible& v, Shader*& current) {
     const Material* material = v.renderer->material();
     const unsigned picture = material && material->texture ? pictures_->textureFor(material->texture) : 0;
-    const int variant = (instanced ? kInstancedBit : 0) | (picture ? kTexturedBit : 0) | (v.surface.water ? kWaterBit : 0);
+    const int variant =
+        (instanced ? kInstancedBit : 0) | (picture ? kTexturedBit : 0) | (v.surface.water ? kWaterBit : 0);
     Shader& shader = *shaders_[std::size_t(variant)];
     if (current != &shader) {
         shader.use();
@@ -283,13 +285,12 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
     const float aspect = float(width) / float(height);
     const Mat4 view = camera.transform().worldToLocalMatrix();
     // Camera space is left-handed with +Z ahead, so the LH projections keep the handedness.
-    const Mat4 projection =
-        camera.orthographic
-            ? glm::orthoLH_NO(-camera.orthographicSize * aspect, camera.orthographicSize * aspect,
-                              -camera.orthographicSize, camera.orthographicSize, camera.nearClipPlane,
-                              camera.farClipPlane)
-            : glm::perspectiveLH_NO(math::kDeg2Rad * camera.fieldOfView, aspect, camera.nearClipPlane,
-                                    camera.farClipPlane);
+    const Mat4 projection = camera.orthographic
+                                ? glm::orthoLH_NO(-camera.orthographicSize * aspect, camera.orthographicSize * aspect,
+                                                  -camera.orthographicSize, camera.orthographicSize,
+                                                  camera.nearClipPlane, camera.farClipPlane)
+                                : glm::perspectiveLH_NO(math::kDeg2Rad * camera.fieldOfView, aspect,
+                                                        camera.nearClipPlane, camera.farClipPlane);
     const Vec3 eye = camera.transform().position();
     const Vec3 forward = glm::normalize(camera.transform().forward());
     const Mat4 viewProjection = projection * view;
@@ -396,22 +397,23 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint c = 0; c < 4; ++c) {
             glEnableVertexAttribArray(3 + c);
-            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offset + offsetof(InstanceData, model) + c * 4 * sizeof(float)));
+            glVertexAttribPointer(
+                3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(offset + offsetof(InstanceData, model) + c * 4 * sizeof(float)));
             glVertexAttribDivisor(3 + c, 1);
         }
         for (GLuint c = 0; c < 3; ++c) {
             glEnableVertexAttribArray(7 + c);
-            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offset + offsetof(InstanceData, normal) + c * 3 * sizeof(float)));
+            glVertexAttribPointer(
+                7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(offset + offsetof(InstanceData, normal) + c * 3 * sizeof(float)));
             glVertexAttribDivisor(7 + c, 1);
         }
         glEnableVertexAttribArray(10);
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offset + offsetof(InstanceData, color)));
         glVertexAttribDivisor(10, 1);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
-                                GLsizei(count));
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(mesh->indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(count));
         // Off again, so the plain path never fetches from a stretch the buffer may have lost.
         for (GLuint a = 3; a <= 10; ++a) glDisableVertexAttribArray(a);
         ++stats_.drawCalls;

@@ -86,7 +86,7 @@ private:
         Mesh* mesh;
         const MeshRenderer* renderer;
         Surface surface;
-        float depth;         // nearest view depth of its box
+        float depth;          // nearest view depth of its box
         std::uint32_t order;  // place in the renderer list, to break ties the same way every run
     };
     static Surface surfaceOf(const Material* material);

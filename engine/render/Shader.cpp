@@ -74,7 +74,9 @@ int Shader::location(const char* name) {
     return loc;
 }
 
-void Shader::set(const char* name, const Mat4& v) { glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(v)); }
+void Shader::set(const char* name, const Mat4& v) {
+    glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(v));
+}
 void Shader::set(const char* name, const glm::mat3& v) {
     glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(v));
 }

@@ -55,8 +55,8 @@ void TrailRenderer::LateUpdate() {
     clockUs_ += Time::deltaUs();
     // Oldest first, so the expired ones are a run at the front.
     const auto lifeUs = std::int64_t(double(time) * 1e6);
-    const auto expired = std::find_if(points_.begin(), points_.end(),
-                                      [&](const Point& p) { return clockUs_ - p.bornUs < lifeUs; });
+    const auto expired =
+        std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return clockUs_ - p.bornUs < lifeUs; });
     points_.erase(points_.begin(), expired);
     if (!emitting) return;
     const Vec3 here = transform().position();

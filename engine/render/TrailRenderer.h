@@ -23,7 +23,7 @@ enum class TrailAlignment {
 class TrailRenderer final : public Component {
 public:
     struct Point {
-        Vec3 position{0.0f};  // world
+        Vec3 position{0.0f};      // world
         std::int64_t bornUs = 0;  // on the trail's own game-time clock
     };
 

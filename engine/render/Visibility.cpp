@@ -45,7 +45,8 @@ VisibilitySystem::Frustum::Frustum(const Camera& camera, float aspect) : culling
     }
     toCamera = camera.transform().worldToLocalMatrix();
     // World lengths as camera-space lengths (1 unless the camera object is scaled).
-    scale = std::max({math::length(Vec3(toCamera[0])), math::length(Vec3(toCamera[1])), math::length(Vec3(toCamera[2]))});
+    scale =
+        std::max({math::length(Vec3(toCamera[0])), math::length(Vec3(toCamera[1])), math::length(Vec3(toCamera[2]))});
 }
 
 bool VisibilitySystem::Frustum::contains(const Bounds& box) const {

@@ -96,7 +96,7 @@ private:
     AnimationSystem animation_;
     VisibilitySystem visibility_;
     std::unique_ptr<KeyValueStore> store_;
-    std::unique_ptr<PhysicsWorld> physics_;  // outlives the scenes: colliders leave it as they go
+    std::unique_ptr<PhysicsWorld> physics_;         // outlives the scenes: colliders leave it as they go
     std::unique_ptr<NavigationSystem> navigation_;  // likewise for agents and surfaces
 
     static Engine* current_;

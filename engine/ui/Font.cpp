@@ -24,7 +24,9 @@ int glyphIndex(char32_t c) {
 
 }  // namespace
 
-const FontAtlas::Glyph& FontAtlas::glyph(char32_t codepoint) const { return glyphs[std::size_t(glyphIndex(codepoint))]; }
+const FontAtlas::Glyph& FontAtlas::glyph(char32_t codepoint) const {
+    return glyphs[std::size_t(glyphIndex(codepoint))];
+}
 
 struct Font::Impl {
     std::vector<unsigned char> data;
@@ -193,7 +195,9 @@ const FontAtlas& Font::layout(std::string_view text, float pixelSize, const Rect
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::u32string& line = lines[i];
         float w = lineWidth(atlas, line, scale);
-        float pen = align == Text::Align::Left ? left : align == Text::Align::Right ? right - w : left + (rect.width - w) * 0.5f;
+        float pen = align == Text::Align::Left    ? left
+                    : align == Text::Align::Right ? right - w
+                                                  : left + (rect.width - w) * 0.5f;
         // Whole pixels for the pen and baseline keep glyphs drawn at their baked size crisp.
         pen = std::round(pen);
         float baseline = std::round(top - float(i) * lineHeight - atlas.ascent * scale);

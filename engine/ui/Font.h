@@ -31,8 +31,8 @@ struct FontAtlas {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> coverage;  // width * height bytes, rows top to bottom
-    float ascent = 0;   // pixels above the baseline
-    float descent = 0;  // pixels below it (negative)
+    float ascent = 0;                    // pixels above the baseline
+    float descent = 0;                   // pixels below it (negative)
     /// Glyph of a codepoint; characters the atlas lacks draw as '?'.
     const Glyph& glyph(char32_t codepoint) const;
 

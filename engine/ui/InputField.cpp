@@ -8,14 +8,14 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 
 namespace kestrel::engine {
 
 namespace {
 
-constexpr std::array kEditKeys{KeyCode::Backspace, KeyCode::Delete, KeyCode::LeftArrow,
+constexpr std::array kEditKeys{KeyCode::Backspace,  KeyCode::Delete, KeyCode::LeftArrow,
                                KeyCode::RightArrow, KeyCode::Home,   KeyCode::End};
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }

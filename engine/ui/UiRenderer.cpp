@@ -139,8 +139,8 @@ Rect layoutFieldLine(Font& font, std::string_view text, std::size_t caret, const
         caretX -= shift;
     }
     std::size_t first = out.size();
-    font.layout(text, pixelSize, {left, inner.y, std::max(inner.max().x - left, 0.0f), inner.height},
-                Text::Align::Left, out);
+    font.layout(text, pixelSize, {left, inner.y, std::max(inner.max().x - left, 0.0f), inner.height}, Text::Align::Left,
+                out);
     // The layout cut its rect's sides; scrolled text also needs cutting at the field's left.
     std::size_t kept = first;
     for (std::size_t i = first; i < out.size(); ++i) {
@@ -242,7 +242,8 @@ struct UiRenderer::Impl {
                 if (fill > 0) quad({r.x, r.y, r.width * fill, r.height}, {0, 0}, {fill, 1}, color, mode, picture, 0);
                 break;
             case Image::FillMethod::Vertical:
-                if (fill > 0) quad({r.x, r.y, r.width, r.height * fill}, {0, 1 - fill}, {1, 1}, color, mode, picture, 0);
+                if (fill > 0)
+                    quad({r.x, r.y, r.width, r.height * fill}, {0, 1 - fill}, {1, 1}, color, mode, picture, 0);
                 break;
             case Image::FillMethod::Radial360: {
                 std::vector<Vec2> fan = radialFillTriangles(r, fill);
@@ -298,16 +299,18 @@ struct UiRenderer::Impl {
         stops.clear();
         if (field.text().empty() && !field.isFocused()) {
             if (field.placeholder.empty()) return;
-            const FontAtlas& atlas = regular->layout(field.placeholder, pixelSize, inner, Text::Align::Left, glyphScratch);
+            const FontAtlas& atlas =
+                regular->layout(field.placeholder, pixelSize, inner, Text::Align::Left, glyphScratch);
             glyphRun(atlas, field.placeholderColor);
             return;
         }
         float caretWidth = std::max(1.0f, std::round(2.0f * std::abs(frame.unit.x)));
-        Rect caret = layoutFieldLine(*regular, field.text(), field.caretPosition(), inner, pixelSize, caretWidth,
-                                     glyphScratch);
+        Rect caret =
+            layoutFieldLine(*regular, field.text(), field.caretPosition(), inner, pixelSize, caretWidth, glyphScratch);
         // Every character boundary's place on screen, for a press to put the caret at.
         const std::string& text = field.text();
-        const float left = caret.x - regular->measure(std::string_view(text).substr(0, field.caretPosition()), pixelSize);
+        const float left =
+            caret.x - regular->measure(std::string_view(text).substr(0, field.caretPosition()), pixelSize);
         for (std::size_t b = 0; b <= text.size(); ++b) {
             if (b < text.size() && (static_cast<unsigned char>(text[b]) & 0xC0) == 0x80) continue;
             stops.push_back({left + regular->measure(std::string_view(text).substr(0, b), pixelSize), b});

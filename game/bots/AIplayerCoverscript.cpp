@@ -63,7 +63,8 @@ Vec3 AIplayerCoverscript::GetNearestitem(const Vec3& from) {
                 destination = Botdestinations::RandomNavmeshLocationAwayfromplayer(bot);
             }
         } else if (auto* spot = chosen->getComponent<Coverspot>(); spot && spot->CheckspotiscoveredfromTarget(from)) {
-            if (Coverspot* held = _Covernodeoccupied.get(); held && held->transform().position() == transform().position()) {
+            if (Coverspot* held = _Covernodeoccupied.get();
+                held && held->transform().position() == transform().position()) {
                 held->Removeoccupier();
             }
             spot->Setoccupier(&bot);

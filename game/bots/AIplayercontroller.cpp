@@ -19,9 +19,9 @@ constexpr const char* kSteerCall = "CheckDirections";
 constexpr float kGroundProbe = 1.0f;
 constexpr float kLandingDown = 3.0f;
 constexpr float kLandingAhead = 10.0f;
-constexpr float kTurnStep = 1.0f;   // degrees a frame
+constexpr float kTurnStep = 1.0f;  // degrees a frame
 constexpr float kSteerRate = 2.0f;
-constexpr float kScatter = 20.0f;   // landing spot spread on the mesh
+constexpr float kScatter = 20.0f;  // landing spot spread on the mesh
 
 bool landable(const RaycastHit& hit) { return !hit.gameObject()->compareTag("Border"); }
 
@@ -58,9 +58,10 @@ void AIplayercontroller::Update() {
     Transform& model = AIanim ? AIanim->transform() : self;
     if (Rigidbody* body = AIplayerrigidbody.get()) body->setVelocity(model.forward() * body->mass() * kDriveFactor);
 
-    bool landing = Physics::raycast(self.position(), -math::kUp, hit, kLandingDown, layerMask)
-                       ? landable(hit)
-                       : Physics::raycast(self.position(), self.forward(), hit, kLandingAhead, layerMask) && landable(hit);
+    bool landing =
+        Physics::raycast(self.position(), -math::kUp, hit, kLandingDown, layerMask)
+            ? landable(hit)
+            : Physics::raycast(self.position(), self.forward(), hit, kLandingAhead, layerMask) && landable(hit);
     if (landing) Dontaddforce = true;
     if (Physics::raycast(self.position(), self.forward(), hit, kBorderProbe, layerMask) &&
         hit.gameObject()->compareTag("Border")) {

@@ -28,7 +28,8 @@ GameObject* fromPool(int slot) {
 }  // namespace
 
 void AIplayerfirescript::Start() {
-    if (!_AIplayermovemnetcontrolref) _AIplayermovemnetcontrolref = gameObject().getComponent<AIplayermovementcontroller>();
+    if (!_AIplayermovemnetcontrolref)
+        _AIplayermovemnetcontrolref = gameObject().getComponent<AIplayermovementcontroller>();
     if (!Bulleticon && UIcontrol::Obj) Bulleticon = UIcontrol::Obj->Bulleticon;
     Totalbullets = Noofbullets;
     layermaskval = layermasks::kBotFire;
@@ -162,12 +163,13 @@ void AIplayerfirescript::Releasebullets() {
     if (!tracer) return;
     bullet = tracer;
     Transform* spawn = spawnPoint();
-    const Vec3 from = Muzzleflareobj ? Muzzleflareobj->transform().position()
-                                     : (spawn ? spawn->position() : transform().position());
+    const Vec3 from =
+        Muzzleflareobj ? Muzzleflareobj->transform().position() : (spawn ? spawn->position() : transform().position());
     tracer->transform().setPosition(from);
     if (spawn && bot && bot->AimTargetobj) {
         const Vec3 d = bot->AimTargetobj->position() - spawn->position();
-        if (math::length(d) > 1e-6f) tracer->transform().setRotation(math::lookRotation(math::normalized(d), math::kUp));
+        if (math::length(d) > 1e-6f)
+            tracer->transform().setRotation(math::lookRotation(math::normalized(d), math::kUp));
     }
     Vec3 e = tracer->transform().eulerAngles();
     e.y += Random::range(-1.0f, 1.0f);
@@ -176,7 +178,8 @@ void AIplayerfirescript::Releasebullets() {
 
 bool AIplayerfirescript::CheckAnyObjectsbetweentarget() {
     Transform* spawn = spawnPoint();
-    if (!spawn || !Physics::raycast(spawn->position(), spawn->forward(), hit, kObstacleRange, layermaskval)) return false;
+    if (!spawn || !Physics::raycast(spawn->position(), spawn->forward(), hit, kObstacleRange, layermaskval))
+        return false;
     return !hit.gameObject()->compareTag("HitBox");
 }
 

@@ -139,23 +139,22 @@ void AIplayermovementcontroller::LateUpdate() {
 
     if (!IsEngaged) {
         switch (_AIplayerIdlestate) {
-        case AIplayerIdlestate::Idle:
-            break;
-        case AIplayerIdlestate::Collectitem:
-            if (_AIplayercollectorscriptref) _AIplayercollectorscriptref->AICycle();
-            Movement();
-            RotatewithAgent();
-            break;
-        case AIplayerIdlestate::SetPlayerAsTarget:
-            if (_AIplayercollectorscriptref) _AIplayercollectorscriptref->SetPlayerTargetAIcycle();
-            Movement();
-            RotatewithAgent();
-            break;
-        case AIplayerIdlestate::SetAIplayersAsTarget:
-            if (_AIplayercollectorscriptref) _AIplayercollectorscriptref->SetAIplayerTargetAIcycle();
-            Movement();
-            RotatewithAgent();
-            break;
+            case AIplayerIdlestate::Idle: break;
+            case AIplayerIdlestate::Collectitem:
+                if (_AIplayercollectorscriptref) _AIplayercollectorscriptref->AICycle();
+                Movement();
+                RotatewithAgent();
+                break;
+            case AIplayerIdlestate::SetPlayerAsTarget:
+                if (_AIplayercollectorscriptref) _AIplayercollectorscriptref->SetPlayerTargetAIcycle();
+                Movement();
+                RotatewithAgent();
+                break;
+            case AIplayerIdlestate::SetAIplayersAsTarget:
+                if (_AIplayercollectorscriptref) _AIplayercollectorscriptref->SetAIplayerTargetAIcycle();
+                Movement();
+                RotatewithAgent();
+                break;
         }
         return;
     }
@@ -171,45 +170,45 @@ void AIplayermovementcontroller::LateUpdate() {
 void AIplayermovementcontroller::attackStep() {
     const float dt = Time::deltaTime();
     switch (_AIplayerattacktarget) {
-    case AIPlayerAttackTarget::Searchforcover:
-    case AIPlayerAttackTarget::Approachplayer:
-        if (AIplayerCoverscript* c = cover()) c->AICycle();
-        Movement();
-        LookTargetnow();
-        if (!Inwater) startFiring();
-        break;
-    case AIPlayerAttackTarget::Hide: {
-        crouchLook();
-        Movement();
-        StopFire();
-        LookTargetnow();
-        Hidetimervalue += dt;
-        const bool clear = gun() && !gun()->CheckAnyObjectsbetweentarget();
-        if (Hidetimervalue >= Hidetime || targetDistance() < kHideLeaveDistance || clear) leaveHide();
-        break;
-    }
-    case AIPlayerAttackTarget::IdleFire:
-        standLook();
-        LookTargetnow();
-        if (!Inwater) startFiring();
-        Idlefiretimervalue += dt;
-        if (Idlefiretimervalue >= Idlefiretime || targetDistance() < kHideLeaveDistance) leaveIdleFire();
-        break;
-    case AIPlayerAttackTarget::StareFire:
-        LookTargetnow();
-        if (!Inwater) startFiring();
-        Movement();
-        Idlefiretimervalue += dt;
-        if (Idlefiretimervalue >= Idlefiretime || targetDistance() < kStareLeaveDistance) leaveStareFire();
-        break;
-    case AIPlayerAttackTarget::Throwgrenade:
-        if (!Isgreandethrown && targetDistance() < kGrenadeRange) {
-            Throwgrenadenow();
-            Isgreandethrown = true;
+        case AIPlayerAttackTarget::Searchforcover:
+        case AIPlayerAttackTarget::Approachplayer:
+            if (AIplayerCoverscript* c = cover()) c->AICycle();
+            Movement();
+            LookTargetnow();
+            if (!Inwater) startFiring();
+            break;
+        case AIPlayerAttackTarget::Hide: {
+            crouchLook();
+            Movement();
+            StopFire();
+            LookTargetnow();
+            Hidetimervalue += dt;
+            const bool clear = gun() && !gun()->CheckAnyObjectsbetweentarget();
+            if (Hidetimervalue >= Hidetime || targetDistance() < kHideLeaveDistance || clear) leaveHide();
+            break;
         }
-        Throwgrenadetimervalue += dt;
-        if (Throwgrenadetimervalue >= Throwgrenadetime) leaveThrowgrenade();
-        break;
+        case AIPlayerAttackTarget::IdleFire:
+            standLook();
+            LookTargetnow();
+            if (!Inwater) startFiring();
+            Idlefiretimervalue += dt;
+            if (Idlefiretimervalue >= Idlefiretime || targetDistance() < kHideLeaveDistance) leaveIdleFire();
+            break;
+        case AIPlayerAttackTarget::StareFire:
+            LookTargetnow();
+            if (!Inwater) startFiring();
+            Movement();
+            Idlefiretimervalue += dt;
+            if (Idlefiretimervalue >= Idlefiretime || targetDistance() < kStareLeaveDistance) leaveStareFire();
+            break;
+        case AIPlayerAttackTarget::Throwgrenade:
+            if (!Isgreandethrown && targetDistance() < kGrenadeRange) {
+                Throwgrenadenow();
+                Isgreandethrown = true;
+            }
+            Throwgrenadetimervalue += dt;
+            if (Throwgrenadetimervalue >= Throwgrenadetime) leaveThrowgrenade();
+            break;
     }
 }
 
@@ -418,8 +417,8 @@ void AIplayermovementcontroller::RotatewithAgent() {
     if (!agent || !body) return;
     const Vec3 d = agent->transform().position() - body->position();
     if (math::length(d) <= 1e-6f) return;
-    body->setRotation(math::lerp(body->rotation(), math::lookRotation(math::normalized(d)),
-                                 kFollowTurnRate * Time::deltaTime()));
+    body->setRotation(
+        math::lerp(body->rotation(), math::lookRotation(math::normalized(d)), kFollowTurnRate * Time::deltaTime()));
 }
 
 void AIplayermovementcontroller::LookTargetnow() {

@@ -39,7 +39,7 @@ enum class AIPlayerAttackTarget {
 class AIplayermovementcontroller : public engine::Component {
 public:
     static constexpr float kDisengageDistance = 200.0f;
-    static constexpr float kHideLeaveDistance = 10.0f;   // Hide and IdleFire end this close
+    static constexpr float kHideLeaveDistance = 10.0f;  // Hide and IdleFire end this close
     static constexpr float kStareLeaveDistance = 5.0f;
     static constexpr float kGrenadeRange = 50.0f;
     static constexpr float kLinkJumpHeight = 2.0f;
@@ -77,11 +77,11 @@ public:
 
     // ---- Body and aim --------------------------------------------------------------------------
     engine::Ref<engine::Transform> Chest, Head;
-    engine::Vec3 Offset{0.0f};  // Euler degrees added to the chest's aim
+    engine::Vec3 Offset{0.0f};                // Euler degrees added to the chest's aim
     engine::Ref<engine::Transform> Dummyobj;  // the aim pivot
     engine::Ref<engine::Transform> Bulletspawnposition;
     engine::Ref<engine::Transform> Grenadeholder;  // the left hand
-    engine::Ref<engine::Transform> myTransform;  // the animated body's
+    engine::Ref<engine::Transform> myTransform;    // the animated body's
     engine::Vec3 lastPos{0.0f}, returnVel{0.0f};
     bool OnLink = false;
     engine::Quat newRotation{1, 0, 0, 0}, desiredRotation{1, 0, 0, 0}, actualRotation{1, 0, 0, 0};

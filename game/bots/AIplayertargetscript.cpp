@@ -35,7 +35,8 @@ void AIplayertargetscript::Addplayertoallenemieslist() {
 }
 
 void AIplayertargetscript::Removethisfromallplayerslist() {
-    if (Allitemscontainer* registry = Allitemscontainer::Obj) Allitemscontainer::removeFrom(registry->Allenemies, gameObject());
+    if (Allitemscontainer* registry = Allitemscontainer::Obj)
+        Allitemscontainer::removeFrom(registry->Allenemies, gameObject());
 }
 
 Routine AIplayertargetscript::sightLoop() {

@@ -41,9 +41,7 @@ void AIproperties::Awake() {
     Joinagentslist();
 }
 
-void AIproperties::Start() {
-    Joinagentslist();
-}
+void AIproperties::Start() { Joinagentslist(); }
 
 void AIproperties::Joinagentslist() {
     UIcontrol* match = UIcontrol::Obj;

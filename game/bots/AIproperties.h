@@ -45,8 +45,7 @@ inline constexpr std::array<int, 12> kBulletpoolslots = {3, 2, 3, 1, 11, 4, 5, 6
 /// The pool slot a bullet type selects; a value outside the table keeps `current`.
 constexpr int Bulletpoolslot(Bullettype type, int current) {
     const int value = static_cast<int>(type);
-    return value >= 0 && value < int(kBulletpoolslots.size()) ? kBulletpoolslots[std::size_t(value)]
-                                                              : current;
+    return value >= 0 && value < int(kBulletpoolslots.size()) ? kBulletpoolslots[std::size_t(value)] : current;
 }
 
 class AIproperties : public engine::Component {

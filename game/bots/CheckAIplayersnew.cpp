@@ -37,7 +37,8 @@ void CheckAIplayersnew::CheckAIplayernowfunc() {
         }
     }
     if (auto* tracker = bot->gameObject().getComponent<AIplayertargetscript>()) {
-        if (Transform* eye = tracker->eyeTransform.get()) eye->setParent(model->getBoneTransform(HumanBone::Head), true);
+        if (Transform* eye = tracker->eyeTransform.get())
+            eye->setParent(model->getBoneTransform(HumanBone::Head), true);
         if (Transform* aim = tracker->Targetobj.get()) aim->setParent(model->getBoneTransform(HumanBone::Spine), true);
     }
     auto* health = bot->gameObject().getComponent<AIplayerhealthscript>();

@@ -44,9 +44,7 @@ bool onJoystick(const EventSystem& events, Vec2 screenPoint) {
     return false;
 }
 
-float fieldOfView(const Camera* camera) {
-    return camera ? camera->fieldOfView : 60.0f;
-}
+float fieldOfView(const Camera* camera) { return camera ? camera->fieldOfView : 60.0f; }
 
 void turnHeading(GameObject* root, float roty, Vec3& currentangles, float t) {
     if (!root) return;

@@ -46,8 +46,7 @@ bool onJoystick(const engine::EventSystem& events, engine::Vec2 screenPoint);
 /// other live touch goes to `look`. Any touch ending clears `ignore`, so a stick finger that
 /// slid off the stick stays excluded until then.
 template <typename Look>
-void lookTouches(const engine::EventSystem* events, engine::PointerEventData& pointer, int& ignore,
-                 Look&& look) {
+void lookTouches(const engine::EventSystem* events, engine::PointerEventData& pointer, int& ignore, Look&& look) {
     using engine::TouchPhase;
     for (int i = 0; i < engine::Input::touchCount(); ++i) {
         engine::Touch touch = engine::Input::getTouch(i);
@@ -86,8 +85,7 @@ float fieldOfView(const engine::Camera* camera);
 void turnHeading(engine::GameObject* root, float roty, engine::Vec3& currentangles, float t);
 /// The point on the orbit: `angle` radians from straight above the centre (pi/2 is level,
 /// behind it), in the frame of `carrier`.
-engine::Vec3 orbitPoint(const engine::Vec3& centre, float radius, float angle,
-                        const engine::Transform& carrier);
+engine::Vec3 orbitPoint(const engine::Vec3& centre, float radius, float angle, const engine::Transform& carrier);
 /// Turns the pivot towards the target by rotation interpolation with factor t.
 void lookAtTarget(engine::GameObject& pivot, const engine::GameObject& target, float t);
 
@@ -139,8 +137,7 @@ public:
     /// Camera shake, with the booleans "IsFiring" and "Ismoving".
     engine::Ref<engine::Animator> Cameranimator;
     /// Look-turn multiplier of each settings index.
-    std::array<float, 11> sensitivityvalues = {0.3f,  0.5f,  0.6f,  0.7f, 0.8f, 1.0f,
-                                               1.15f, 1.25f, 1.35f, 1.5f, 2.0f};
+    std::array<float, 11> sensitivityvalues = {0.3f, 0.5f, 0.6f, 0.7f, 0.8f, 1.0f, 1.15f, 1.25f, 1.35f, 1.5f, 2.0f};
     float Assignsensitivityvalue = 1.0f;
     engine::Ref<Playercontrol> _playercontrolref;
     /// On foot: the orbit radius the rig eases to, and its lowest tilt (radians from straight

@@ -19,12 +19,12 @@ namespace kestrel {
 class Playerflycontroller : public OneInstance<Playerflycontroller> {
 public:
     // ---- Tuning ------------------------------------------------------------------------------
-    static constexpr float kSpeedPerMass = 50.0f;   // glide speed, units a second per kilogram
-    static constexpr float kProbeReach = 50.0f;     // something this close ends the glide
-    static constexpr float kLandingReach = 1.0f;    // something this close ends the fall
+    static constexpr float kSpeedPerMass = 50.0f;  // glide speed, units a second per kilogram
+    static constexpr float kProbeReach = 50.0f;    // something this close ends the glide
+    static constexpr float kLandingReach = 1.0f;   // something this close ends the fall
     static constexpr float kApproachMass = 10.0f;
-    static constexpr float kBoardKick = 10.0f;      // degrees the released board's nose goes up
-    static constexpr float kLevelDive = 25.0f;      // pitch of a centred stick; full stick adds or takes 25
+    static constexpr float kBoardKick = 10.0f;  // degrees the released board's nose goes up
+    static constexpr float kLevelDive = 25.0f;  // pitch of a centred stick; full stick adds or takes 25
     static constexpr float kMaxBank = 20.0f;
     static constexpr float kLaunchSoundDelay = 0.5f;
     static constexpr float kFogStart = 50.0f;

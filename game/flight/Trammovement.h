@@ -60,9 +60,8 @@ public:
     void placedBots(int alive);
 
     /// Creates a new falling body or landed bot and adds it to `pool`.
-    static engine::GameObject* createPooled(std::vector<engine::Ref<engine::GameObject>>& pool,
-                                            const std::string& name, const engine::Vec3& position,
-                                            const engine::Quat& rotation);
+    static engine::GameObject* createPooled(std::vector<engine::Ref<engine::GameObject>>& pool, const std::string& name,
+                                            const engine::Vec3& position, const engine::Quat& rotation);
     /// The first inactive object of `pool` named `name`.
     static engine::GameObject* findInactive(const std::vector<engine::Ref<engine::GameObject>>& pool,
                                             const std::string& name);

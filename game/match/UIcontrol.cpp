@@ -523,7 +523,8 @@ void UIcontrol::Setrefillpulse(bool on) {
 void UIcontrol::Showrefillmeter() {
     Image* meter = Helathfilltimerimage.get();
     if (!meter) return;
-    meter->setFillAmount(HealthrefilltimerTargetvalue > 0.0f ? Helathfilltimervalue / HealthrefilltimerTargetvalue : 1.0f);
+    meter->setFillAmount(HealthrefilltimerTargetvalue > 0.0f ? Helathfilltimervalue / HealthrefilltimerTargetvalue
+                                                             : 1.0f);
 }
 
 // ---------------------------------------------------------------------------------------------

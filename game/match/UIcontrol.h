@@ -29,12 +29,12 @@ class Playercontrol;
 class UIcontrol : public OneInstance<UIcontrol> {
 public:
     // ---- Tuning --------------------------------------------------------------------------------
-    static constexpr float kReviveCountdown = 5.0f;     // seconds the revive offer waits
+    static constexpr float kReviveCountdown = 5.0f;  // seconds the revive offer waits
     static constexpr float kReviveHealth = 50.0f;
     static constexpr int kRewardPerPlayerKill = 2000;
-    static constexpr int kRewardPerMission = 25000;     // times the mission number, paid on a win
+    static constexpr int kRewardPerMission = 25000;       // times the mission number, paid on a win
     static constexpr float kHealthRefillTarget = 600.0f;  // seconds to charge a full refill
-    static constexpr float kHealthkitHealth = 10.0f;     // health one kit gives
+    static constexpr float kHealthkitHealth = 10.0f;      // health one kit gives
 
     // ---- Process-wide state (kept across scene loads) ------------------------------------------
     /// The mission being played, 1 to 3 (25, 50, 100 combatants).
@@ -53,8 +53,8 @@ public:
     // ---- Scene references: panels and texts ----------------------------------------------------
     engine::Ref<engine::GameObject> Levelcompleteset, Allcontrols, Pauseset, Resumepageset, Loadingset;
     engine::Ref<engine::Text> Levelstatstext, Nextbuttontext;
-    engine::Ref<engine::Text> Totalkills, Totalheadshots, Totalreward, Totalcashcollectedtext,
-        Totaltiemsurvivedtext, Totalcoinstext;
+    engine::Ref<engine::Text> Totalkills, Totalheadshots, Totalreward, Totalcashcollectedtext, Totaltiemsurvivedtext,
+        Totalcoinstext;
     engine::Ref<engine::Text> Totalplayersalive, Totalenemiesskilledbyplayer;
     engine::Ref<engine::Text> Eliminatedtext;
     engine::Ref<engine::GameObject> Killedtextonscreen;
@@ -70,9 +70,8 @@ public:
     /// The gliding joystick and the on-foot one.
     engine::Ref<Virtualjoystick> FlyJoystickref, Playercontroljoystickref;
     engine::Ref<engine::Image> Crosshair;
-    engine::Ref<engine::GameObject> Playerflycontrols, Playerjumpbutton, Playercontroset,
-        Playerswimcontrolset, Playervehiclecontrolset, Rccsetup, Getinbutton, Getoutbutton, Getvehiclebutton,
-        Playerhealthsetup, Hiteffect;
+    engine::Ref<engine::GameObject> Playerflycontrols, Playerjumpbutton, Playercontroset, Playerswimcontrolset,
+        Playervehiclecontrolset, Rccsetup, Getinbutton, Getoutbutton, Getvehiclebutton, Playerhealthsetup, Hiteffect;
     /// The auto-dive countdown of the gliding set, handed to the transport at the start.
     engine::Ref<engine::Text> Autodivetext;
     /// The held buttons: each request ends when its button is hidden before its release.
@@ -220,7 +219,7 @@ private:
     void Setrefillpulse(bool on);
     void Showresultpage(const char* title, const char* nextLabel, int kills);
 
-    std::int64_t survivedUs_ = 0;  // time survived, summed without drift
+    std::int64_t survivedUs_ = 0;                 // time survived, summed without drift
     bool jumpShown_ = false, fireShown_ = false;  // the held buttons as the last frame left them
 };
 

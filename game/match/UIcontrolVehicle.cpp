@@ -43,9 +43,7 @@ float yawOf(const Transform& t) {
     return std::abs(f.x) + std::abs(f.z) > 1e-4f ? std::atan2(f.x, f.z) * math::kRad2Deg : 0.0f;
 }
 
-GameObject& rootOf(Playercontrol& player) {
-    return player.Mainpalyerobj ? *player.Mainpalyerobj : player.gameObject();
-}
+GameObject& rootOf(Playercontrol& player) { return player.Mainpalyerobj ? *player.Mainpalyerobj : player.gameObject(); }
 
 Tutorialscript* tutorialAt(int step) {
     Tutorialscript* tutorial = Tutorialscript::Obj;
@@ -80,8 +78,7 @@ GameObject* UIcontrol::nearestStation() const {
 }
 
 Vec3 UIcontrol::GetNearestvehicleposition() {
-    if (const GameObject* station = nearestStation())
-        NearestVehiclestationposition = station->transform().position();
+    if (const GameObject* station = nearestStation()) NearestVehiclestationposition = station->transform().position();
     return NearestVehiclestationposition;
 }
 
@@ -161,8 +158,7 @@ void UIcontrol::Getinvehicle() {
     root.transform().setPosition(seat.position());
     root.transform().setLocalRotation(math::kIdentity);
     showPlayerBody(*player, false);
-    if (Navigatetowardsplayervehicle* guide = Navigatetowardsplayervehicle::Obj)
-        guide->gameObject().setActive(false);
+    if (Navigatetowardsplayervehicle* guide = Navigatetowardsplayervehicle::Obj) guide->gameObject().setActive(false);
     if (Tutorialscript* tutorial = tutorialAt(13)) {
         tutorial->count = 14;
         tutorial->Showvehiclecontrolhelp();

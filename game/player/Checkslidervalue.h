@@ -1,10 +1,10 @@
 #pragma once
 // The look-sensitivity slider: shows and stores the saved index, and puts it in force. It must
 // come to life with its scene (not with a hidden panel), so the saved value holds from the start.
-#include "engine/ui/Slider.h"
 #include "engine/core/Component.h"
-#include "game/menus/Upgradepage.h"
+#include "engine/ui/Slider.h"
 #include "game/ProcessState.h"
+#include "game/menus/Upgradepage.h"
 
 namespace kestrel {
 

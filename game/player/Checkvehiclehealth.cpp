@@ -129,8 +129,7 @@ void Checkvehiclehealth::Recovervehicle() {
         }
     }
     if (!nearest) {
-        Log::debug("Car '{}' is off its wheels and there is no station to put it back at",
-                   gameObject().name());
+        Log::debug("Car '{}' is off its wheels and there is no station to put it back at", gameObject().name());
         return;
     }
     Log::debug("Car '{}' put back on its wheels at the nearest station", gameObject().name());

@@ -39,8 +39,6 @@ void Checkvehicletrigger::OnTriggerExit(Collider& other) {
     if (other.gameObject().layer() == layers::kPlayer) showGetin(false);
 }
 
-void Checkvehicletrigger::OnDisable() {
-    showGetin(false);
-}
+void Checkvehicletrigger::OnDisable() { showGetin(false); }
 
 }  // namespace kestrel

@@ -8,7 +8,6 @@ namespace kestrel {
 
 class Checkvehicletrigger : public engine::Component {
 public:
-
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     /// The player's capsule leaves no exit behind when the trigger itself goes.

@@ -22,14 +22,12 @@ void Navigatetowardsplayervehicle::Awake() {
 void Navigatetowardsplayervehicle::OnEnable() {
     if (!Mainplayerobj) {
         if (Playercontrol* player = Playercontrol::Obj) {
-            Mainplayerobj =
-                player->Mainpalyerobj ? player->Mainpalyerobj : Ref<GameObject>(&player->gameObject());
+            Mainplayerobj = player->Mainpalyerobj ? player->Mainpalyerobj : Ref<GameObject>(&player->gameObject());
             Playercontrolref = player;
         }
     }
     if (!Playervehicleobj) {
-        if (sdk::car::CarController* car = sdk::car::CarController::Obj)
-            Playervehicleobj = &car->gameObject();
+        if (sdk::car::CarController* car = sdk::car::CarController::Obj) Playervehicleobj = &car->gameObject();
     }
     if (NavMeshAgent* walker = Thisagent.get()) walker->setEnabled(false);
     if (GameObject* player = Mainplayerobj.get()) transform().setPosition(player->transform().position());

@@ -484,7 +484,8 @@ void Playercontrol::LateUpdate() {
     }
     if (GameObject* follow = Cameratarget.get()) {
         Transform& t = follow->transform();
-        t.setLocalPosition(math::lerp(t.localPosition(), Vec3(Camxoffsetval, Camyoffsetval, Camzoffsetval), camspeedval * dt));
+        t.setLocalPosition(
+            math::lerp(t.localPosition(), Vec3(Camxoffsetval, Camyoffsetval, Camzoffsetval), camspeedval * dt));
     }
 }
 

@@ -21,11 +21,11 @@ enum Playerstates { Normal = 0, Crouch = 1, Prone = 2 };
 class Playercontrol : public OneInstance<Playercontrol> {
 public:
     // ---- Tuning ------------------------------------------------------------------------------
-    static constexpr float kModeChangeLock = 2.0f;     // seconds a mode change locks the next
-    static constexpr float kModeTransition = 1.5f;     // seconds an equip or unequip takes
-    static constexpr float kShootingHold = 2.0f;       // "shooting" lasts this long after a shot
+    static constexpr float kModeChangeLock = 2.0f;  // seconds a mode change locks the next
+    static constexpr float kModeTransition = 1.5f;  // seconds an equip or unequip takes
+    static constexpr float kShootingHold = 2.0f;    // "shooting" lasts this long after a shot
     static constexpr float kReloadTime = 2.5f;
-    static constexpr float kGrenadeSpeed = 15.0f;      // launch speed, units per second
+    static constexpr float kGrenadeSpeed = 15.0f;  // launch speed, units per second
 
     /// Copy of Upgradepage::Gunindexvalue taken when the guns are set up in battle.
     static inline ProcessValue<int> Weaponselectedbyuser{0};
@@ -47,8 +47,8 @@ public:
     float IdleHeadrotationYvalue = -30.0f;
     float IdleHeadrotationZvalue = 10.0f;
     float Headrotationzvalue = 5.0f;
-    float Headrotationyvalue = 0.0f;   // scene
-    engine::Vec3 offset{0.0f};         // scene: Euler offset of the chest's aim, degrees
+    float Headrotationyvalue = 0.0f;  // scene
+    engine::Vec3 offset{0.0f};        // scene: Euler offset of the chest's aim, degrees
     float Camxoffsetval = 0.7f;
     float Camyoffsetval = 3.75f;
     float Camzoffsetval = -1.0f;

@@ -32,8 +32,8 @@ public:
     engine::Ref<engine::GameObject> Mapcamera;  // the minimap camera
 
     // ---- Values ------------------------------------------------------------------------------
-    float Noramlspeed = 8.0f;   // gun drawn
-    float Combatspeed = 6.0f;   // gun on the back
+    float Noramlspeed = 8.0f;  // gun drawn
+    float Combatspeed = 6.0f;  // gun on the back
     float Crouchspeed = 5.0f;
     float Pronespeed = 2.0f;
     float jumpinterval = 0.6f;  // seconds on the ground between jumps (scene)

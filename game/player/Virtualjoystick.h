@@ -1,9 +1,9 @@
 #pragma once
 // The on-screen stick: dragged to walk on foot or to steer while gliding. It sits on the
 // joystick's background image (pivot at its bottom-right corner); the knob is its first child.
+#include "engine/core/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
-#include "engine/core/Component.h"
 
 namespace kestrel {
 

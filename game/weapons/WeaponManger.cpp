@@ -6,17 +6,17 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bots/AIplayerhealthscript.h"
+#include "game/bots/AIplayerhitbox.h"
 #include "game/bots/AIplayertargetscript.h"
 #include "game/match/Hitmarker.h"
 #include "game/match/UIcontrol.h"
-#include "sdk/squad/AgentHealth.h"
-#include "sdk/squad/HitBox.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
 #include "game/world/PoolEntries.h"
 #include "game/world/Poolmanager.h"
 #include "game/world/Tutorialscript.h"
-#include "game/bots/AIplayerhitbox.h"
+#include "sdk/squad/AgentHealth.h"
+#include "sdk/squad/HitBox.h"
 
 #include <string>
 
@@ -47,8 +47,8 @@ void WeaponManger::Start() {
         player->Issnipergun = Is_Sniper;
         player->SetPlayeranim();
         if (UIcontrol* hud = UIcontrol::Obj) {
-            if (Image* scope = hud->Sniperscope.get(); scope && Scopeindexvalue >= 0 &&
-                                                        std::size_t(Scopeindexvalue) < hud->Allsniperscopes.size()) {
+            if (Image* scope = hud->Sniperscope.get();
+                scope && Scopeindexvalue >= 0 && std::size_t(Scopeindexvalue) < hud->Allsniperscopes.size()) {
                 scope->sprite = hud->Allsniperscopes[std::size_t(Scopeindexvalue)];
             }
         }
@@ -123,7 +123,8 @@ void WeaponManger::Firenow() {
                 ++Tutorialscript::Targetboardcount;
                 if (Tutorialscript* tutorial = Tutorialscript::Obj) {
                     if (Text* label = tutorial->Showtargetboardtext.get())
-                        label->text = std::to_string(Tutorialscript::Targetboardcount) + "/" + std::to_string(kBoardsToTopple);
+                        label->text =
+                            std::to_string(Tutorialscript::Targetboardcount) + "/" + std::to_string(kBoardsToTopple);
                     if (Tutorialscript::Targetboardcount == kBoardsToTopple && tutorial->count == 2) {
                         tutorial->count = 3;
                         tutorial->ShowZoominbuttonhelp();

@@ -21,20 +21,20 @@ class WeaponManger : public engine::Component {
 public:
     static inline WeaponManger* myScript = nullptr;
 
-    static constexpr float kRange = 1000.0f;     // a shot's reach
-    static constexpr int kMaxShells = 10;        // spent shells kept per gun, then reused
-    static constexpr float kShellDelay = 0.5f;   // seconds from the shot to the shell
+    static constexpr float kRange = 1000.0f;    // a shot's reach
+    static constexpr int kMaxShells = 10;       // spent shells kept per gun, then reused
+    static constexpr float kShellDelay = 0.5f;  // seconds from the shot to the shell
     static constexpr float kShellPush = 25.0f;
-    static constexpr float kBoardPush = 10.0f;   // impulse given to a target board
+    static constexpr float kBoardPush = 10.0f;  // impulse given to a target board
     static constexpr int kBoardsToTopple = 3;
 
     // ---- Scene values ------------------------------------------------------------------------
     int MagazineSize = 30;
-    float sendRate = 0.1f;          // seconds between shots
-    int Applydamagevalue = 10;      // overwritten at landing from the player's damage table
-    float Fieldofviewvalue = 60.0f; // field of view while zoomed
+    float sendRate = 0.1f;           // seconds between shots
+    int Applydamagevalue = 10;       // overwritten at landing from the player's damage table
+    float Fieldofviewvalue = 60.0f;  // field of view while zoomed
     int Scopeindexvalue = 0;
-    bool Is_Sniper = false;         // forced true at start
+    bool Is_Sniper = false;                    // forced true at start
     engine::Ref<engine::GameObject> Camerobj;  // aim: shots start here and run along its forward
     engine::Ref<engine::GameObject> Muzzleflareobj, Muzzleflareobjwhenzoom;
     engine::AudioClipPtr fireSound;

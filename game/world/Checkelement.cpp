@@ -25,19 +25,16 @@ void Checkelement::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
     if (UIcontrol* hud = UIcontrolref.get()) {
         switch (Currentelementtype) {
-        case Elementtype::RewardCash:
-            break;
-        case Elementtype::Pickupcash:
-            hud->Totalcashcollected += kCashPerBundle;
-            break;
-        case Elementtype::Grenade:
-            hud->Totalgrenadescollected += kGrenadesPerPickup;
-            hud->UpdateGrandesnow();
-            break;
-        case Elementtype::Health:
-            hud->Totalhealthkitscollected += kHealthkitsPerPickup;
-            hud->UpdatePlayerHealthkitnow();
-            break;
+            case Elementtype::RewardCash: break;
+            case Elementtype::Pickupcash: hud->Totalcashcollected += kCashPerBundle; break;
+            case Elementtype::Grenade:
+                hud->Totalgrenadescollected += kGrenadesPerPickup;
+                hud->UpdateGrandesnow();
+                break;
+            case Elementtype::Health:
+                hud->Totalhealthkitscollected += kHealthkitsPerPickup;
+                hud->UpdatePlayerHealthkitnow();
+                break;
         }
     }
     // It stays in the bots' list: they may still walk to where it lay.

@@ -18,8 +18,8 @@ void CreateElements::Update() {
 
     if (Input::getMouseButtonDown(0) && eye && Prefabobj) {
         if (const Camera* camera = eye->getComponent<Camera>()) {
-            const Ray ray = camera->screenPointToRay(
-                Input::mousePosition(), Vec2(float(Input::screenWidth()), float(Input::screenHeight())));
+            const Ray ray = camera->screenPointToRay(Input::mousePosition(),
+                                                     Vec2(float(Input::screenWidth()), float(Input::screenHeight())));
             if (Physics::raycast(ray.origin, ray.direction, hit, kReach)) {
                 // The copy's turn is the surface normal read as angles, as the level was dressed.
                 const Quat turn = math::euler(hit.normal.x, hit.normal.y, hit.normal.z);

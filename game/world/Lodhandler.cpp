@@ -11,7 +11,8 @@ void Lodhandler::Update() {
     if (Getallobjectsnow) {
         Getallobjectsnow = false;
         Alllodobjects.clear();
-        for (LODGroup* group : GameObject::findObjectsOfType<LODGroup>()) Alllodobjects.emplace_back(&group->gameObject());
+        for (LODGroup* group : GameObject::findObjectsOfType<LODGroup>())
+            Alllodobjects.emplace_back(&group->gameObject());
     }
     if (Disablelods) {
         Disablelods = false;

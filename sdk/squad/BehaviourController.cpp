@@ -61,9 +61,7 @@ void BehaviourController::choose() {
                 destination_.reset();
             }
             break;
-        case IdleBehaviour::Custom:
-            destination_.reset();
-            break;
+        case IdleBehaviour::Custom: destination_.reset(); break;
     }
 }
 

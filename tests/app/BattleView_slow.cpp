@@ -47,7 +47,9 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // rows top to bottom
 
-    const std::uint8_t* at(int x, int y) const { return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4]; }
+    const std::uint8_t* at(int x, int y) const {
+        return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+    }
     // Mean colour of a region in fractions of the picture (0,0 top-left).
     std::array<float, 3> mean(float x0, float y0, float x1, float y1) const {
         double sum[3] = {0, 0, 0};
@@ -290,9 +292,9 @@ TEST_F(BattleView, WithNoInputTheGlideFromTheTransportStillShowsTheIslandBelowAf
     const auto below = p.mean(0.1f, 0.3f, 0.9f, 0.95f);
     EXPECT_GT(below[1], below[0]) << "grass under the glide";
     EXPECT_GT(below[1], below[2]);
-    EXPECT_GT(Playercontrol::Obj->transform().position().y - content::island::terrainHeight(
-                                                                Playercontrol::Obj->transform().position().x,
-                                                                Playercontrol::Obj->transform().position().z),
+    EXPECT_GT(Playercontrol::Obj->transform().position().y -
+                  content::island::terrainHeight(Playercontrol::Obj->transform().position().x,
+                                                 Playercontrol::Obj->transform().position().z),
               30.0f)
         << "well above the ground";
 }

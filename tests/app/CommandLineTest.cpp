@@ -41,8 +41,8 @@ TEST(CommandLine, AcceptsEveryFlag) {
 
 TEST(CommandLine, RefusesBadInputWithAReason) {
     const std::vector<std::vector<std::string>> rows = {
-        {"--mission", "4"}, {"--mission", "0"}, {"--mission", "two"}, {"--mission"},   {"--seed", "-3"},
-        {"--seed", "7x"},   {"--frames", "0"},  {"--data-dir", ""},   {"--fullscreen"}, {"headless"}, {"--screenshot"},
+        {"--mission", "4"}, {"--mission", "0"}, {"--mission", "two"}, {"--mission"}, {"--seed", "-3"}, {"--seed", "7x"},
+        {"--frames", "0"},  {"--data-dir", ""}, {"--fullscreen"},     {"headless"},  {"--screenshot"},
     };
     for (const auto& args : rows) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));

@@ -49,9 +49,8 @@ class HeadlessMatch : public ::testing::TestWithParam<Match> {};
 
 TEST_P(HeadlessMatch, PlaysToTheEndTheSameWayTwice) {
     const auto [mission, seed] = GetParam();
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("kestrel-match-" + std::to_string(mission) + "-" + std::to_string(seed) + "-" +
-                      std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("kestrel-match-" + std::to_string(mission) + "-" +
+                                                               std::to_string(seed) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const auto [first, report] = play(mission, seed, dir);
     const auto [second, ignored] = play(mission, seed, dir);

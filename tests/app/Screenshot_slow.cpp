@@ -4,16 +4,16 @@
 #include "app/Presenter.h"
 #include "content/Content.h"
 #include "content/world/Island.h"
-#include "engine/runtime/Engine.h"
 #include "engine/platform/Window.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ProcessState.h"
 #include "game/flight/Startonfoot.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Virtualjoystick.h"
 #include "tests/support/DriverAllocations.h"
-#include "game/ProcessState.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -158,7 +158,8 @@ TEST(Screenshot, ScriptedInputMovesThePlayerBetweenTwoPictures) {
     std::vector<std::uint8_t> second = window->readPixels();
     ASSERT_EQ(first.size(), second.size());
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < first.size(); i += 4) differing += first[i] != second[i] || first[i + 1] != second[i + 1];
+    for (std::size_t i = 0; i < first.size(); i += 4)
+        differing += first[i] != second[i] || first[i + 1] != second[i + 1];
     EXPECT_GT(differing, first.size() / 4 / 20) << "the view moved with the player";
     resetProcessState();
 }

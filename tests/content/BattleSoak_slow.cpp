@@ -46,8 +46,8 @@ TEST_P(BattleSoakTest, NoBotStaysFrozenOnItsWay) {
         list << "\n  " << f.bot << " (" << f.doing << ") from " << f.from << " s for " << f.seconds << " s at ("
              << f.at.x << ", " << f.at.y << ", " << f.at.z << "), " << f.remaining << " m left";
     }
-    EXPECT_LE(watch.longest(), kLongestFreeze) << watch.freezes().size() << " freezes of "
-                                               << bench::BotFreezes::kFreezeSeconds << " s or more:" << list.str();
+    EXPECT_LE(watch.longest(), kLongestFreeze)
+        << watch.freezes().size() << " freezes of " << bench::BotFreezes::kFreezeSeconds << " s or more:" << list.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BattleSoakTest, ::testing::Values(std::uint64_t(3)));

@@ -20,9 +20,7 @@ std::vector<std::string> splitLines(const std::string& text) {
     return parts;
 }
 
-bool hasEdgeSpace(const std::string& name) {
-    return !name.empty() && (name.front() == ' ' || name.back() == ' ');
-}
+bool hasEdgeSpace(const std::string& name) { return !name.empty() && (name.front() == ' ' || name.back() == ' '); }
 
 }  // namespace
 
@@ -49,9 +47,7 @@ TEST(Nicknames, ListIsWellFormed) {
     EXPECT_EQ(names[2], "Shadow9");
     EXPECT_EQ(std::count_if(names.begin(), names.end(), hasEdgeSpace), 2);
 
-    const auto contains = [&](const char* name) {
-        return std::find(names.begin(), names.end(), name) != names.end();
-    };
+    const auto contains = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
     EXPECT_TRUE(contains("Lance"));
     EXPECT_TRUE(contains("Cyborg"));
 }

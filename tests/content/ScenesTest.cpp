@@ -1,16 +1,16 @@
 #include "content/Content.h"
 #include "content/world/Island.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/Physics.h"
-#include "game/player/Playercontrol.h"
-#include "game/player/Playermovement.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Menupage.h"
+#include "game/player/Playercontrol.h"
+#include "game/player/Playermovement.h"
 #include "tests/support/GameFixture.h"
 
 namespace kestrel {
@@ -44,22 +44,37 @@ TEST_F(ScenesTest, TheBattleSceneWiresEveryHudReference) {
     ASSERT_NE(UIcontrol::Obj, nullptr);
     const UIcontrol& c = *UIcontrol::Obj;
     const std::pair<const char*, bool> wired[] = {
-        {"Levelcompleteset", bool(c.Levelcompleteset)}, {"Allcontrols", bool(c.Allcontrols)},
-        {"Pauseset", bool(c.Pauseset)}, {"Resumepageset", bool(c.Resumepageset)}, {"Loadingset", bool(c.Loadingset)},
-        {"Levelstatstext", bool(c.Levelstatstext)}, {"Nextbuttontext", bool(c.Nextbuttontext)},
-        {"Totalkills", bool(c.Totalkills)}, {"Totalheadshots", bool(c.Totalheadshots)},
-        {"Totalreward", bool(c.Totalreward)}, {"Totalcashcollectedtext", bool(c.Totalcashcollectedtext)},
-        {"Totaltiemsurvivedtext", bool(c.Totaltiemsurvivedtext)}, {"Totalcoinstext", bool(c.Totalcoinstext)},
+        {"Levelcompleteset", bool(c.Levelcompleteset)},
+        {"Allcontrols", bool(c.Allcontrols)},
+        {"Pauseset", bool(c.Pauseset)},
+        {"Resumepageset", bool(c.Resumepageset)},
+        {"Loadingset", bool(c.Loadingset)},
+        {"Levelstatstext", bool(c.Levelstatstext)},
+        {"Nextbuttontext", bool(c.Nextbuttontext)},
+        {"Totalkills", bool(c.Totalkills)},
+        {"Totalheadshots", bool(c.Totalheadshots)},
+        {"Totalreward", bool(c.Totalreward)},
+        {"Totalcashcollectedtext", bool(c.Totalcashcollectedtext)},
+        {"Totaltiemsurvivedtext", bool(c.Totaltiemsurvivedtext)},
+        {"Totalcoinstext", bool(c.Totalcoinstext)},
         {"Totalplayersalive", bool(c.Totalplayersalive)},
         {"Totalenemiesskilledbyplayer", bool(c.Totalenemiesskilledbyplayer)},
-        {"Eliminatedtext", bool(c.Eliminatedtext)}, {"Killedtextonscreen", bool(c.Killedtextonscreen)},
-        {"Resumefillimg", bool(c.Resumefillimg)}, {"Loadingtext", bool(c.Loadingtext)},
-        {"Chopperalertmessageobj", bool(c.Chopperalertmessageobj)}, {"Sniperscope", bool(c.Sniperscope)},
-        {"eventSystem", bool(c.eventSystem)}, {"Runtimeanimatorcontorller", bool(c.Runtimeanimatorcontorller)},
-        {"Ambiencesource", bool(c.Ambiencesource)}, {"Othersoundsource", bool(c.Othersoundsource)},
-        {"Healthvalue", bool(c.Healthvalue)}, {"Helathfilltimerimage", bool(c.Helathfilltimerimage)},
-        {"Healthbarfillanimator", bool(c.Healthbarfillanimator)}, {"Hiteffect", bool(c.Hiteffect)},
-        {"Playercontroset", bool(c.Playercontroset)}, {"Playerflycontrols", bool(c.Playerflycontrols)},
+        {"Eliminatedtext", bool(c.Eliminatedtext)},
+        {"Killedtextonscreen", bool(c.Killedtextonscreen)},
+        {"Resumefillimg", bool(c.Resumefillimg)},
+        {"Loadingtext", bool(c.Loadingtext)},
+        {"Chopperalertmessageobj", bool(c.Chopperalertmessageobj)},
+        {"Sniperscope", bool(c.Sniperscope)},
+        {"eventSystem", bool(c.eventSystem)},
+        {"Runtimeanimatorcontorller", bool(c.Runtimeanimatorcontorller)},
+        {"Ambiencesource", bool(c.Ambiencesource)},
+        {"Othersoundsource", bool(c.Othersoundsource)},
+        {"Healthvalue", bool(c.Healthvalue)},
+        {"Helathfilltimerimage", bool(c.Helathfilltimerimage)},
+        {"Healthbarfillanimator", bool(c.Healthbarfillanimator)},
+        {"Hiteffect", bool(c.Hiteffect)},
+        {"Playercontroset", bool(c.Playercontroset)},
+        {"Playerflycontrols", bool(c.Playerflycontrols)},
     };
     for (auto [name, set] : wired) EXPECT_TRUE(set) << name;
     EXPECT_EQ(c.Othersoundclips.size(), 5u);

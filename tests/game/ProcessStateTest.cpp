@@ -34,8 +34,10 @@ TEST(ProcessState, ResetPutsBackEveryProcessWideValue) {
         {"matches begun", [] { UIcontrol::Nooftimesexistedinplayarea += 2; },
          [] { return UIcontrol::Nooftimesexistedinplayarea == 0; }},
         {"HUD toggles",
-         [] { UIcontrol::Enableshoot = UIcontrol::Enablezoom = UIcontrol::CheckCrouch = UIcontrol::CheckProne =
-                  UIcontrol::CheckJump = true; },
+         [] {
+             UIcontrol::Enableshoot = UIcontrol::Enablezoom = UIcontrol::CheckCrouch = UIcontrol::CheckProne =
+                 UIcontrol::CheckJump = true;
+         },
          [] {
              return !UIcontrol::Enableshoot && !UIcontrol::Enablezoom && !UIcontrol::CheckCrouch &&
                     !UIcontrol::CheckProne && !UIcontrol::CheckJump;

@@ -15,5 +15,5 @@ struct DriverAllocations {
     DriverAllocations() {}
     ~DriverAllocations() {}
 };
-}
+}  // namespace kestrel::testing
 #endif

@@ -6,7 +6,7 @@
 namespace kestrel {
 class Playercontrol;
 class Playermovement;
-}
+}  // namespace kestrel
 
 namespace kestrel::testing {
 

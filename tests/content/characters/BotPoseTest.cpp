@@ -11,7 +11,7 @@ using engine::Animator;
 using engine::HumanBone;
 
 class BotPose : public testing::CharacterTest {
-  protected:
+protected:
     void SetUp() override {
         CharacterTest::SetUp();
         bot = character("Bot", makeBotPose(), 4);
@@ -72,8 +72,7 @@ TEST_F(BotPose, UpperBodyLayerHoldsTheRifleAndLeavesTheLegs) {
     seconds(1.0f);
     EXPECT_GT(at(bot, HumanBone::RightHand).z - at(bot, HumanBone::Chest).z, 0.3f);
     EXPECT_GT(at(bot, HumanBone::RightHand).z - at(unarmed, HumanBone::RightHand).z, 0.1f);
-    for (HumanBone b :
-         {HumanBone::Hips, HumanBone::LeftUpperLeg, HumanBone::RightLowerLeg, HumanBone::LeftFoot}) {
+    for (HumanBone b : {HumanBone::Hips, HumanBone::LeftUpperLeg, HumanBone::RightLowerLeg, HumanBone::LeftFoot}) {
         SCOPED_TRACE(engine::humanBoneName(b));
         EXPECT_EQ(bot.bone(b)->localRotation(), unarmed.bone(b)->localRotation());
     }
@@ -87,15 +86,13 @@ TEST_F(BotPose, FiringReloadingAndThrowingMoveTheUpperBody) {
         const char* name;
         const char* flag;  // a bool held on, or nullptr for the trigger
     };
-    const Row rows[] = {
-        {"RifleFire", "RifleFire"}, {"RifleReload", "RifleReload"}, {"Throwgrenade", nullptr}};
+    const Row rows[] = {{"RifleFire", "RifleFire"}, {"RifleReload", "RifleReload"}, {"Throwgrenade", nullptr}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.flag) anim().setBool(row.flag, true);
         if (!row.flag) anim().setTrigger("Throwgrenade");
         const testing::Range moving = sample(60, [&] {
-            return bot.bone(HumanBone::Chest)->localRotation().x +
-                   bot.bone(HumanBone::Chest)->localRotation().y +
+            return bot.bone(HumanBone::Chest)->localRotation().x + bot.bone(HumanBone::Chest)->localRotation().y +
                    bot.bone(HumanBone::LeftUpperArm)->localRotation().x;
         });
         EXPECT_GT(moving.span(), still.span() + 0.01f);

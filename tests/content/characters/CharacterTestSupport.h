@@ -48,7 +48,7 @@ struct Range {
 };
 
 class CharacterTest : public kestrel::testing::EngineTest {
-  protected:
+protected:
     /// A character at the origin facing +Z, its animator running the driver.
     Humanoid character(const std::string& name, Animator::PoseDriver driver, int styleIndex = 0) {
         engine::GameObject* root = engine::GameObject::create(name);

@@ -18,7 +18,7 @@ using engine::Vec3;
 namespace math = engine::math;
 
 class PlayerPose : public testing::CharacterTest {
-  protected:
+protected:
     void SetUp() override {
         CharacterTest::SetUp();
         player = character("Player", makePlayerPose());
@@ -147,8 +147,8 @@ TEST_F(PlayerPose, JumpTriggerHoldsJumpForItsDuration) {
 TEST_F(PlayerPose, OneShotTriggersAreConsumedAndTheirMotionEnds) {
     // A twin with the same inputs but no trigger shows the pose the overlay sits on.
     Humanoid twin = character("Twin", makePlayerPose());
-    const char* triggers[] = {
-        "Fire", "Reload", "Showequiptrigger", "Showunequiptrigger", "Idlethrowgrenade", "Backflipnow"};
+    const char* triggers[] = {"Fire",       "Reload", "Showequiptrigger", "Showunequiptrigger", "Idlethrowgrenade",
+                              "Backflipnow"};
     for (const char* trigger : triggers) {
         SCOPED_TRACE(trigger);
         anim().setTrigger(trigger);
@@ -173,12 +173,9 @@ TEST_F(PlayerPose, EquippedArmsFollowTheWeaponLayers) {
         bool rifle;
     };
     const Row rows[] = {
-        {"unequipped", false, false, 1, 0, false},
-        {"equipped, layer 1 on", true, false, 1, 0, true},
-        {"equipped, layer 1 off", true, false, 0, 1, false},
-        {"prone, layer 2 off", true, true, 1, 0, false},
-        {"prone, layer 2 on", true, true, 0, 1, true},
-        {"prone, unequipped", false, true, 0, 1, false},
+        {"unequipped", false, false, 1, 0, false},           {"equipped, layer 1 on", true, false, 1, 0, true},
+        {"equipped, layer 1 off", true, false, 0, 1, false}, {"prone, layer 2 off", true, true, 1, 0, false},
+        {"prone, layer 2 on", true, true, 0, 1, true},       {"prone, unequipped", false, true, 0, 1, false},
     };
     float bare[2] = {0.0f, 0.0f};  // reach without the rifle, standing and prone
     for (const Row& row : rows) {

@@ -7,13 +7,14 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneRenderer.h"
 #include "game/bots/AIplayerfirescript.h"
 #include "game/world/Poolmanager.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/WorldDrawing.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
 
@@ -25,26 +26,18 @@ namespace {
 
 using namespace engine;
 
-class EffectsLook : public testing::GameTest {
+class EffectsLook : public testing::GameTest, protected testing::WorldDrawing {
 protected:
     static constexpr int kWidth = 960, kHeight = 540;
-    bool open(std::string& error) {
-        testing::DriverAllocations driverAllocations;
-        window = testing::openTestWindow(kWidth, kHeight, error);
-        scene = std::make_unique<SceneRenderer>();
-        return window && scene->init(error);
-    }
+    bool open(std::string& error) { return openWorld(kWidth, kHeight, error); }
     void TearDown() override {
-        scene.reset();  // before the context goes
-        window.reset();
+        closeWorld();
         GameTest::TearDown();
     }
     Mat4 projection(const Camera& eye) const {
         return glm::perspectiveLH_NO(math::kDeg2Rad * eye.fieldOfView, float(kWidth) / float(kHeight),
                                      eye.nearClipPlane, eye.farClipPlane);
     }
-    std::unique_ptr<Window> window;
-    std::unique_ptr<SceneRenderer> scene;
 };
 
 TEST_F(EffectsLook, EveryEffectShowsWhereItIsPlaced) {

@@ -21,11 +21,11 @@ namespace {
 using namespace engine;
 namespace island = content::island;
 
-constexpr int kStrips = 4;          // the island in strips along X, one test each
-constexpr float kGridStep = 8.0f;   // m between scanned points
+constexpr int kStrips = 4;            // the island in strips along X, one test each
+constexpr float kGridStep = 8.0f;     // m between scanned points
 constexpr float kSnapRadius = 10.0f;  // as far as bots snap their random destinations
-constexpr float kApproach = 3.0f;   // m walked to each destination
-constexpr float kApart = 12.0f;     // m between the destinations walked to at once
+constexpr float kApproach = 3.0f;     // m walked to each destination
+constexpr float kApart = 12.0f;       // m between the destinations walked to at once
 constexpr int kBatchSize = 400;
 constexpr float kBatchSeconds = 8.0f;
 
@@ -35,9 +35,7 @@ struct Destination {
 };
 
 /// A bot's arrival test.
-bool arrived(const NavMeshAgent& a) {
-    return !a.pathPending() && a.remainingDistance() < 1.0f;
-}
+bool arrived(const NavMeshAgent& a) { return !a.pathPending() && a.remainingDistance() < 1.0f; }
 
 class IslandArrivalTest : public testing::GameTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -171,9 +169,9 @@ protected:
                 const Destination& d = batch[i];
                 const Vec3 feet = agents[i]->transform().position() - Vec3(0.0f, content::kBotBaseOffset, 0.0f);
                 std::ostringstream line;
-                line << "(" << d.at.x << ", " << d.at.y << ", " << d.at.z << ") from (" << d.from.x << ", "
-                     << d.from.y << ", " << d.from.z << "): standing at (" << feet.x << ", " << feet.y << ", "
-                     << feet.z << "), " << agents[i]->remainingDistance() << " left";
+                line << "(" << d.at.x << ", " << d.at.y << ", " << d.at.z << ") from (" << d.from.x << ", " << d.from.y
+                     << ", " << d.from.z << "): standing at (" << feet.x << ", " << feet.y << ", " << feet.z << "), "
+                     << agents[i]->remainingDistance() << " left";
                 stuck.push_back(line.str());
             }
             GameObject::destroy(&agents[i]->gameObject());

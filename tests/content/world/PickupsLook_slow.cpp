@@ -2,6 +2,7 @@
 // 30 m on foot and from the glide stands out from the ground around it, and each kind does from
 // close by, and the landed player's own view shows one ahead. KESTREL_PICKUPS_SHOT=prefix saves
 // prefix-foot.png, prefix-glide.png, prefix-kinds.png and prefix-player.png.
+#include "app/Presenter.h"
 #include "content/world/Island.h"
 #include "content/world/Pickups.h"
 #include "engine/core/Resources.h"
@@ -9,16 +10,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneRenderer.h"
-#include "app/Presenter.h"
 #include "game/flight/Camfollow.h"
 #include "game/flight/Startonfoot.h"
-#include "game/player/Playercontrol.h"
 #include "game/match/UIcontrol.h"
+#include "game/player/Playercontrol.h"
 #include "game/world/Checkelement.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/WorldDrawing.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
 
@@ -32,18 +33,12 @@ namespace {
 
 using namespace engine;
 
-class PickupsLook : public testing::GameTest {
+class PickupsLook : public testing::GameTest, protected testing::WorldDrawing {
 protected:
     static constexpr int kWidth = 1280, kHeight = 720;
-    bool open(std::string& error) {
-        testing::DriverAllocations driverAllocations;
-        window = testing::openTestWindow(kWidth, kHeight, error);
-        scene = std::make_unique<SceneRenderer>();
-        return window && scene->init(error);
-    }
+    bool open(std::string& error) { return openWorld(kWidth, kHeight, error); }
     void TearDown() override {
-        scene.reset();  // before the context goes
-        window.reset();
+        closeWorld();
         GameTest::TearDown();
     }
     std::vector<std::uint8_t> draw() {
@@ -52,8 +47,8 @@ protected:
         return window->readPixels();
     }
     // Pixels of which some channel differs by more than 60 between two pictures, within a box.
-    static int standingOut(const std::vector<std::uint8_t>& with, const std::vector<std::uint8_t>& without,
-                           int x0 = 0, int x1 = kWidth) {
+    static int standingOut(const std::vector<std::uint8_t>& with, const std::vector<std::uint8_t>& without, int x0 = 0,
+                           int x1 = kWidth) {
         int changed = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = x0; x < x1; ++x) {
@@ -65,8 +60,6 @@ protected:
         }
         return changed;
     }
-    std::unique_ptr<Window> window;
-    std::unique_ptr<SceneRenderer> scene;
 };
 
 TEST_F(PickupsLook, APickupStandsOutFromThirtyMetresAndFromTheGlide) {
@@ -142,7 +135,8 @@ TEST_F(PickupsLook, EachKindShowsFromCloseBy) {
     const std::vector<std::uint8_t> without = draw();
     for (GameObject* g : row) g->setActive(true);
     const std::vector<std::uint8_t> with = draw();
-    if (const char* prefix = std::getenv("KESTREL_PICKUPS_SHOT")) window->saveScreenshot(std::string(prefix) + "-kinds.png");
+    if (const char* prefix = std::getenv("KESTREL_PICKUPS_SHOT"))
+        window->saveScreenshot(std::string(prefix) + "-kinds.png");
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const int changed = standingOut(with, without, kWidth * i / 3, kWidth * (i + 1) / 3);
@@ -187,7 +181,8 @@ TEST_F(PickupsLook, TheLandedPlayerSeesAPickupAhead) {
     pickup.setActive(true);
     frames(1);
     const std::vector<std::uint8_t> with = picture();
-    if (const char* prefix = std::getenv("KESTREL_PICKUPS_SHOT")) window->saveScreenshot(std::string(prefix) + "-player.png");
+    if (const char* prefix = std::getenv("KESTREL_PICKUPS_SHOT"))
+        window->saveScreenshot(std::string(prefix) + "-player.png");
     const int changed = standingOut(with, without);
     std::printf("pickup 18 m ahead of the player: %d pixels stand out\n", changed);
     EXPECT_GE(changed, 300);

@@ -95,7 +95,7 @@ TEST_F(PickupsTest, OnlyModelsInSightFloatAndTurn) {
     frames(20);
     const auto seenAfter = pose(seen), unseenAfter = pose(unseen);
     EXPECT_NE(seenAfter.first.y, seenBefore.first.y);
-    EXPECT_GT(math::angle(seenAfter.second, seenBefore.second), 5.0f);  // 75 degrees a second
+    EXPECT_GT(math::angle(seenAfter.second, seenBefore.second), 5.0f);              // 75 degrees a second
     EXPECT_LE(std::fabs(seenAfter.first.y - unseenBefore.first.y), 0.12f + 1e-4f);  // about the rest height
     EXPECT_EQ(unseenAfter.first, unseenBefore.first);
     EXPECT_EQ(unseenAfter.second, unseenBefore.second);

@@ -18,7 +18,7 @@ constexpr float kDt = 1.0f / 60.0f;
 
 // A component that records its hooks and can act inside them.
 class Probe : public Component {
-  public:
+public:
     std::vector<std::string>* log = nullptr;
     std::function<void()> onUpdate, onLateUpdate;
     std::function<void(int)> onIK;
@@ -38,7 +38,7 @@ class Probe : public Component {
 };
 
 class AnimatorTest : public testing::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         root = GameObject::create("Character");

@@ -17,13 +17,11 @@ constexpr float kUpper = 0.42f;
 constexpr float kLower = 0.41f;
 const Vec3 kHip{0.1f, 0.9f, 0.0f};
 
-bool finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Calls a function from the IK pass.
 class IkHook : public Component {
-  public:
+public:
     std::function<void(Animator&)> onIK;
     void OnAnimatorIK(int) override {
         if (onIK) onIK(*gameObject().getComponent<Animator>());
@@ -32,7 +30,7 @@ class IkHook : public Component {
 
 // One leg (straight down from the hip at rest) and one arm, on a body with an animator.
 class IkTwoBone : public testing::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         body = GameObject::create("Body");
@@ -157,8 +155,7 @@ TEST_F(IkTwoBone, WeightsBlendPositionAndRotation) {
         {"half way", 0.5f, 0, false, (rest + target) * 0.5f, math::kIdentity},
         {"rotation target taken", 1, 1, true, target, turned},
         {"rotation halfway", 0, 0.5f, true, rest, math::slerp(math::kIdentity, turned, 0.5f)},
-        {"rotation weight without a target keeps the animated rotation", 1, 1, false, target,
-         math::kIdentity},
+        {"rotation weight without a target keeps the animated rotation", 1, 1, false, target, math::kIdentity},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

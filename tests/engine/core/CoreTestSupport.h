@@ -19,7 +19,7 @@ namespace kestrel::engine::coretest {
 using HookLog = std::vector<std::string>;
 
 class Recorder : public Component {
-  public:
+public:
     Recorder(HookLog& log, std::string label) : log_(&log), label_(std::move(label)) {}
 
     /// Runs after a hook has been logged, with the hook's name: lets a test act inside it.
@@ -47,13 +47,13 @@ class Recorder : public Component {
         if (onHook) onHook(hook);
     }
 
-  private:
+private:
     HookLog* log_;
     std::string label_;
 };
 
 class CoreTest : public kestrel::testing::EngineTest {
-  protected:
+protected:
     /// An object outside any build; built inactive when asked, before anything is attached.
     GameObject* object(std::string name, bool active = true, Transform* parent = nullptr) {
         GameObject* o = GameObject::create(std::move(name), parent);

@@ -19,7 +19,7 @@ using coretest::Recorder;
 
 // The one-instance pattern the game uses: published in Awake, cleared by its own destruction.
 class Unique : public Component {
-  public:
+public:
     static inline Unique* Obj = nullptr;
     void Awake() override { Obj = this; }
     void OnDestroy() override {
@@ -28,7 +28,7 @@ class Unique : public Component {
 };
 
 class Lifecycle : public CoreTest {
-  protected:
+protected:
     void TearDown() override {
         CoreTest::TearDown();
         Unique::Obj = nullptr;
@@ -85,7 +85,7 @@ TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstStepAndNotOnReactivation) {
 
 // Logs every phase of the frame it takes part in.
 class PhaseProbe : public Component {
-  public:
+public:
     explicit PhaseProbe(HookLog& log) : log_(&log) {}
     void Start() override {
         invokeRepeating("tick", 0.0f, 0.0f, [this] { log_->push_back("timed"); });
@@ -95,7 +95,7 @@ class PhaseProbe : public Component {
     void Update() override { log_->push_back("Update"); }
     void LateUpdate() override { log_->push_back("LateUpdate"); }
 
-  private:
+private:
     Routine everyFrame() {
         while (true) {
             co_await wait::nextFrame();
@@ -163,13 +163,11 @@ TEST_F(Lifecycle, SceneLoadAwakesEveryObjectBeforeAnyStart) {
         frames(1);
         take();
         row.load();
-        log.erase(std::remove_if(log.begin(), log.end(),
-                                 [](const std::string& l) {
-                                     return l.ends_with("OnDisable") || l.ends_with("OnDestroy");
-                                 }),
-                  log.end());
-        EXPECT_EQ(take(),
-                  (HookLog{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}));
+        log.erase(
+            std::remove_if(log.begin(), log.end(),
+                           [](const std::string& l) { return l.ends_with("OnDisable") || l.ends_with("OnDestroy"); }),
+            log.end());
+        EXPECT_EQ(take(), (HookLog{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}));
         frames(1);
         EXPECT_EQ(take(), (HookLog{"a.Start", "b.Start", "c.Start"}));
     }
@@ -358,8 +356,8 @@ TEST_F(Lifecycle, DisabledComponentGetsNoPerFrameCalls) {
     EXPECT_EQ(take(), (HookLog{"a.OnEnable"}));
     frames(1);
     // Start waited for the first enable; a runs before b in every phase (creation order).
-    EXPECT_EQ(take(), (HookLog{"a.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
-                               "a.LateUpdate", "b.LateUpdate"}));
+    EXPECT_EQ(take(), (HookLog{"a.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                               "b.LateUpdate"}));
     a->setEnabled(false);
     a->setEnabled(true);
     frames(1);
@@ -370,7 +368,7 @@ class Marker : public Component {};
 
 // Looks around from its Awake, as game code commonly does.
 class Finder : public Component {
-  public:
+public:
     void Awake() override {
         childMarker = gameObject().getComponentInChildren<Marker>();
         later = GameObject::find("later");

@@ -31,8 +31,7 @@ TEST(Random, IntegerRangesExcludeTheUpperBoundAndReachEveryOtherValue) {
             ASSERT_LT(v, row.max);
             ++hits[std::size_t(v - row.min)];
         }
-        for (std::size_t k = 0; k < hits.size(); ++k)
-            EXPECT_GT(hits[k], 0) << "never drew " << row.min + int(k);
+        for (std::size_t k = 0; k < hits.size(); ++k) EXPECT_GT(hits[k], 0) << "never drew " << row.min + int(k);
     }
 }
 

@@ -24,13 +24,13 @@ struct Alive {
 };
 
 class FakeOperation final : public AsyncOperation {
-  public:
+public:
     bool isDone() const override { return done; }
     bool done = false;
 };
 
 class Runner : public Component {
-  public:
+public:
     explicit Runner(HookLog& log) : log_(&log) {}
 
     // Routines take an Alive by value: its copy lives in the frame, like any argument.
@@ -87,12 +87,12 @@ class Runner : public Component {
 
     void note(const std::string& what) { log_->push_back(what + "@" + std::to_string(Time::frameCount())); }
 
-  private:
+private:
     HookLog* log_;
 };
 
 class Routines : public CoreTest {
-  protected:
+protected:
     Routines() { Alive::count = 0; }  // not in SetUp: restart() runs it between rows
     void TearDown() override {
         CoreTest::TearDown();
@@ -115,7 +115,7 @@ TEST_F(Routines, FirstSegmentRunsInsideStartRoutine) {
 
 TEST_F(Routines, StartedInUpdateResumeInTheNextFrame) {
     class Starter : public Runner {
-      public:
+    public:
         using Runner::Runner;
         void Update() override {
             if (!started) startRoutine(ticks("t", 2, Alive{}));
@@ -190,17 +190,15 @@ TEST_F(Routines, StopForGoodWhenTheObjectIsDeactivatedOrDestroyed) {
     };
     const Row rows[] = {
         {"object deactivated", [](Runner& r, RoutineHandle) { r.gameObject().setActive(false); }, 3, true},
-        {"parent deactivated",
-         [](Runner& r, RoutineHandle) { r.transform().parent()->gameObject().setActive(false); }, 3, true},
+        {"parent deactivated", [](Runner& r, RoutineHandle) { r.transform().parent()->gameObject().setActive(false); },
+         3, true},
         {"stopRoutine", [](Runner& r, RoutineHandle h) { r.stopRoutine(h); }, 3, false},
         {"stopAllRoutines", [](Runner& r, RoutineHandle) { r.stopAllRoutines(); }, 3, false},
         // Destruction waits for the end of the frame, so that frame's routine phase still runs.
-        {"object destroyed", [](Runner& r, RoutineHandle) { GameObject::destroy(&r.gameObject()); }, 4,
-         false},
+        {"object destroyed", [](Runner& r, RoutineHandle) { GameObject::destroy(&r.gameObject()); }, 4, false},
         {"component destroyed", [](Runner& r, RoutineHandle) { GameObject::destroy(&r); }, 4, false},
         {"parent destroyed",
-         [](Runner& r, RoutineHandle) { GameObject::destroy(&r.transform().parent()->gameObject()); }, 4,
-         false},
+         [](Runner& r, RoutineHandle) { GameObject::destroy(&r.transform().parent()->gameObject()); }, 4, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -246,8 +244,7 @@ TEST_F(Routines, StartingOnAnInactiveObjectIsRefused) {
              o->setActive(false);
              return o;
          }},
-        {"under an inactive parent",
-         [this] { return object("o", true, &object("parent", false)->transform()); }},
+        {"under an inactive parent", [this] { return object("o", true, &object("parent", false)->transform()); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -18,7 +18,7 @@ using coretest::HookLog;
 using coretest::Recorder;
 
 class Scenes : public CoreTest {
-  protected:
+protected:
     void SetUp() override {
         CoreTest::SetUp();
         SceneManager::registerScene("Lobby", 0, [this](Scene&) { recorder(object("lobby"), {}, false); });
@@ -121,8 +121,7 @@ TEST_F(Scenes, LoadReplacesTheSceneAndKeepAliveObjectsSurviveWithTheirTimedCalls
         }
         EXPECT_EQ(GameObject::find("keeper"), keeper);
         EXPECT_EQ(keeper->scene(), &engine().persistentScene());
-        EXPECT_EQ(keeper->transform().find("keeper child")->gameObject().scene(),
-                  &engine().persistentScene());
+        EXPECT_EQ(keeper->transform().find("keeper child")->gameObject().scene(), &engine().persistentScene());
 
         int before = ticks;
         frames(3);
@@ -136,9 +135,9 @@ TEST_F(Scenes, SceneLoadedCallbackRunsAfterAwakesAndBeforeStarts) {
         [this](Scene& scene, LoadSceneMode) { log.push_back("loaded " + scene.name()); });
     engine().loadSceneNow("Arena");
     frames(1);
-    EXPECT_EQ(take(), (HookLog{"lobby.OnDisable", "lobby.OnDestroy", "arena.Awake", "arena.OnEnable",
-                               "arena child.Awake", "arena child.OnEnable", "loaded Arena", "arena.Start",
-                               "arena child.Start"}));
+    EXPECT_EQ(take(),
+              (HookLog{"lobby.OnDisable", "lobby.OnDestroy", "arena.Awake", "arena.OnEnable", "arena child.Awake",
+                       "arena child.OnEnable", "loaded Arena", "arena.Start", "arena child.Start"}));
     SceneManager::unsubscribeSceneLoaded(id);
     engine().loadSceneNow("Lobby");
     EXPECT_EQ(count("loaded Lobby"), 0);
@@ -157,15 +156,13 @@ TEST_F(Scenes, TimeScaleSurvivesLoads) {
 
 // Leaves something behind when it goes, as dying enemies and breaking props do.
 class Spawner : public Component {
-  public:
+public:
     explicit Spawner(HookLog& log) : log_(&log) {}
     void OnDisable() override { spawn("from OnDisable"); }
     void OnDestroy() override { spawn("from OnDestroy"); }
 
-  private:
-    void spawn(std::string name) {
-        GameObject::create(name)->addComponent<Recorder>(*log_, name)->perFrame = false;
-    }
+private:
+    void spawn(std::string name) { GameObject::create(name)->addComponent<Recorder>(*log_, name)->perFrame = false; }
     HookLog* log_;
 };
 
@@ -184,16 +181,15 @@ TEST_F(Scenes, ObjectsSpawnedWhileASceneUnloadsGoWithIt) {
 
 // A loading screen: survives the load it waits for.
 class Loader : public Component {
-  public:
+public:
     explicit Loader(HookLog& log) : log_(&log) {}
     Routine load(std::string scene) {
         std::shared_ptr<AsyncOperation> op = SceneManager::loadSceneAsync(scene);
         co_await wait::forOperation(op);
-        log_->push_back("resumed in " + SceneManager::activeScene().name() + " at " +
-                        std::to_string(op->progress()));
+        log_->push_back("resumed in " + SceneManager::activeScene().name() + " at " + std::to_string(op->progress()));
     }
 
-  private:
+private:
     HookLog* log_;
 };
 

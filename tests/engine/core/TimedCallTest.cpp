@@ -15,7 +15,7 @@ using coretest::HookLog;
 using coretest::Recorder;
 
 class Target : public Component {
-  public:
+public:
     explicit Target(HookLog& log) : log_(&log) {}
     // Named like a timed call on purpose: cancelling that name must leave the routine alone.
     Routine tick() {
@@ -25,12 +25,12 @@ class Target : public Component {
         }
     }
 
-  private:
+private:
     HookLog* log_;
 };
 
 class TimedCalls : public CoreTest {
-  protected:
+protected:
     /// A callback that logs what@frame.
     std::function<void()> mark(std::string what) {
         return [this, what] { log.push_back(what + "@" + std::to_string(engine().frameCount())); };

@@ -14,9 +14,8 @@ using coretest::CoreTest;
 
 ::testing::AssertionResult near(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
     if (math::approxEqual(actual, expected, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), want (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure() << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), want ("
+                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 ::testing::AssertionResult near(const Quat& actual, const Quat& expected) {
@@ -32,7 +31,7 @@ struct Pose {
 };
 
 class Transforms : public CoreTest {
-  protected:
+protected:
     Transform& make(const std::string& name, const Pose& local, Transform* parent = nullptr) {
         Transform& t = object(name, true, parent)->transform();
         t.setLocalPosition(local.position);
@@ -54,12 +53,7 @@ TEST_F(Transforms, WorldPoseComposesDownTheChain) {
     const Row rows[] = {
         {"moved parent", {{1, 2, 3}}, {{1, 0, 0}}, {2, 2, 3}, {0, 0, 1}, {1, 1, 1}},
         {"turned parent", {{0, 0, 0}, {0, 90, 0}}, {{0, 0, 1}}, {1, 0, 0}, {1, 0, 0}, {1, 1, 1}},
-        {"scaled parent",
-         {{0, 0, 0}, {}, {2, 2, 2}},
-         {{1, 1, 1}, {}, {0.5f, 1, 3}},
-         {2, 2, 2},
-         {0, 0, 1},
-         {1, 2, 6}},
+        {"scaled parent", {{0, 0, 0}, {}, {2, 2, 2}}, {{1, 1, 1}, {}, {0.5f, 1, 3}}, {2, 2, 2}, {0, 0, 1}, {1, 2, 6}},
         {"moved, turned and scaled parent",
          {{1, 0, 0}, {0, 90, 0}, {2, 2, 2}},
          {{0, 0, 1}, {0, 90, 0}},
@@ -140,8 +134,7 @@ TEST_F(Transforms, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
         child.setParent(nullptr);  // keeps the world pose by default
         EXPECT_EQ(child.parent(), nullptr);
         EXPECT_TRUE(near(child.position(), worldUnder));
-        EXPECT_TRUE(std::find(parent.children().begin(), parent.children().end(), &child) ==
-                    parent.children().end());
+        EXPECT_TRUE(std::find(parent.children().begin(), parent.children().end(), &child) == parent.children().end());
     }
 }
 

@@ -36,17 +36,41 @@ TEST_F(InputTest, TouchPhasesOverFrames) {
         Vec2 delta;
     };
     const std::vector<Step> steps = {
-        {"down", [](InputState& s) { s.touchDown(7, {100, 200}); }, 1, "Began", {100, 200}, {0, 0}},
+        {"down",
+         [](InputState& s) {
+             s.touchDown(7, {100, 200});
+         },
+         1,
+         "Began",
+         {100, 200},
+         {0, 0}},
         {"held still", [](InputState&) {}, 1, "Stationary", {100, 200}, {0, 0}},
-        {"moved", [](InputState& s) { s.touchMove(7, {130, 190}); }, 1, "Moved", {130, 190}, {30, -10}},
+        {"moved",
+         [](InputState& s) {
+             s.touchMove(7, {130, 190});
+         },
+         1,
+         "Moved",
+         {130, 190},
+         {30, -10}},
         {"two moves in a frame add up",
          [](InputState& s) {
              s.touchMove(7, {140, 190});
              s.touchMove(7, {150, 200});
          },
-         1, "Moved", {150, 200}, {20, 10}},
+         1,
+         "Moved",
+         {150, 200},
+         {20, 10}},
         {"still again", [](InputState&) {}, 1, "Stationary", {150, 200}, {0, 0}},
-        {"lifted", [](InputState& s) { s.touchUp(7, {160, 200}); }, 1, "Ended", {160, 200}, {10, 0}},
+        {"lifted",
+         [](InputState& s) {
+             s.touchUp(7, {160, 200});
+         },
+         1,
+         "Ended",
+         {160, 200},
+         {10, 0}},
         {"gone", [](InputState&) {}, 0, "", {0, 0}, {0, 0}},
         // A tap inside one frame still shows both ends, one frame each.
         {"tap: down and up fed together",
@@ -54,11 +78,20 @@ TEST_F(InputTest, TouchPhasesOverFrames) {
              s.touchDown(8, {5, 5});
              s.touchUp(8, {5, 5});
          },
-         1, "Began", {5, 5}, {0, 0}},
+         1,
+         "Began",
+         {5, 5},
+         {0, 0}},
         {"tap: ended next frame", [](InputState&) {}, 1, "Ended", {5, 5}, {0, 0}},
         {"tap: gone", [](InputState&) {}, 0, "", {0, 0}, {0, 0}},
         {"cancelled by the system",
-         [](InputState& s) { s.touchDown(9, {1, 1}); }, 1, "Began", {1, 1}, {0, 0}},
+         [](InputState& s) {
+             s.touchDown(9, {1, 1});
+         },
+         1,
+         "Began",
+         {1, 1},
+         {0, 0}},
         {"cancel", [](InputState& s) { s.touchCancel(9); }, 1, "Canceled", {1, 1}, {0, 0}},
         {"cancel: gone", [](InputState&) {}, 0, "", {0, 0}, {0, 0}},
     };

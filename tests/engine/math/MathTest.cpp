@@ -11,9 +11,8 @@ namespace {
 
 ::testing::AssertionResult near(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
     if (approxEqual(actual, expected, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), want (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure() << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), want ("
+                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 bool finite(const Quat& q) {
@@ -22,7 +21,7 @@ bool finite(const Quat& q) {
 
 // Fixed-seed generator so failures reproduce on every machine and standard library.
 class Lcg {
-  public:
+public:
     explicit Lcg(std::uint32_t seed) : state_(seed) {}
     float unit() {  // [0, 1)
         state_ = state_ * 1664525u + 1013904223u;
@@ -30,7 +29,7 @@ class Lcg {
     }
     float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
 
-  private:
+private:
     std::uint32_t state_;
 };
 
@@ -50,8 +49,8 @@ TEST(MathEuler, AxesTurnTheAgreedWay) {
         {{0, 0, 0}, Vec3(1, 2, 3), Vec3(1, 2, 3)},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message()
-                     << "euler(" << r.degrees.x << ", " << r.degrees.y << ", " << r.degrees.z << ")");
+        SCOPED_TRACE(testing::Message() << "euler(" << r.degrees.x << ", " << r.degrees.y << ", " << r.degrees.z
+                                        << ")");
         EXPECT_TRUE(near(euler(r.degrees) * r.in, r.out));
     }
 }
@@ -70,8 +69,8 @@ TEST(MathEuler, AppliesRollThenPitchThenYaw) {
         {{90, 0, 90}, kRight, kForward},  // roll takes +X up, pitch takes +Y to +Z
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message()
-                     << "euler(" << r.degrees.x << ", " << r.degrees.y << ", " << r.degrees.z << ")");
+        SCOPED_TRACE(testing::Message() << "euler(" << r.degrees.x << ", " << r.degrees.y << ", " << r.degrees.z
+                                        << ")");
         EXPECT_TRUE(near(euler(r.degrees) * r.in, r.out));
         const Quat composed =
             angleAxis(r.degrees.y, kUp) * angleAxis(r.degrees.x, kRight) * angleAxis(r.degrees.z, kForward);
@@ -114,8 +113,7 @@ TEST(MathEuler, RoundTripsRandomAndGimbalRotations) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Quat& q = cases[i];
         const Vec3 e = eulerAngles(q);
-        SCOPED_TRACE(testing::Message()
-                     << "case " << i << " -> (" << e.x << ", " << e.y << ", " << e.z << ")");
+        SCOPED_TRACE(testing::Message() << "case " << i << " -> (" << e.x << ", " << e.y << ", " << e.z << ")");
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_GE(e[axis], 0.0f);
             EXPECT_LT(e[axis], 360.0f);
@@ -140,8 +138,8 @@ TEST(MathLookRotation, MapsForwardToZAndKeepsUp) {
         {{1, 0, 1}, {0.2f, 1, -0.1f}},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message()
-                     << "forward (" << r.forward.x << ", " << r.forward.y << ", " << r.forward.z << ")");
+        SCOPED_TRACE(testing::Message() << "forward (" << r.forward.x << ", " << r.forward.y << ", " << r.forward.z
+                                        << ")");
         const Quat q = lookRotation(r.forward, r.up);
         EXPECT_TRUE(near(q * kForward, normalized(r.forward), 1e-5f));
         EXPECT_TRUE(near(q * kUp, normalized(projectOnPlane(r.up, r.forward)), 1e-4f));
@@ -157,8 +155,8 @@ TEST(MathLookRotation, DegenerateInputsStayFinite) {
     };
     const Row rows[] = {{kUp, kUp}, {kDown, kUp}, {{0, 3, 0}, kUp}, {kForward, kZero}, {kBack, kForward}};
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message()
-                     << "forward (" << r.forward.x << ", " << r.forward.y << ", " << r.forward.z << ")");
+        SCOPED_TRACE(testing::Message() << "forward (" << r.forward.x << ", " << r.forward.y << ", " << r.forward.z
+                                        << ")");
         const Quat q = lookRotation(r.forward, r.up);
         ASSERT_TRUE(finite(q));
         EXPECT_TRUE(near(q * kForward, normalized(r.forward), 1e-5f));
@@ -183,8 +181,8 @@ TEST(MathFromToRotation, ShortestRotationIncludingOpposite) {
         {{0.3f, -0.2f, 0.9f}, {-0.3f, 0.2f, -0.9f}},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << "from (" << r.from.x << ", " << r.from.y << ", " << r.from.z
-                                        << ") to (" << r.to.x << ", " << r.to.y << ", " << r.to.z << ")");
+        SCOPED_TRACE(testing::Message() << "from (" << r.from.x << ", " << r.from.y << ", " << r.from.z << ") to ("
+                                        << r.to.x << ", " << r.to.y << ", " << r.to.z << ")");
         const Quat q = fromToRotation(r.from, r.to);
         ASSERT_TRUE(finite(q));
         EXPECT_TRUE(near(q * normalized(r.from), normalized(r.to), 1e-5f));
@@ -238,8 +236,8 @@ TEST(MathAngle, VectorEdgeCases) {
         {kRight, {-1, 1e-4f, 0}, 180 - 1e-4f * kRad2Deg, 1e-4f},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << "(" << r.a.x << ", " << r.a.y << ", " << r.a.z << ") vs (" << r.b.x
-                                        << ", " << r.b.y << ", " << r.b.z << ")");
+        SCOPED_TRACE(testing::Message() << "(" << r.a.x << ", " << r.a.y << ", " << r.a.z << ") vs (" << r.b.x << ", "
+                                        << r.b.y << ", " << r.b.z << ")");
         const float got = angle(r.a, r.b);
         ASSERT_TRUE(std::isfinite(got));
         EXPECT_NEAR(got, r.degrees, r.tolerance);
@@ -261,8 +259,7 @@ TEST(MathAngle, RotationsSignedAnglesAndWrapping) {
         float target;
         float delta;
     };
-    const Row rows[] = {{10, 20, 10},  {350, 10, 20},  {10, 350, -20},
-                        {0, 180, 180}, {-720, 45, 45}, {90, -270, 0}};
+    const Row rows[] = {{10, 20, 10}, {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {-720, 45, 45}, {90, -270, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.current << " -> " << r.target);
         EXPECT_NEAR(deltaAngle(r.current, r.target), r.delta, 1e-4f);
@@ -284,8 +281,8 @@ TEST(MathSmoothDamp, ConvergesWithoutOvershootAndIgnoresZeroDt) {
         {1.0f, 0.5f, 0.0f},         {0.3f, 1.0f / 60.0f, 200.0f},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message()
-                     << "smoothTime " << r.smoothTime << " dt " << r.dt << " v0 " << r.startVelocity);
+        SCOPED_TRACE(testing::Message() << "smoothTime " << r.smoothTime << " dt " << r.dt << " v0 "
+                                        << r.startVelocity);
         float value = 0.0f;
         float velocity = r.startVelocity;
         float previous = value;
@@ -347,8 +344,7 @@ TEST(MathVector, ClampLengthAndRightOf) {
         Vec3 out;
     };
     const ClampRow clamps[] = {
-        {{3, 0, 4}, 10, {3, 0, 4}}, {{3, 0, 4}, 2.5f, {1.5f, 0, 2}},
-        {{3, 0, 4}, 5, {3, 0, 4}},  {{3, 0, 4}, 0, kZero},
+        {{3, 0, 4}, 10, {3, 0, 4}}, {{3, 0, 4}, 2.5f, {1.5f, 0, 2}}, {{3, 0, 4}, 5, {3, 0, 4}}, {{3, 0, 4}, 0, kZero},
         {kZero, 1, kZero},
     };
     for (const ClampRow& r : clamps) {

@@ -222,7 +222,8 @@ TEST_F(NavMeshAgentTest, ArrivesAtDestinationsOnTheEdgeOfARollingSlope) {
     std::vector<float> heights(std::size_t(kPoints) * kPoints);
     auto wave = [](float z) { return 2.5f * std::sin(math::kDeg2Rad * 15.0f * z); };
     for (int r = 0; r < kPoints; ++r) {
-        for (int c = 0; c < kPoints; ++c) heights[std::size_t(r) * kPoints + std::size_t(c)] = wave(float(r) - 20.0f);
+        for (int c = 0; c < kPoints; ++c)
+            heights[std::size_t(r) * kPoints + std::size_t(c)] = wave(float(r) - 20.0f);
     }
     GameObject* field = GameObject::create("Waves");
     field->transform().setPosition(Vec3(-20.0f, 0.0f, -20.0f));
@@ -257,8 +258,8 @@ TEST_F(NavMeshAgentTest, WalksAlongATileSeamFromRightOnIt) {
             for (bool alongZ : {true, false}) {
                 const Vec3 from = alongZ ? Vec3(x, 0.0f, -6.0f) : Vec3(-6.0f, 0.0f, x);
                 const Vec3 to = alongZ ? Vec3(x, 0.0f, -3.0f) : Vec3(-3.0f, 0.0f, x);
-                SCOPED_TRACE(::testing::Message() << "seam " << k << (alongZ ? " along z" : " along x") << ", "
-                                                  << step - 3 << " float steps off it");
+                SCOPED_TRACE(::testing::Message() << "seam " << k << (alongZ ? " along z" : " along x")
+                                                  << ", " << step - 3 << " float steps off it");
                 ASSERT_TRUE(a->warp(from));
                 ASSERT_TRUE(a->setDestination(to));
                 EXPECT_TRUE(runUntilArrived({a}, 2.0f));
@@ -315,7 +316,8 @@ TEST_F(NavMeshAgentTest, AgentsSentToOnePointAllArrive) {
         for (int i = 0; i < c.walkers; ++i) {
             // Round the front half of the ring when a wall stands behind the point.
             const float span = c.besideWall ? 180.0f : 360.0f;
-            const float a = math::kDeg2Rad * (span * (float(i) + 0.5f) / float(c.walkers) + (c.besideWall ? 0.0f : 10.0f));
+            const float a = math::kDeg2Rad *
+                            (span * (float(i) + 0.5f) / float(c.walkers) + (c.besideWall ? 0.0f : 10.0f));
             walkers.push_back(botAgent(point + Vec3(12.0f * std::cos(a), 0.0f, 12.0f * std::sin(a))));
             ASSERT_TRUE(walkers.back()->setDestination(point));
         }
@@ -428,7 +430,7 @@ TEST_F(NavLinkTest, AutoTraverseCrossesWithoutHelp) {
 TEST_F(NavLinkTest, ARouteFromRightOnALinksEndTakesTheLink) {
     struct Case {
         const char* what;
-        bool cameUp;  // carried up the link first; otherwise placed on its roof end
+        bool cameUp;     // carried up the link first; otherwise placed on its roof end
         int walkFrames;  // frames walked on the roof before turning back
     };
     const Case cases[] = {

@@ -158,9 +158,18 @@ TEST_F(RigidbodyTest, TheUpwardsModifierTiltsTheExplosionsPushButNotItsFallOff) 
     const float force = 10.0f, radius = 4.0f, mass = 2.0f;
     const Row rows[] = {
         {"level, no modifier", {2, 0, 0}, 0.0f, ForceMode::Impulse, {1, 0, 0}, force * 0.5f / mass},
-        {"level, lifted", {2, 0, 0}, 2.0f, ForceMode::Impulse, math::normalized(Vec3(2, 2, 0)), force * 0.5f / mass},
+        {"level, lifted",
+         {2, 0, 0},
+         2.0f,
+         ForceMode::Impulse,
+         math::normalized(Vec3(2, 2, 0)),
+         force * 0.5f / mass},
         {"above, lifted", {0, 1, 0}, 1.0f, ForceMode::Impulse, {0, 1, 0}, force * 0.75f / mass},
-        {"level, lifted, as a force", {0, 0, -2}, 2.0f, ForceMode::Force, math::normalized(Vec3(0, 2, -2)),
+        {"level, lifted, as a force",
+         {0, 0, -2},
+         2.0f,
+         ForceMode::Force,
+         math::normalized(Vec3(0, 2, -2)),
          force * 0.5f * 0.02f / mass},
         // The modifier does not widen the reach: out of the radius nothing moves.
         {"out of reach, lifted", {4.5f, 0, 0}, 3.0f, ForceMode::Impulse, {0, 0, 0}, 0.0f},
@@ -175,7 +184,8 @@ TEST_F(RigidbodyTest, TheUpwardsModifierTiltsTheExplosionsPushButNotItsFallOff) 
     }
     frames(1);
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        bodies[i]->addExplosionForce(force, Vec3(10.0f * float(i), 100.0f, 0.0f), radius, rows[i].modifier, rows[i].mode);
+        bodies[i]->addExplosionForce(force, Vec3(10.0f * float(i), 100.0f, 0.0f), radius, rows[i].modifier,
+                                     rows[i].mode);
     }
     frames(2);  // at least one step, for the force
     for (std::size_t i = 0; i < bodies.size(); ++i) {

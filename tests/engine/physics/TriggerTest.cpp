@@ -147,10 +147,8 @@ TEST_F(TriggerEvents, ATriggerPairStartsWhenTheShapesTouchWhateverTheirShapes) {
     // Every shape reaches 0.5 m along +X and -X from its origin.
     auto add = [](GameObject& g, Shape shape) -> Collider* {
         switch (shape) {
-            case Shape::Box:
-                return g.addComponent<BoxCollider>(Vec3(1.0f, 0.6f, 0.6f));
-            case Shape::Sphere:
-                return g.addComponent<SphereCollider>(0.5f);
+            case Shape::Box: return g.addComponent<BoxCollider>(Vec3(1.0f, 0.6f, 0.6f));
+            case Shape::Sphere: return g.addComponent<SphereCollider>(0.5f);
             case Shape::Capsule:
                 return g.addComponent<CapsuleCollider>(0.25f, 1.0f, CapsuleCollider::Axis::X);
         }

@@ -90,8 +90,8 @@ struct RawDb {
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               fmt::format("kestrel-kv-{}-{}", ::getpid(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / fmt::format("kestrel-kv-{}-{}", ::getpid(),
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -159,8 +159,9 @@ TEST_F(KeyValueStoreTest, StoredNumbersThatAreNotAnIntReadAsTheDefaultWithAWarni
     {
         RawDb raw(dir_ / "prefs.db");
         for (const Row& row : rows)
-            ASSERT_EQ(raw.exec(fmt::format("INSERT INTO prefs VALUES ('{}', 'int', {})", row.key, row.storedValue).c_str()),
-                      SQLITE_OK);
+            ASSERT_EQ(
+                raw.exec(fmt::format("INSERT INTO prefs VALUES ('{}', 'int', {})", row.key, row.storedValue).c_str()),
+                SQLITE_OK);
     }
     auto store = KeyValueStore::open(dir_);
     for (const Row& row : rows) {
@@ -328,7 +329,8 @@ Layout layoutOf(const fs::path& file) {
     RawDb raw(file);
     Layout layout;
     layout.pageSize = std::stoul(raw.text("PRAGMA page_size"));
-    layout.indexRoot = std::stoi(raw.text("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'prefs'"));
+    layout.indexRoot =
+        std::stoi(raw.text("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'prefs'"));
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(raw.db, "SELECT pageno FROM dbstat WHERE name = 'prefs' AND pagetype = 'leaf' ORDER BY pageno",
                        -1, &stmt, nullptr);
@@ -458,9 +460,9 @@ TEST_F(KeyValueStoreTest, EveryKindOfDamageEndsWithAMessageACopyAndTheReadableVa
             auto store = KeyValueStore::open(dir);
             const std::string aside = (dir / "prefs.db.damaged-1").string();
             if (kept > 0)
-                EXPECT_TRUE(log.has(LogLevel::Warning, {file.string(), "damaged", aside, fmt::format("{} values", kept)}));
-            else
-                EXPECT_TRUE(log.has(LogLevel::Warning, {file.string(), "damaged", aside, "no values could be read"}));
+                EXPECT_TRUE(
+                    log.has(LogLevel::Warning, {file.string(), "damaged", aside, fmt::format("{} values", kept)}));
+            else EXPECT_TRUE(log.has(LogLevel::Warning, {file.string(), "damaged", aside, "no values could be read"}));
             EXPECT_EQ(readBytes(aside), bytes);
             ASSERT_TRUE(store->persistent());
             expectValues(*store, row.filler, lost);

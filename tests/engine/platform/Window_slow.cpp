@@ -42,7 +42,8 @@ TEST(WindowOnX, ACapturedMouseIsSdlsRelativeModeUntilItIsLetGo) {
     };
     const std::vector<Row> rows = {
         {"let go by the game", [](InputState& in) { in.setMouseCaptured(false); }},
-        {"Escape", [](InputState& in) {
+        {"Escape",
+         [](InputState& in) {
              in.tapKey(KeyCode::Escape);
              in.beginFrame();
          }},
@@ -92,7 +93,8 @@ XPicture grab(Display* display, ::Window window) {
     for (int y = 0; y < a.height; ++y) {
         for (int x = 0; x < a.width; ++x) {
             unsigned long px = XGetPixel(image, x, y);
-            p.rgb.push_back({channel(px, image->red_mask), channel(px, image->green_mask), channel(px, image->blue_mask)});
+            p.rgb.push_back(
+                {channel(px, image->red_mask), channel(px, image->green_mask), channel(px, image->blue_mask)});
         }
     }
     XDestroyImage(image);

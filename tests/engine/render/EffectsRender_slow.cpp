@@ -3,15 +3,15 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/Material.h"
 #include "engine/render/TrailRenderer.h"
-#include "tests/support/DriverAllocations.h"
 #include "tests/support/DrawingFixture.h"
+#include "tests/support/DriverAllocations.h"
 
 #include <epoxy/gl.h>
 #include <glm/ext/matrix_clip_space.hpp>
@@ -56,7 +56,6 @@ protected:
         s->blend = blend;
         return s;
     }
-
 };
 
 TEST_F(EffectsRender, BurstsAndTrailsShowOverTheWorldAndHideBehindIt) {
@@ -121,7 +120,6 @@ TEST_F(EffectsRender, BurstsAndTrailsShowOverTheWorldAndHideBehindIt) {
     EXPECT_GT(halfFogged.r, 0.3f);  // near the fog's start it still glows
 }
 
-
 // A picture of `stripes` pixels along, every other one white and the rest clear.
 SpritePtr stripes(int n) {
     auto s = std::make_shared<Sprite>();
@@ -164,9 +162,9 @@ TEST_F(EffectsRender, AFlatTrailLiesOnTheGroundWithItsPictureRepeatedByTheScale)
         const char* what;
         TrailAlignment alignment;
         Vec3 from;
-        int dashes;          // white runs along the trail's middle line, seen from above
-        float heightAbove;   // at least, pixels the ribbon covers across from a low angle ...
-        float heightBelow;   // ... and at most
+        int dashes;         // white runs along the trail's middle line, seen from above
+        float heightAbove;  // at least, pixels the ribbon covers across from a low angle ...
+        float heightBelow;  // ... and at most
     };
     const Row rows[] = {
         {"flat", TrailAlignment::Flat, Vec3(0.0f, 2.0f, -12.0f), 6, 0.0f, 2.0f},
@@ -188,7 +186,8 @@ TEST_F(EffectsRender, AFlatTrailLiesOnTheGroundWithItsPictureRepeatedByTheScale)
         }
         EXPECT_EQ(runs, row.dashes);
         // From low behind one end: lying flat it is a sliver; facing the eye, a band.
-        eye->transform().setPositionAndRotation(row.from, math::lookRotation(math::normalized(Vec3(0.0f, 0.0f, 0.0f) - row.from)));
+        eye->transform().setPositionAndRotation(
+            row.from, math::lookRotation(math::normalized(Vec3(0.0f, 0.0f, 0.0f) - row.from)));
         draw(true);
         const std::vector<std::uint8_t> p = window->readPixels();
         int covered = 0;

@@ -81,7 +81,8 @@ TEST(MeshBuilderTest, PlaneFacesUp) {
 TEST(MeshBuilderTest, MergedPrimitivesKeepTheirPlacement) {
     MeshBuilder b;
     b.addBox(Vec3(1.0f), Vec4(1.0f), glm::translate(Mat4(1.0f), Vec3(10, 0, 0)));
-    b.addBox(Vec3(1.0f), Vec4(1.0f), glm::translate(Mat4(1.0f), Vec3(-10, 0, 0)) * glm::mat4_cast(math::euler(0, 45, 0)));
+    b.addBox(Vec3(1.0f), Vec4(1.0f),
+             glm::translate(Mat4(1.0f), Vec3(-10, 0, 0)) * glm::mat4_cast(math::euler(0, 45, 0)));
     MeshPtr m = b.build();
     expectWellFormed(*m);
     EXPECT_EQ(m->triangleCount(), 24u);
@@ -94,7 +95,8 @@ TEST(MeshBuilderTest, TerrainChunkFollowsTheCollidersSurface) {
     const float cell = 2.0f;
     std::vector<float> heights(std::size_t(rows * cols));
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) heights[std::size_t(r * cols + c)] = std::sin(0.7f * float(c)) * 3.0f + 0.4f * float(r * r % 5);
+        for (int c = 0; c < cols; ++c)
+            heights[std::size_t(r * cols + c)] = std::sin(0.7f * float(c)) * 3.0f + 0.4f * float(r * r % 5);
     }
     TerrainCollider field(rows, cols, cell, heights);
     int colored = 0;

@@ -91,9 +91,12 @@ TEST_F(ParticleSystemTest, BurstsFireOncePerCycle) {
     };
     // Five at the start of each one-second cycle, three half-way.
     const Row rows[] = {
-        {"first step", false, 1, 5},          {"before the middle", false, 27, 5},
-        {"after the middle", false, 33, 8},   {"one-shot, past its end", false, 90, 8},
-        {"looping, the last step of a cycle", true, 60, 8}, {"looping, into the second cycle", true, 63, 13},
+        {"first step", false, 1, 5},
+        {"before the middle", false, 27, 5},
+        {"after the middle", false, 33, 8},
+        {"one-shot, past its end", false, 90, 8},
+        {"looping, the last step of a cycle", true, 60, 8},
+        {"looping, into the second cycle", true, 63, 13},
         {"looping, past the second middle", true, 93, 16},
     };
     for (const Row& row : rows) {
@@ -196,7 +199,8 @@ TEST_F(ParticleSystemTest, WorldParticlesStayBehindTheEmitterLocalOnesGoWithIt) 
         frames(1);
         s->transform().setPosition(Vec3(10.0f, 0.0f, 0.0f));
         frames(1);
-        for (const ParticleSystem::Particle& p : s->particles()) EXPECT_NEAR(s->worldPosition(p).x, row.expectedX, 1e-4f);
+        for (const ParticleSystem::Particle& p : s->particles())
+            EXPECT_NEAR(s->worldPosition(p).x, row.expectedX, 1e-4f);
         GameObject::destroy(&s->gameObject());
         frames(1);
     }

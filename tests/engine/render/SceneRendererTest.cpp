@@ -6,8 +6,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"
-#include "tests/support/DriverAllocations.h"
 #include "tests/support/DrawingFixture.h"
+#include "tests/support/DriverAllocations.h"
 
 #include <epoxy/gl.h>
 
@@ -143,7 +143,8 @@ TEST_F(SceneRendererTest, RenderersSharingAMeshDrawInOneCallWithTheSamePixels) {
     blue->color = Vec4(0.1f, 0.3f, 0.9f, 1.0f);
     constexpr int kRed = 12;
     for (int i = 0; i < kRed + 2; ++i) {
-        MeshRenderer* r = object("Box", Vec3(float(i % 5) * 1.6f - 3.2f, 0.0f, float(i / 5) * 2.0f + 2.0f), box, Vec4(1));
+        MeshRenderer* r =
+            object("Box", Vec3(float(i % 5) * 1.6f - 3.2f, 0.0f, float(i / 5) * 2.0f + 2.0f), box, Vec4(1));
         r->materials = {i < kRed ? red : blue};
         r->transform().setRotation(math::euler(0.0f, float(i) * 17.0f, float(i) * 5.0f));
         r->transform().setLocalScale(Vec3(1.0f, 0.5f + 0.1f * float(i), 0.8f));

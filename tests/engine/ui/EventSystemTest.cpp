@@ -135,7 +135,7 @@ TEST_F(EventSystemTest, PressedWidgetGetsDragAndUpEvenAfterThePointerLeaves) {
 TEST_F(EventSystemTest, TopmostWidgetTakesThePress) {
     GameObject* back = widget("Back", canvas, {100, 100}, {200, 200});
     GameObject* front = widget("Front", canvas, {150, 150}, {200, 200});  // later sibling: on top
-    widget("Inner", back, {0, 160}, {40, 40}, false);                    // child without a handler
+    widget("Inner", back, {0, 160}, {40, 40}, false);                     // child without a handler
     GameObject* over = makeCanvas("Over", 5);
     widget("High", over, {0, 0}, {120, 120});
     GameObject* under = makeCanvas("Under", -1);  // built later but sorted below
@@ -159,25 +159,30 @@ TEST_F(EventSystemTest, TopmostWidgetTakesThePress) {
         {"the lower canvas catches the rest", [] {}, {1000, 600}, "Low"},
         {"of equal sort orders, the later canvas", [] {}, {1150, 50}, "TwinSecond"},
         {"untouchable front lets the press through",
-         [&] { front->getComponent<Image>()->raycastTarget = false; }, {200, 200}, "Back"},
+         [&] { front->getComponent<Image>()->raycastTarget = false; },
+         {200, 200},
+         "Back"},
         {"hidden front is skipped",
          [&] {
              front->getComponent<Image>()->raycastTarget = true;
              front->setActive(false);
          },
-         {200, 200}, "Back"},
+         {200, 200},
+         "Back"},
         {"disabled image is skipped",
          [&] {
              front->setActive(true);
              front->getComponent<Image>()->setEnabled(false);
          },
-         {200, 200}, "Back"},
+         {200, 200},
+         "Back"},
         {"disabled handler: the press stops at its graphic",
          [&] {
              front->getComponent<Image>()->setEnabled(true);
              front->getComponent<Probe>()->setEnabled(false);
          },
-         {200, 200}, ""},
+         {200, 200},
+         ""},
         {"hidden canvas is skipped", [&] { over->setActive(false); }, {110, 110}, "Back"},
     };
     for (const Row& row : rows) {

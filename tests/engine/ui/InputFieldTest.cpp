@@ -133,9 +133,15 @@ TEST_F(InputFieldTest, TypingAndEditingKeysWorkByWholeCharacters) {
         {"left over the e-acute", [](InputFieldTest& t) { t.key(KeyCode::LeftArrow); }, "abé€", 2, {}},
         {"typed at the caret", [](InputFieldTest& t) { t.type("x"); }, "abxé€", 3, {"Name changed abxé€"}},
         {"right", [](InputFieldTest& t) { t.key(KeyCode::RightArrow); }, "abxé€", 5, {}},
-        {"backspace takes the whole e-acute", [](InputFieldTest& t) { t.key(KeyCode::Backspace); }, "abx€", 3,
+        {"backspace takes the whole e-acute",
+         [](InputFieldTest& t) { t.key(KeyCode::Backspace); },
+         "abx€",
+         3,
          {"Name changed abx€"}},
-        {"delete takes the whole euro", [](InputFieldTest& t) { t.key(KeyCode::Delete); }, "abx", 3,
+        {"delete takes the whole euro",
+         [](InputFieldTest& t) { t.key(KeyCode::Delete); },
+         "abx",
+         3,
          {"Name changed abx"}},
         {"delete at the end", [](InputFieldTest& t) { t.key(KeyCode::Delete); }, "abx", 3, {}},
         {"right at the end", [](InputFieldTest& t) { t.key(KeyCode::RightArrow); }, "abx", 3, {}},
@@ -144,8 +150,11 @@ TEST_F(InputFieldTest, TypingAndEditingKeysWorkByWholeCharacters) {
         {"left at the start", [](InputFieldTest& t) { t.key(KeyCode::LeftArrow); }, "abx", 0, {}},
         {"delete at the start", [](InputFieldTest& t) { t.key(KeyCode::Delete); }, "bx", 0, {"Name changed bx"}},
         {"end", [](InputFieldTest& t) { t.key(KeyCode::End); }, "bx", 2, {}},
-        {"control characters and malformed bytes stay out", [](InputFieldTest& t) { t.type("\ty\n\xff\x7f"); },
-         "bxy", 3, {"Name changed bxy"}},
+        {"control characters and malformed bytes stay out",
+         [](InputFieldTest& t) { t.type("\ty\n\xff\x7f"); },
+         "bxy",
+         3,
+         {"Name changed bxy"}},
         {"nothing printable typed", [](InputFieldTest& t) { t.type("\r\n"); }, "bxy", 3, {}},
     };
     tap(kOnField);
@@ -240,7 +249,7 @@ TEST_F(InputFieldTest, TheCaretBlinksOnTheUnscaledClock) {
         bool shown;
     };
     const std::vector<Row> rows = {
-        {"just focused", 0, true}, {"a frame before the first half ends", 29, true},
+        {"just focused", 0, true},  {"a frame before the first half ends", 29, true},
         {"second half", 30, false}, {"end of the second half", 59, false},
         {"shown again", 60, true},
     };

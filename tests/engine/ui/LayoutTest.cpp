@@ -50,14 +50,20 @@ TEST_F(LayoutTest, AnchorsAndPivotsUnderACanvas) {
         {"centre, offset", 1280, 720, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {40, -30}, {100, 50}, {630, 305, 100, 50}},
         {"bottom-left corner", 1280, 720, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
         {"top-right corner", 1280, 720, {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {1170, 650, 100, 50}},
-        {"top-right anchor, centre pivot", 1280, 720, {1, 1}, {1, 1}, {.5f, .5f}, {0, 0}, {100, 50},
+        {"top-right anchor, centre pivot",
+         1280,
+         720,
+         {1, 1},
+         {1, 1},
+         {.5f, .5f},
+         {0, 0},
+         {100, 50},
          {1230, 695, 100, 50}},
         {"stretched with a margin", 1280, 720, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -20}, {20, 10, 1240, 700}},
         {"bottom bar", 1280, 720, {0, 0}, {1, 0}, {.5f, 0}, {0, 0}, {0, 80}, {0, 0, 1280, 80}},
         {"left half", 1280, 720, {0, 0}, {.5f, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {0, 0, 640, 720}},
         // Twice the reference: everything doubles.
-        {"2560x1440 centre", 2560, 1440, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50},
-         {1180, 670, 200, 100}},
+        {"2560x1440 centre", 2560, 1440, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {1180, 670, 200, 100}},
         {"2560x1440 corner", 2560, 1440, {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {2340, 1300, 200, 100}},
         // Wider than the reference: height decides (scale 1), the canvas gains width.
         {"1920x720 corner", 1920, 720, {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {1810, 650, 100, 50}},
@@ -76,8 +82,7 @@ TEST_F(LayoutTest, AnchorsAndPivotsUnderACanvas) {
         rt->anchoredPosition = row.position;
         rt->sizeDelta = row.size;
         expectRect(screenRect(*rt), row.want);
-        expectRect(screenRect(*canvas->getComponent<RectTransform>()),
-                   {0, 0, float(row.screenW), float(row.screenH)});
+        expectRect(screenRect(*canvas->getComponent<RectTransform>()), {0, 0, float(row.screenW), float(row.screenH)});
     }
     EXPECT_FLOAT_EQ(canvasScale(1280, 720), 1.0f);
     EXPECT_FLOAT_EQ(canvasScale(1920, 1080), 1.5f);

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <numbers>
 
-
 namespace kestrel::engine {
 namespace {
 
@@ -34,7 +33,8 @@ std::unique_ptr<Font> loadFont() {
 TEST(FontTest, WidthGrowsWithFontSize) {
     auto font = loadFont();
     if (!font) GTEST_SKIP() << "no DejaVu Sans here";
-    float small = font->measure("YOU WON", 20), medium = font->measure("YOU WON", 40), large = font->measure("YOU WON", 90);
+    float small = font->measure("YOU WON", 20), medium = font->measure("YOU WON", 40),
+          large = font->measure("YOU WON", 90);
     EXPECT_GT(small, 0.0f);
     EXPECT_LT(small, medium);
     EXPECT_LT(medium, large);
@@ -198,7 +198,7 @@ TEST_F(UiRendererGlTest, DrawsPanelTextAndHeldButton) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     renderer.render(w, h);
-    EXPECT_EQ(renderer.drawCalls(), 1);  // colour quads share the glyph run
+    EXPECT_EQ(renderer.drawCalls(), 1);                   // colour quads share the glyph run
     std::vector<std::uint8_t> px = window->readPixels();  // rows top to bottom
     auto at = [&](int x, int y) { return &px[(std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)) * 4]; };
 

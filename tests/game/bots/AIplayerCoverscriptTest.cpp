@@ -43,7 +43,8 @@ protected:
             GameObject* g = GameObject::create("Coverpoint");
             g->transform().setPosition(from + Vec3(d, 0.0f, 0.0f));
             spots.push_back(g->addComponent<Coverspot>());
-            const Vec3 towardPlayer = math::normalized(Playercontrol::Obj->transform().position() - g->transform().position());
+            const Vec3 towardPlayer =
+                math::normalized(Playercontrol::Obj->transform().position() - g->transform().position());
             GameObject* shelter = GameObject::create("Shelter");
             shelter->transform().setPosition(g->transform().position() + towardPlayer);
             shelter->addComponent<BoxCollider>(Vec3(0.5f));

@@ -66,8 +66,7 @@ protected:
     static bool listed(const AIproperties& p) {
         if (!UIcontrol::Obj) return false;
         const auto& list = UIcontrol::Obj->AllAIagents;
-        return std::count_if(list.begin(), list.end(),
-                             [&](const Ref<Component>& c) { return c.get() == &p; }) == 1;
+        return std::count_if(list.begin(), list.end(), [&](const Ref<Component>& c) { return c.get() == &p; }) == 1;
     }
     /// Hit boxes on colliders of the agent's health list, as the rig wiring leaves them.
     static std::vector<squad::HitBox*> hitBoxes(AIproperties& p, int count) {
@@ -204,9 +203,8 @@ TEST_F(AIpropertiesTest, FreezingSwitchesThePartsAndKeepsTheSpeed) {
     for (bool coverFinder : {true, false}) {
         SCOPED_TRACE(coverFinder);
         AIproperties& p = agent({.coverFinder = coverFinder});
-        std::vector<Component*> parts = {p.Aimrotatorref.get(),    p.Soundref.get(),
-                                         p.Gunref.get(),           p.Animationdriverref.get(),
-                                         p.Targettrackerref.get(), p.AIanim.get()};
+        std::vector<Component*> parts = {p.Aimrotatorref.get(),      p.Soundref.get(),         p.Gunref.get(),
+                                         p.Animationdriverref.get(), p.Targettrackerref.get(), p.AIanim.get()};
         if (coverFinder) parts.push_back(p.Coverfinderref.get());
         p.Guneffects->setActive(true);
 
@@ -247,8 +245,7 @@ TEST_F(AIpropertiesTest, BehaviourSwitchesEndEngagementAndRebuild) {
         {"patrol", [](AIproperties& p) { p.SetPatrolbehaviournow(); }, IdleBehaviour::Patrol, nullptr},
         {"player", [](AIproperties& p) { p.SetPlayerbehaviournow(); }, IdleBehaviour::MoveToTarget,
          &player.gameObject()},
-        {"element", [&](AIproperties& p) { p.SetSearchelelmentbehaviournow(item); },
-         IdleBehaviour::MoveToTarget, item},
+        {"element", [&](AIproperties& p) { p.SetSearchelelmentbehaviournow(item); }, IdleBehaviour::MoveToTarget, item},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -426,8 +423,7 @@ TEST_F(AIpropertiesTest, FewWalkingToTargetsSendTheFirstThreeAfterThePlayer) {
         bool sent;
     };
     const Row rows[] = {
-        {2, {}, false},        {3, {}, true},  {4, {2, 3}, true},
-        {4, {0, 1, 3}, false}, {5, {4}, true}, {3, {0, 1, 2}, false},
+        {2, {}, false}, {3, {}, true}, {4, {2, 3}, true}, {4, {0, 1, 3}, false}, {5, {4}, true}, {3, {0, 1, 2}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.agents);

@@ -82,8 +82,7 @@ TEST_F(BotBehaviourTest, CloseEnemiesEndTheFiringModesAtOnce) {
         bot->Idlefiretime = bot->Hidetime = 100.0f;
         aimAt(c.distance);
         bot->attackStep();
-        EXPECT_EQ(bot->_AIplayerattacktarget != c.mode, c.leaves)
-            << "mode " << int(c.mode) << " at " << c.distance;
+        EXPECT_EQ(bot->_AIplayerattacktarget != c.mode, c.leaves) << "mode " << int(c.mode) << " at " << c.distance;
     }
 }
 
@@ -112,8 +111,10 @@ TEST_F(BotBehaviourTest, FirstIdleStateFollowsTheDraw) {
     const struct {
         int r;
         AIplayerIdlestate state;
-    } cases[] = {{0, AIplayerIdlestate::Collectitem},       {1, AIplayerIdlestate::SetPlayerAsTarget},
-                 {49, AIplayerIdlestate::SetPlayerAsTarget}, {50, AIplayerIdlestate::Collectitem}};
+    } cases[] = {{0, AIplayerIdlestate::Collectitem},
+                 {1, AIplayerIdlestate::SetPlayerAsTarget},
+                 {49, AIplayerIdlestate::SetPlayerAsTarget},
+                 {50, AIplayerIdlestate::Collectitem}};
     for (const auto& c : cases) {
         seedSoThat([&] { return Random::range(0, 101) == c.r; });
         AIplayermovementcontroller& fresh = spawnBot(awayFromPlayer(250.0f), 2);

@@ -25,7 +25,8 @@ protected:
     AIplayerhealthscript& health(AIplayermovementcontroller& bot) { return *bot._AIplaeyrhealthscript; }
     int registered(const AIplayermovementcontroller& bot) {
         const auto& list = Allitemscontainer::Obj->Allenemies;
-        return int(std::count_if(list.begin(), list.end(), [&](const Ref<GameObject>& r) { return r.get() == &bot.gameObject(); }));
+        return int(std::count_if(list.begin(), list.end(),
+                                 [&](const Ref<GameObject>& r) { return r.get() == &bot.gameObject(); }));
     }
 };
 
@@ -146,8 +147,8 @@ TEST_F(BotHealthTest, ADeadBotGoesToThePoolAndComesBackFresh) {
 
     const std::size_t pooled = transport().Allcreateplayes.size();
     bot.AIplayername.clear();
-    GameObject* again = transport().CreateAIplayernow("AIplayer/Character3", ground(awayFromPlayer(200.0f)) + Vec3(0, 0.9f, 0),
-                                                      math::kIdentity);
+    GameObject* again = transport().CreateAIplayernow(
+        "AIplayer/Character3", ground(awayFromPlayer(200.0f)) + Vec3(0, 0.9f, 0), math::kIdentity);
     frames(1);
     EXPECT_EQ(again, &bot.gameObject());
     EXPECT_EQ(transport().Allcreateplayes.size(), pooled);

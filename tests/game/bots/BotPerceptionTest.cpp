@@ -46,10 +46,10 @@ TEST_F(BotPerceptionTest, SightSkipsStraightAheadAndFrom150On) {
         Vec3 offset;
         bool seen;
     } cases[] = {
-        {{0.0f, 0.0f, 20.0f}, false},    // exactly along the eye's forward
-        {{0.5f, 0.0f, 20.0f}, true},     // slightly off axis
-        {{0.0f, 0.0f, -20.0f}, true},    // behind: there is no field of view
-        {{0.5f, 0.0f, 150.0f}, false},   // 150 or more does not count
+        {{0.0f, 0.0f, 20.0f}, false},   // exactly along the eye's forward
+        {{0.5f, 0.0f, 20.0f}, true},    // slightly off axis
+        {{0.0f, 0.0f, -20.0f}, true},   // behind: there is no field of view
+        {{0.5f, 0.0f, 150.0f}, false},  // 150 or more does not count
         {{0.5f, 0.0f, 149.0f}, true},
     };
     for (const auto& c : cases) {

@@ -15,8 +15,8 @@ class BotRosterTest : public BotTest {};
 
 TEST_F(BotRosterTest, AFallingBodyLandsAndBecomesAGroundBotThere) {
     const Vec3 spot = awayFromPlayer(250.0f);
-    GameObject* body = Trammovement::createPooled(transport().Allplayers, "Initialplayer4", spot + Vec3(0.0f, 25.0f, 0.0f),
-                                                  math::euler(0.0f, 90.0f, 0.0f));
+    GameObject* body = Trammovement::createPooled(transport().Allplayers, "Initialplayer4",
+                                                  spot + Vec3(0.0f, 25.0f, 0.0f), math::euler(0.0f, 90.0f, 0.0f));
     ASSERT_NE(body, nullptr);
     const int index = body->getComponentInChildren<AIplayercontroller>()->Indexvalue;
     for (int f = 0; f < 600 && body->activeSelf(); ++f) frames(1);
@@ -35,7 +35,8 @@ TEST_F(BotRosterTest, WithoutATransportABodyKeepsFalling) {
     transport().gameObject().setActive(false);
     Trammovement* saved = Trammovement::Obj;
     Trammovement::Obj = nullptr;
-    GameObject* body = Resources::instantiate("Initialplayer1", awayFromPlayer(250.0f) + Vec3(0, 15, 0), math::kIdentity);
+    GameObject* body =
+        Resources::instantiate("Initialplayer1", awayFromPlayer(250.0f) + Vec3(0, 15, 0), math::kIdentity);
     seconds(5.0f);
     EXPECT_TRUE(body->activeSelf());
     Trammovement::Obj = saved;

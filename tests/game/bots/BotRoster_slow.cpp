@@ -52,8 +52,8 @@ TEST_F(BotRosterSoakTest, AHundredBotsFightOnTheIslandForAMinute) {
     }
     EXPECT_GT(engaged, 0) << "nobody fought";
     EXPECT_GT(deaths, 0) << "nobody was eliminated";
-    EXPECT_LE(watch.longest(), kLongestFreeze) << watch.freezes().size() << " freezes of "
-                                               << bench::BotFreezes::kFreezeSeconds << " s or more";
+    EXPECT_LE(watch.longest(), kLongestFreeze)
+        << watch.freezes().size() << " freezes of " << bench::BotFreezes::kFreezeSeconds << " s or more";
 }
 
 }  // namespace

@@ -307,8 +307,8 @@ TEST_F(CamfollowTest, RadiusAndLowestAngleFollowTheLandingStage) {
         seconds(4.0f);
         EXPECT_NEAR(r.rig->Radius, row.radius, 0.01f);
         EXPECT_EQ(r.rig->_angle, row.lowest);
-        EXPECT_NEAR(math::distance(r.pivot->transform().position(), r.target->transform().position()),
-                    r.rig->Radius, 1e-3f);
+        EXPECT_NEAR(math::distance(r.pivot->transform().position(), r.target->transform().position()), r.rig->Radius,
+                    1e-3f);
         testing::alignToSteps(engine());
         r.rig->_angle = 3.0f;
         frames(1);
@@ -385,7 +385,9 @@ TEST_F(CamfollowTest, TheCameraStaysOutOfWallsRoofsAndTheFloor) {
     const Row rows[] = {
         {"a wall a metre behind", {{Vec3(0.0f, 2.0f, 1.2f), Vec3(8.0f, 4.0f, 0.4f)}}, 1.3f},
         {"a wall at the right shoulder", {{Vec3(0.65f, 2.0f, 0.0f), Vec3(0.4f, 4.0f, 8.0f)}}, 1.3f},
-        {"in a corner", {{Vec3(0.0f, 2.0f, 0.8f), Vec3(8.0f, 4.0f, 0.4f)}, {Vec3(0.65f, 2.0f, 0.0f), Vec3(0.4f, 4.0f, 8.0f)}}, 1.3f},
+        {"in a corner",
+         {{Vec3(0.0f, 2.0f, 0.8f), Vec3(8.0f, 4.0f, 0.4f)}, {Vec3(0.65f, 2.0f, 0.0f), Vec3(0.4f, 4.0f, 8.0f)}},
+         1.3f},
         {"under a low roof", {{Vec3(0.0f, 2.6f, 0.0f), Vec3(8.0f, 0.3f, 8.0f)}}, 1.0f},
         {"looking up, low over the floor", {}, 2.15f},
         {"walking back into a wall", {{Vec3(0.0f, 2.0f, 2.5f), Vec3(8.0f, 4.0f, 0.4f)}}, 1.3f, true},
@@ -395,8 +397,8 @@ TEST_F(CamfollowTest, TheCameraStaysOutOfWallsRoofsAndTheFloor) {
         std::vector<GameObject*> built;
         for (const Wall& w : row.walls) {
             GameObject* g = GameObject::create("Testwall");
-            g->transform().setPositionAndRotation(feet + right * w.centre.x + math::kUp * w.centre.y + back * w.centre.z,
-                                                  body.rotation());
+            g->transform().setPositionAndRotation(
+                feet + right * w.centre.x + math::kUp * w.centre.y + back * w.centre.z, body.rotation());
             g->addComponent<BoxCollider>(w.size);
             built.push_back(g);
         }

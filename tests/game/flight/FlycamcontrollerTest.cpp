@@ -12,9 +12,7 @@ using namespace engine;
 
 class FlycamcontrollerTest : public testing::GameTest {
 protected:
-    testing::OrbitRig<Flycamcontroller> rig() {
-        return testing::buildRig<Flycamcontroller>(Vec3(5.0f, 0.0f, 5.0f));
-    }
+    testing::OrbitRig<Flycamcontroller> rig() { return testing::buildRig<Flycamcontroller>(Vec3(5.0f, 0.0f, 5.0f)); }
     /// Lines frames up so that the next one runs exactly one physics step.
     void align() { testing::alignToSteps(engine()); }
 };

@@ -98,10 +98,8 @@ TEST_F(PlayerflycontrollerTest, TheStickSetsDiveBankAndViewButNeverTheHeading) {
         float dive, bank, fieldOfView;
     };
     const Row rows[] = {
-        {"fully forward", Vec2(0.0f, 1.0f), 50.0f, 0.0f, 90.0f},
-        {"centred", std::nullopt, 25.0f, 0.0f, 60.0f},
-        {"pulled back", Vec2(0.0f, -1.0f), 0.0f, 0.0f, 60.0f},
-        {"right", Vec2(1.0f, 0.0f), 25.0f, -20.0f, 60.0f},
+        {"fully forward", Vec2(0.0f, 1.0f), 50.0f, 0.0f, 90.0f}, {"centred", std::nullopt, 25.0f, 0.0f, 60.0f},
+        {"pulled back", Vec2(0.0f, -1.0f), 0.0f, 0.0f, 60.0f},   {"right", Vec2(1.0f, 0.0f), 25.0f, -20.0f, 60.0f},
         {"left", Vec2(-1.0f, 0.0f), 25.0f, 20.0f, 60.0f},
     };
     for (const Row& row : rows) {

@@ -17,7 +17,8 @@ class TrammovementTest : public GameTest {
 protected:
     void play(const char* tutorialFlag, int mission) {
         // Bodies land as empty stand-ins here: no fights, so no eliminations call the transport back.
-        for (int c = 1; c <= 6; ++c) Resources::registerPrefab("AIplayer/Character" + std::to_string(c), [](GameObject&) {});
+        for (int c = 1; c <= 6; ++c)
+            Resources::registerPrefab("AIplayer/Character" + std::to_string(c), [](GameObject&) {});
         Prefs::setString(Upgradepage::Tutorialshown, tutorialFlag);
         UIcontrol::Levelselected = mission;
         enter("Mainscene");
@@ -35,7 +36,7 @@ TEST_F(TrammovementTest, MissionOneReleasesAPassOfFifteenThenTheRestOnAReturn) {
     EXPECT_EQ(tram().count, 0);
     seconds(0.2f);
     EXPECT_EQ(tram().count, 1);  // the first at 2 s, then one every 3 s
-    seconds(42.0f);               // the 15th leaves at 44 s and the pass ends
+    seconds(42.0f);              // the 15th leaves at 44 s and the pass ends
     EXPECT_EQ(tram().Totalplayerstocreate, 10);
     EXPECT_FALSE(tram().gameObject().activeSelf());
     EXPECT_FALSE(tram().isInvoking("CreateAIplayers"));

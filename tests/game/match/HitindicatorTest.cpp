@@ -50,8 +50,11 @@ TEST_F(HitindicatorTest, ABotsHitShowsTheMarkRoundTheCrosshairTowardsTheShooter)
         Vec2 side;      // which way from the crosshair the mark sits
     };
     const Row rows[] = {
-        {"ahead", 0.0f, {0, 1}}, {"right", 90.0f, {1, 0}}, {"behind", 180.0f, {0, -1}},
-        {"left", -90.0f, {-1, 0}}, {"ahead on the left", -45.0f, {-0.7071f, 0.7071f}},
+        {"ahead", 0.0f, {0, 1}},
+        {"right", 90.0f, {1, 0}},
+        {"behind", 180.0f, {0, -1}},
+        {"left", -90.0f, {-1, 0}},
+        {"ahead on the left", -45.0f, {-0.7071f, 0.7071f}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.shooter);

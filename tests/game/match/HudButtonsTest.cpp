@@ -325,9 +325,8 @@ TEST_F(HudTest, TheLandscapeLayoutKeepsEveryControlOnScreenAndApart) {
     }
     // Look drags skip joysticks by name: every part of one says so.
     for (Virtualjoystick* stick : {c.FlyJoystickref.get(), c.Playercontroljoystickref.get()}) {
-        collect(stick->transform(), [](GameObject& g) {
-            EXPECT_NE(g.name().find("Joystick"), std::string::npos) << g.name();
-        });
+        collect(stick->transform(),
+                [](GameObject& g) { EXPECT_NE(g.name().find("Joystick"), std::string::npos) << g.name(); });
     }
 }
 
@@ -389,15 +388,11 @@ TEST_F(HudOnFootTest, StanceButtonsToggleAndReturnToTheRememberedStance) {
         bool crouch, prone, jump;
     };
     const Row rows[] = {
-        {"c", Crouch, true, false, false},
-        {"cc", Normal, false, false, false},
-        {"p", Prone, false, true, false},
-        {"pp", Normal, false, false, false},
-        {"cpp", Crouch, true, false, false},  // prone off returns to crouch
-        {"pcc", Prone, false, true, false},   // crouch off returns to prone
-        {"cj", Normal, false, false, false},  // jump stands up first
-        {"cpj", Normal, false, false, false},
-        {"j", Normal, false, false, true},    // standing: a jump is asked for
+        {"c", Crouch, true, false, false},    {"cc", Normal, false, false, false}, {"p", Prone, false, true, false},
+        {"pp", Normal, false, false, false},  {"cpp", Crouch, true, false, false},  // prone off returns to crouch
+        {"pcc", Prone, false, true, false},                                         // crouch off returns to prone
+        {"cj", Normal, false, false, false},                                        // jump stands up first
+        {"cpj", Normal, false, false, false}, {"j", Normal, false, false, true},    // standing: a jump is asked for
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.presses);
@@ -537,13 +532,14 @@ TEST_F(HudOnFootTest, TutorialHooksFireOnlyAtTheirStepAndSkipWithoutATutorial) {
          &Tutorialscript::Zoomoutbtnhelp, false},
         {"grenade, even with none left", 5, [&] { c.Totalgrenadescollected = 0; }, [&] { c.CheckGrenadefunc(); },
          "ShowMedikitbuttonhelp", 1.0f, &Tutorialscript::Medikitbtnhelp, true},
-        {"health kit", 6, [&] {
+        {"health kit", 6,
+         [&] {
              c.Totalhealthkitscollected = 1;
              p.Health = 50.0f;
-         }, [&] { c.Usehealthkitnow(); },
-         "ShowCrouchbuttonhelp", 1.0f, &Tutorialscript::Crouchbtnhelp, true},
-        {"crouch on", 7, [&] { UIcontrol::CheckCrouch = false; }, [&] { c.CheckCrouchStatus(); },
-         "ShowPronebuttonhelp", 1.0f, &Tutorialscript::Pronebtnhelp, true},
+         },
+         [&] { c.Usehealthkitnow(); }, "ShowCrouchbuttonhelp", 1.0f, &Tutorialscript::Crouchbtnhelp, true},
+        {"crouch on", 7, [&] { UIcontrol::CheckCrouch = false; }, [&] { c.CheckCrouchStatus(); }, "ShowPronebuttonhelp",
+         1.0f, &Tutorialscript::Pronebtnhelp, true},
         {"prone on", 8, [&] { UIcontrol::CheckProne = false; }, [&] { c.CheckProneStatus(); }, "Showidlebuttonhelp",
          1.0f, &Tutorialscript::Idlebtnhelp, true},
         {"crouch again", 9, [&] { UIcontrol::CheckCrouch = true; }, [&] { c.CheckCrouchStatus(); }, "ShowJumphelp",

@@ -64,10 +64,12 @@ TEST_F(UIcontrolTest, FirstFrameSetsUpTheHud) {
     Prefs::setString(Upgradepage::Playername, "Marla");
     UIcontrol& c = battle();
     EXPECT_EQ(c.Sniperscope->sprite, c.Allsniperscopes[7]);
-    EXPECT_EQ(c.Sniperscope->rect().sizeDelta, Vec2(float(c.Allsniperscopes[7]->width), float(c.Allsniperscopes[7]->height)));
+    EXPECT_EQ(c.Sniperscope->rect().sizeDelta,
+              Vec2(float(c.Allsniperscopes[7]->width), float(c.Allsniperscopes[7]->height)));
     EXPECT_TRUE(c.Ambiencesource->isPlaying());
     EXPECT_FALSE(shown(c.Chopperalertmessageobj));
-    EXPECT_FALSE(shown(c.Getinbutton) || shown(c.Getoutbutton) || shown(c.Rccsetup) || shown(c.Playervehiclecontrolset));
+    EXPECT_FALSE(shown(c.Getinbutton) || shown(c.Getoutbutton) || shown(c.Rccsetup) ||
+                 shown(c.Playervehiclecontrolset));
     EXPECT_EQ(c.Totalhealthkitscollectedtext->text, "0");
     EXPECT_EQ(c.Totalenemiesskilledbyplayer->text, "0");
     EXPECT_EQ(c.Playername, "Marla");

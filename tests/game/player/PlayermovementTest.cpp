@@ -50,7 +50,8 @@ TEST_F(PlayermovementTest, SpeedFollowsStanceAndWeaponMode) {
 TEST_F(PlayermovementTest, ArrowKeysMoveWhileTheStickIsReleased) {
     Vec3 before = position();
     hold(KeyCode::RightArrow, 0.5f);
-    Vec3 right = math::rightOf(math::normalized(math::projectOnPlane(movement().mycamera->transform().forward(), math::kUp)));
+    Vec3 right =
+        math::rightOf(math::normalized(math::projectOnPlane(movement().mycamera->transform().forward(), math::kUp)));
     EXPECT_GT(math::dot(position() - before, right), 2.5f);
 }
 

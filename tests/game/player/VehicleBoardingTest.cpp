@@ -265,7 +265,8 @@ TEST_F(VehicleTest, GettingInHandsTheWheelCameraAndHealthBarToTheCar) {
     EXPECT_FALSE(root().getComponent<CharacterController>()->enabled());
     EXPECT_TRUE(Physics::getIgnoreLayerCollision(8, 10));
     EXPECT_TRUE(root().transform().isChildOf(car().transform()));
-    EXPECT_NEAR(math::distance(root().transform().position(), health().Triggerobj->transform().position()), 0.0f, 1e-3f);
+    EXPECT_NEAR(math::distance(root().transform().position(), health().Triggerobj->transform().position()), 0.0f,
+                1e-3f);
     EXPECT_TRUE(car().engineRunning());
     EXPECT_TRUE(car().canControl);
     EXPECT_FALSE(Navigatetowardsplayervehicle::Obj->gameObject().activeInHierarchy());
@@ -282,7 +283,8 @@ TEST_F(VehicleTest, GettingInHandsTheWheelCameraAndHealthBarToTheCar) {
     const Vec3 from = car().transform().position();
     hold(KeyCode::W, 2.0f);
     EXPECT_GT(math::distance(car().transform().position(), from), 5.0f);
-    EXPECT_NEAR(math::distance(root().transform().position(), health().Triggerobj->transform().position()), 0.0f, 1e-3f);
+    EXPECT_NEAR(math::distance(root().transform().position(), health().Triggerobj->transform().position()), 0.0f,
+                1e-3f);
 }
 
 TEST_F(VehicleTest, GettingOutTakesTheFirstFreeSideThreeUnitsOut) {
@@ -439,7 +441,8 @@ TEST_F(VehicleTest, WaterEndsADriveAtOnceButNotAParkedCar) {
         SCOPED_TRACE(driving ? "driving" : "parked");
         callCar();
         if (driving) getIn();
-        GameObject* water = box("Water", car().transform().position() + Vec3(0.0f, -0.9f, 0.0f), Vec3(20.0f, 2.0f, 20.0f), 4);
+        GameObject* water =
+            box("Water", car().transform().position() + Vec3(0.0f, -0.9f, 0.0f), Vec3(20.0f, 2.0f, 20.0f), 4);
         frames(2);
         EXPECT_FALSE(player().Isplayerinvehicle);
         EXPECT_EQ(car().gameObject().activeSelf(), !driving);
@@ -469,8 +472,8 @@ TEST_F(VehicleTest, RunningABotOverHurtsItByTheSpeedRoundedUpAsThePlayersHit) {
     const Vec3 feet = onFootStart() + Vec3(60.0f, 0.0f, 0.0f);
     NavMeshHit ground;
     ASSERT_TRUE(NavMesh::samplePosition(feet, ground, 30.0f));
-    GameObject* botObject = Trammovement::Obj->CreateAIplayernow("AIplayer/Character1", ground.position + Vec3(0.0f, 0.9f, 0.0f),
-                                                                 math::kIdentity);
+    GameObject* botObject = Trammovement::Obj->CreateAIplayernow(
+        "AIplayer/Character1", ground.position + Vec3(0.0f, 0.9f, 0.0f), math::kIdentity);
     ASSERT_NE(botObject, nullptr);
     frames(1);
     auto* bot = botObject->getComponent<AIplayermovementcontroller>();

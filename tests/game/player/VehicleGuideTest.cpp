@@ -130,8 +130,9 @@ TEST_F(VehicleGuideTest, BotsTurnOnTheDrivenCarAndTheirShotsWearItDown) {
         const Vec3 carAt = car().transform().position();
         if (row.driving) hud().Getinvehicle();
         frames(1);
-        const bool carListed = std::any_of(Allitemscontainer::Obj->Allenemies.begin(), Allitemscontainer::Obj->Allenemies.end(),
-                                           [&](const Ref<GameObject>& e) { return e.get() == &health()._AIplayertargetscript->gameObject(); });
+        const bool carListed = std::any_of(
+            Allitemscontainer::Obj->Allenemies.begin(), Allitemscontainer::Obj->Allenemies.end(),
+            [&](const Ref<GameObject>& e) { return e.get() == &health()._AIplayertargetscript->gameObject(); });
         EXPECT_EQ(carListed, row.driving);
 
         // A bot off to one side in the open, looking at the car.

@@ -79,7 +79,8 @@ protected:
 TEST_F(GrenadeTest, ItGoesOffThreeSecondsAfterLeavingThePoolLandedOrNot) {
     for (bool landed : {true, false}) {
         SCOPED_TRACE(landed ? "dropped to the ground" : "held in the air");
-        Grenade& grenade = grenadeAt(quietSpot() + Vec3(landed ? 0.0f : 3.0f, landed ? 0.5f : 6.0f, 0.0f), false, landed);
+        Grenade& grenade =
+            grenadeAt(quietSpot() + Vec3(landed ? 0.0f : 3.0f, landed ? 0.5f : 6.0f, 0.0f), false, landed);
         const std::size_t effects = pool().Allbulletobjects[kExplosionEntry].Objectpool.size();
         seconds(2.9f);
         EXPECT_TRUE(grenade.gameObject().activeSelf());

@@ -1,7 +1,7 @@
 // The placement tool: camera moves from the axes, clicks place copies where the pointer meets the
 // terrain at a random size, Z takes them back.
-#include "engine/physics/TerrainCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "game/world/CreateElements.h"
 #include "tests/support/GameFixture.h"
@@ -21,13 +21,15 @@ protected:
         // Rolling ground, 200 m across around the origin.
         std::vector<float> heights;
         for (int r = 0; r < kPoints; ++r) {
-            for (int c = 0; c < kPoints; ++c) heights.push_back(3.0f * std::sin(0.3f * float(c)) + 2.0f * std::cos(0.2f * float(r)));
+            for (int c = 0; c < kPoints; ++c)
+                heights.push_back(3.0f * std::sin(0.3f * float(c)) + 2.0f * std::cos(0.2f * float(r)));
         }
         GameObject* groundObj = GameObject::create("Terrain");
         groundObj->transform().setPosition(Vec3(-100.0f, 0.0f, -100.0f));
         terrain = groundObj->addComponent<TerrainCollider>(kPoints, kPoints, 200.0f / float(kPoints - 1), heights);
         eye = GameObject::create("Toolcamera");
-        eye->transform().setPositionAndRotation(Vec3(0.0f, 30.0f, 0.0f), math::euler(90.0f, 0.0f, 0.0f));  // looking down
+        eye->transform().setPositionAndRotation(Vec3(0.0f, 30.0f, 0.0f),
+                                                math::euler(90.0f, 0.0f, 0.0f));  // looking down
         eye->addComponent<Camera>();
         parent = GameObject::create("Placed");
         tool = GameObject::create("Tool")->addComponent<CreateElements>();

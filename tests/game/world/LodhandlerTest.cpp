@@ -100,8 +100,8 @@ TEST_F(LodhandlerTest, ListsShadersPicksTheStandardOnesAndRenamesTheList) {
     tool->Checforshaders = true;
     frames(1);
     EXPECT_FALSE(tool->Checforshaders);
-    EXPECT_EQ(tool->Allstandardshaders, (Names{"Standard", "Standard (Specular)", "Standard", "Standard",
-                                               "Standard (Specular)", "Standard"}));
+    EXPECT_EQ(tool->Allstandardshaders,
+              (Names{"Standard", "Standard (Specular)", "Standard", "Standard", "Standard (Specular)", "Standard"}));
 
     tool->Changeshader = true;
     frames(1);
