@@ -9,6 +9,7 @@
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/WorldDrawing.h"
 
 #include <cstdlib>
 #include <memory>
@@ -20,12 +21,10 @@ namespace {
 
 using namespace engine;
 
-class PausePanelLook : public testing::GameTest {
+class PausePanelLook : public testing::GameTest, protected testing::GameDrawing {
 protected:
     void TearDown() override {
-        presenter.reset();  // before the context goes
-        window.reset();
-        RenderSettings::reset();
+        closeGame();
         GameTest::TearDown();
     }
     std::vector<std::uint8_t> draw() {
@@ -46,20 +45,13 @@ protected:
         }
         return n;
     }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<app::Presenter> presenter;
 };
 
 TEST_F(PausePanelLook, AboardThePausedViewHoldsStillAndItsTitleStandsAlone) {
     std::string error;
-    window = testing::openTestWindow(1280, 720, error);
+    const bool ready = openGame(1280, 720, error);
     if (!window) GTEST_SKIP() << "no GL context: " << error;
-    presenter = std::make_unique<app::Presenter>();
-    {
-        testing::DriverAllocations driverAllocations;
-        ASSERT_TRUE(presenter->init(error)) << error;
-    }
+    ASSERT_TRUE(ready) << error;
     enter("Mainscene");
     frames(120);  // two seconds aboard, the countdown running
     UIcontrol& c = *UIcontrol::Obj;

@@ -19,6 +19,7 @@
 #include "tests/support/GameFixture.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/WorldDrawing.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
 
@@ -36,12 +37,10 @@ using sdk::car::CarController;
 
 bool shown(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
 
-class DriveLook : public testing::GameTest {
+class DriveLook : public testing::GameTest, protected testing::GameDrawing {
 protected:
     void TearDown() override {
-        presenter.reset();  // before the context goes
-        window.reset();
-        RenderSettings::reset();
+        closeGame();
         GameTest::TearDown();
     }
     std::vector<std::uint8_t> draw(const char* shot = nullptr) {
@@ -88,20 +87,13 @@ protected:
         const Vec3 d = p - player.transform().position();
         player._Camfollowref->roty = std::atan2(d.x, d.z) * math::kRad2Deg;
     }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<app::Presenter> presenter;
 };
 
 TEST_F(DriveLook, CallWalkTheTrailGetInDriveAndGetOut) {
     std::string error;
-    window = testing::openTestWindow(1280, 720, error);
+    const bool ready = openGame(1280, 720, error);
     if (!window) GTEST_SKIP() << "no GL context: " << error;
-    presenter = std::make_unique<app::Presenter>();
-    {
-        testing::DriverAllocations driverAllocations;
-        ASSERT_TRUE(presenter->init(error)) << error;
-    }
+    ASSERT_TRUE(ready) << error;
     enter("Mainscene");
     testing::startOnFoot(engine(), testing::onFootStart());
     frames(30);
