@@ -250,7 +250,9 @@ ItemPage buildItemPage(GameObject* panel, const std::string& title, const std::a
     p.next = arrow(true, act.next);
 
     // The card: name and figures, bottom left.
-    GameObject* card = &roundedImage(p.panel, "Infocard", kGlass, ui::kBottomLeft, {440, 226}, {24 + 220, 24 + 113}, 22)
+    const float cardHeight = 88.0f + 46.0f * float(figureCount);
+    GameObject* card = &roundedImage(p.panel, "Infocard", kGlass, ui::kBottomLeft, {440, cardHeight},
+                                     {24 + 220, 24 + cardHeight * 0.5f}, 22)
                             ->gameObject();
     p.name = label(card, "Itemname", "", ui::kTopLeft, {400, 50}, {20 + 200, -16 - 25}, 34, {1, 1, 1, 1}, true,
                    Text::Align::Left);

@@ -19,6 +19,7 @@
 #include "game/menus/Vehicleupgradepage.h"
 #include "sdk/car/CarBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -92,11 +93,11 @@ Camera* pageCamera(GameObject* g, float fieldOfView) {
 
 // A gun seen in the shop, in metres, muzzle along +Z, the grip's foot at the origin's height
 // minus a little: receiver, barrel, stock, grip and magazine by its class, a sight, and the
-// weapon's own finish on the body with an accent colour.
-MeshPtr gunMesh(const GunInfo& gun, int index) {
+// weapon's own finish on the body with an accent colour. `length` gets its length front to back.
+MeshPtr gunMesh(const GunInfo& gun, int index, float& length) {
     static const Vec4 finishes[] = {
-        {0.16f, 0.17f, 0.18f, 1.0f}, {0.34f, 0.36f, 0.22f, 1.0f}, {0.45f, 0.38f, 0.26f, 1.0f},
-        {0.12f, 0.13f, 0.16f, 1.0f}, {0.22f, 0.28f, 0.36f, 1.0f},
+        {0.36f, 0.38f, 0.42f, 1.0f}, {0.42f, 0.45f, 0.28f, 1.0f}, {0.58f, 0.5f, 0.36f, 1.0f},
+        {0.3f, 0.32f, 0.36f, 1.0f}, {0.3f, 0.4f, 0.52f, 1.0f},
     };
     static const Vec4 accents[] = {
         {0.95f, 0.6f, 0.1f, 1.0f}, {0.2f, 0.75f, 0.95f, 1.0f}, {0.9f, 0.2f, 0.2f, 1.0f},
@@ -104,8 +105,8 @@ MeshPtr gunMesh(const GunInfo& gun, int index) {
     };
     const Vec4 body = finishes[index % 5];
     const Vec4 accent = index >= 12 ? Vec4(0.95f, 0.78f, 0.2f, 1.0f) : accents[(index / 2) % 5];  // Mk2: gold
-    const Vec4 metal{0.09f, 0.09f, 0.1f, 1.0f};
-    const Vec4 grip{0.07f, 0.07f, 0.08f, 1.0f};
+    const Vec4 metal{0.2f, 0.2f, 0.22f, 1.0f};
+    const Vec4 grip{0.14f, 0.13f, 0.13f, 1.0f};
     const Quat along = math::angleAxis(90.0f, math::kRight);  // a cylinder's Y onto Z
 
     float receiver = 0.32f, barrel = 0.35f, bore = 0.022f, stock = 0.28f, mag = 0.2f, height = 0.11f;
@@ -125,6 +126,7 @@ MeshPtr gunMesh(const GunInfo& gun, int index) {
             coils = !limbs && !tank;
             break;
     }
+    length = receiver + barrel + stock + (limbs ? 0.1f : 0.0f);
     MeshBuilder b;
     const float top = 0.16f;  // the receiver's middle height above the grip's foot
     b.addBox(Vec3(0.06f, height, receiver), body, at(Vec3(0.0f, top, 0.0f)));
@@ -284,24 +286,28 @@ WeaponRoom buildWeaponRoom(int shown) {
     meshOn(studio, studioMesh(length + 40.0f, {0.08f, 0.09f, 0.11f, 1.0f}, {0.11f, 0.12f, 0.15f, 1.0f},
                               {0.95f, 0.55f, 0.12f, 1.0f}));
     room.allweapons = child(root, "Allweapons");
-    const MeshPtr stand = standMesh(0.9f, {0.95f, 0.55f, 0.12f, 1.0f});
+    const MeshPtr stand = standMesh(0.6f, {0.95f, 0.55f, 0.12f, 1.0f});
     for (std::size_t i = 0; i < all.size(); ++i) {
         GameObject* place = child(room.allweapons, std::string("Weaponstand") + std::to_string(i + 1),
                                   Vec3(-spacing * float(i), 0.0f, 0.0f));
         meshOn(place, stand);
-        GameObject* gun = child(place, all[i].name, Vec3(0.0f, 0.95f, 0.0f));
+        GameObject* gun = child(place, all[i].name, Vec3(0.0f, 0.72f, 0.0f));
         gun->setActive(false);
         auto* spin = gun->addComponent<Turntable>();
         spin->degreesPerSecond = 30.0f;
         gun->transform().setLocalRotation(math::angleAxis(90.0f, math::kUp));  // side on to start with
-        GameObject* model = child(gun, "Model", Vec3(0.0f, -0.3f, 0.0f));
-        model->transform().setLocalScale(Vec3(2.2f));
-        meshOn(model, gunMesh(all[i], int(i)));
+        float length = 1.0f;
+        const MeshPtr mesh = gunMesh(all[i], int(i), length);
+        // Every gun about as long on screen: a pistol is blown up, a sniper rifle shrunk.
+        const float scale = std::clamp(1.5f / length, 1.4f, 2.6f);
+        GameObject* model = child(gun, "Model", Vec3(0.0f, -0.16f * scale, -0.05f * scale));
+        model->transform().setLocalScale(Vec3(scale));
+        meshOn(model, mesh);
         room.guns.push_back(gun);
     }
     room.cameraobj = child(root, "Cameraobj", Vec3(-spacing * float(shown), 0.0f, 0.0f));
-    room.camera = child(room.cameraobj, "Upgradecam", Vec3(0.35f, 1.45f, -3.1f));
-    room.camera->transform().setLocalRotation(math::lookRotation(Vec3(-0.1f, -0.12f, 1.0f), math::kUp));
+    room.camera = child(room.cameraobj, "Upgradecam", Vec3(0.15f, 1.1f, -2.7f));
+    room.camera->transform().setLocalRotation(math::lookRotation(Vec3(-0.06f, -0.1f, 1.0f), math::kUp));
     pageCamera(room.camera, 40.0f);
     room.camera->setActive(false);
     return room;
@@ -321,8 +327,7 @@ CharacterRoom buildCharacterRoom(int shown) {
         GameObject* model = child(room.set, "Showcharacter" + std::to_string(i + 1),
                                   Vec3(x, kStandTop, kCharacterRoom.z));
         model->transform().setRotation(math::angleAxis(200.0f, math::kUp));  // a three-quarter view
-        auto* spin = model->addComponent<Turntable>();
-        spin->degreesPerSecond = 0.0f;  // the models stand; the switch turns them
+        model->addComponent<Turntable>()->degreesPerSecond = 12.0f;
         GameObject* body = child(model, "Body");
         characters::Humanoid rig = characters::buildHumanoid(*body, characters::humanoidStyle(i));
         characters::addCharacterLook(rig, 0);
@@ -357,7 +362,7 @@ CharacterRoom buildCharacterRoom(int shown) {
     GameObject* sound = child(room.set, "Rotateeffectsource", standTop);
     room.whoosh = sound->addComponent<AudioSource>();
     room.whoosh->clip = whooshClip();
-    GameObject* camera = child(room.set, "Charactercamera", standTop + Vec3(-0.2f, 1.0f, -4.6f));
+    GameObject* camera = child(room.set, "Charactercamera", standTop + Vec3(-0.2f, 1.05f, -5.3f));
     camera->transform().setRotation(math::lookRotation(Vec3(0.04f, -0.06f, 1.0f), math::kUp));
     pageCamera(camera, 36.0f);
     return room;
@@ -378,7 +383,7 @@ VehicleRoom buildVehicleRoom(int shown) {
                                   Vec3(-Vehicleupgradepage::kRowSpacing * float(i), 0.0f, 0.0f));
         meshOn(place, stand);
         GameObject* car = child(place, "Showcar" + std::to_string(i + 1), Vec3(0.0f, kStandTop, 0.0f));
-        car->transform().setLocalRotation(math::angleAxis(140.0f, math::kUp));
+        car->transform().setLocalRotation(math::angleAxis(215.0f, math::kUp));
         car->addComponent<Turntable>()->degreesPerSecond = 14.0f;
         sdk::car::buildCarLook(*car, carFigures(i + 1).paint);
         // Only the first car is shown at the start; the page shows the others as they are reached.
@@ -386,7 +391,7 @@ VehicleRoom buildVehicleRoom(int shown) {
         room.vehicles.push_back(place);
     }
     room.camlook = child(room.set, "Camlookobj", kVehicleRoom + Vec3(0.0f, 0.9f, 0.0f));
-    room.camobj = child(room.set, "Camobj", kVehicleRoom + Vec3(2.2f, 2.6f, -8.4f));
+    room.camobj = child(room.set, "Camobj", kVehicleRoom + Vec3(1.8f, 2.4f, -7.6f));
     room.camobj->transform().setRotation(
         math::lookRotation(room.camlook->transform().position() - room.camobj->transform().position(), math::kUp));
     pageCamera(room.camobj, 42.0f);

@@ -16,7 +16,7 @@ namespace kestrel::shop {
 /// Alpha of an arrow that cannot move further.
 inline constexpr float kDimmedAlpha = 0.5f;
 /// Colour of a price the balance cannot pay.
-inline constexpr engine::Vec4 kUnaffordable{1.0f, 0.35f, 0.3f, 1.0f};
+inline constexpr engine::Vec4 kUnaffordable{0.62f, 0.05f, 0.04f, 1.0f};
 /// Seconds the refusal of a buy stays on screen.
 inline constexpr float kRefusalSeconds = 2.0f;
 
