@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace kestrel::content {
 
@@ -191,14 +192,32 @@ struct Actions {
 };
 
 // Entry: the card slides in from the left, the buttons from the right and the bar from the top.
-Animator::PoseDriver pageMotion(Ref<GameObject> top, Ref<GameObject> card, Ref<GameObject> actions) {
-    return [=](Animator& anim, float) {
+// Each part starts from its own place every time, so a page shown again mid-entry never keeps an
+// offset.
+Animator::PoseDriver pageMotion(GameObject* top, GameObject* card, GameObject* actions) {
+    struct Part {
+        Ref<RectTransform> rect;
+        Vec2 home;
+        Vec2 offset;
+        float seconds;
+    };
+    std::vector<Part> parts;
+    auto add = [&parts](GameObject* g, Vec2 offset, float seconds) {
+        auto* r = g->getComponent<RectTransform>();
+        parts.push_back({r, r->anchoredPosition, offset, seconds});
+    };
+    add(card, {-480.0f, 0.0f}, 0.4f);
+    add(actions, {420.0f, 0.0f}, 0.4f);
+    add(top, {0.0f, 160.0f}, 0.3f);
+    return [parts](Animator& anim, float) {
         if (anim.consumeTrigger("Setin")) {
-            TweenOptions o;
-            o.curve = Ease::Spring;
-            if (card) tweenMoveFrom(*card->getComponent<RectTransform>(), {-480.0f, 50.0f}, 0.4f, o);
-            if (actions) tweenMoveFrom(*actions->getComponent<RectTransform>(), {420.0f, 60.0f}, 0.4f, o);
-            if (top) tweenMoveFrom(*top->getComponent<RectTransform>(), {0.0f, 160.0f}, 0.3f, o);
+            for (const Part& p : parts) {
+                RectTransform* r = p.rect.get();
+                if (!r) continue;
+                tweenStop(*r);
+                r->anchoredPosition = p.home;
+                tweenMoveFrom(*r, p.home + p.offset, p.seconds);
+            }
         }
         anim.consumeTrigger("Setout");
     };
@@ -210,29 +229,24 @@ ItemPage buildItemPage(GameObject* panel, const std::string& title, const std::a
     p.panel = panel;
 
     // Shades behind the bars, so text reads over any showroom.
-    ui::image(p.panel, "Topshade", {1, 1, 1, 1}, ui::kTop, {1280, 150}, {0, -75})->sprite = fade(true);
-    ui::image(p.panel, "Bottomshade", {1, 1, 1, 1}, ui::kBottom, {1280, 190}, {0, 95})->sprite = fade(false);
+    ui::image(p.panel, "Topshade", {1, 1, 1, 1}, ui::kTop, {1280, 180}, {0, -90})->sprite = fade(true);
+    ui::image(p.panel, "Bottomshade", {1, 1, 1, 1}, ui::kBottom, {1280, 260}, {0, 130})->sprite = fade(false);
     for (const char* shade : {"Topshade", "Bottomshade"}) {
         p.panel->transform().find(shade)->gameObject().getComponent<Image>()->color = {0, 0, 0, 1};
         p.panel->transform().find(shade)->gameObject().getComponent<Image>()->raycastTarget = false;
     }
 
-    // Top bar: back (and home) on the left, the title, the balance on the right.
+    // Top bar: the title in the middle of the menu's header row (its name and balance badges sit
+    // left and right of it), back (and home) under the left badge.
     GameObject* top = ui::group(p.panel, "Topbar");
-    Button* back = pill(top, "Backbutton", ui::kTopLeft, {150, 62}, {24 + 75, -24 - 31}, kGlass, act.back);
-    label(&back->gameObject(), "Backlabel", "< BACK", ui::kCenter, {150, 62}, {0, 0}, 26, {1, 1, 1, 1}, true);
+    label(top, "Title", title, ui::kTop, {560, 60}, {0, -44}, 40, {1, 1, 1, 1}, true);
+    Button* back = pill(top, "Backbutton", ui::kTopLeft, {150, 58}, {24 + 75, -96 - 29}, kGlass, act.back);
+    label(&back->gameObject(), "Backlabel", "< BACK", ui::kCenter, {150, 58}, {0, 0}, 26, {1, 1, 1, 1}, true);
     if (act.menu) {
-        Button* home = pill(top, "Menubutton", ui::kTopLeft, {150, 62}, {24 + 150 + 14 + 75, -24 - 31}, kGlass,
+        Button* home = pill(top, "Menubutton", ui::kTopLeft, {150, 58}, {24 + 150 + 14 + 75, -96 - 29}, kGlass,
                             act.menu);
-        label(&home->gameObject(), "Menulabel", "MENU", ui::kCenter, {150, 62}, {0, 0}, 26, {1, 1, 1, 1}, true);
+        label(&home->gameObject(), "Menulabel", "MENU", ui::kCenter, {150, 58}, {0, 0}, 26, {1, 1, 1, 1}, true);
     }
-    label(top, "Title", title, ui::kTop, {700, 60}, {0, -56}, 40, {1, 1, 1, 1}, true);
-    roundedImage(top, "Cashpanel", kGlass, ui::kTopRight, {250, 62}, {-24 - 125, -24 - 31}, 26);
-    GameObject* cashPanel = &top->transform().find("Cashpanel")->gameObject();
-    coin(cashPanel, "Cashcoin", ui::kLeft, 44, {34, 0});
-    p.cash = label(cashPanel, "Availablecahtext", "0", ui::kRight, {180, 62}, {-100, 0}, 30, kGold, true,
-                   Text::Align::Right);
-    p.cash->rect().pivot = {0.5f, 0.5f};
 
     // Arrows either side of the item.
     auto arrow = [&](bool right, const std::function<void()>& onClick) {
@@ -288,8 +302,15 @@ ItemPage buildItemPage(GameObject* panel, const std::string& title, const std::a
     p.play = &play->gameObject();
     label(p.play, "Playlabel", playLabel, ui::kCenter, {330, 96}, {0, 0}, 36, {1, 1, 1, 1}, true);
     p.play->setActive(false);
-    p.refusal = &label(actions, "Notenoughcash", "NOT ENOUGH CASH", ui::kBottomRight, {330, 40}, {-24 - 165, 24 + 96 + 30},
-                       26, kRefusal, true)
+    // The balance right over the button that spends it, and the refusal over that.
+    GameObject* cashPanel =
+        &roundedImage(actions, "Cashpanel", kGlass, ui::kBottomRight, {250, 58}, {-24 - 125, 24 + 96 + 14 + 29}, 26)
+             ->gameObject();
+    coin(cashPanel, "Cashcoin", ui::kLeft, 42, {32, 0});
+    p.cash = label(cashPanel, "Availablecahtext", "0", ui::kLeft, {170, 58}, {66 + 85, 0}, 30, kGold, true,
+                   Text::Align::Left);
+    p.refusal = &label(actions, "Notenoughcash", "NOT ENOUGH CASH", ui::kBottomRight, {330, 40},
+                       {-24 - 165, 24 + 96 + 14 + 58 + 26}, 28, kRefusal, true)
                      ->gameObject();
     p.refusal->setActive(false);
 
@@ -334,8 +355,10 @@ constexpr std::array<VehicleEntry, kPlayerCars> kVehicles = {{
 }};
 
 GameObject* findLoadingset(GameObject* canvas) {
-    Transform* found = canvas->transform().findDeep("Loadingset");
-    return found ? &found->gameObject() : nullptr;
+    for (Transform* t = &canvas->transform(); t; t = t->parent()) {
+        if (Transform* found = t->findDeep("Loadingset")) return &found->gameObject();
+    }
+    return nullptr;
 }
 
 }  // namespace

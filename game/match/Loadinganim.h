@@ -13,7 +13,7 @@ public:
     static inline ProcessValue<std::string> Levelname;
 
     /// Starts the loading screen towards Levelname.
-    static void OnEnableMe() {}
+    void OnEnableMe() {}
 
     void Awake() override { publish(); }
 };

@@ -135,13 +135,16 @@ void Vehicleupgradepage::Playbuttonclicked() {
     if (Vehicleupgradeset) Vehicleupgradeset->setActive(false);
     VehicleUpgradeDown();
     Menupage::Playbuttonsound();
-    if (Upgradepage::Obj && Upgradepage::Obj->Loadingset) Upgradepage::Obj->Loadingset->setActive(true);
+    // The weapon page holds the overlay; a menu built without it there has the main menu's.
+    GameObject* overlay = Upgradepage::Obj ? Upgradepage::Obj->Loadingset.get() : nullptr;
+    if (!overlay && Menupage::Obj) overlay = Menupage::Obj->Loadingset.get();
+    if (overlay) overlay->setActive(true);
     invoke("Gotoscene", kMatchDelay, [this] { Gotoscene(); });
 }
 
 void Vehicleupgradepage::Gotoscene() {
     Loadinganim::Levelname = kMatchScene;
-    Loadinganim::OnEnableMe();
+    if (Loadinganim::Obj) Loadinganim::Obj->OnEnableMe();
     gameObject().setActive(false);
 }
 
