@@ -8,6 +8,7 @@
 #include "content/player/PlayerPrefab.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/Tween.h"
 #include "game/menus/Characterupgrade.h"
 #include "game/menus/Upgradepage.h"
@@ -135,6 +136,13 @@ void coin(GameObject* parent, const std::string& name, Vec2 anchor, float size, 
     mark->bold = true;
 }
 
+// Keys (and pad buttons) that press a button while it is shown.
+void shortcut(Button* button, std::vector<KeyCode> keys, std::vector<GamepadButton> pad = {}) {
+    auto* s = button->gameObject().addComponent<ButtonShortcut>();
+    s->keys = std::move(keys);
+    s->padButtons = std::move(pad);
+}
+
 Button* pill(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position, Vec4 colour,
              std::function<void()> onClick) {
     Button* b = ui::button(parent, name, "", anchor, size, position, std::move(onClick), colour);
@@ -258,6 +266,8 @@ ItemPage buildItemPage(GameObject* panel, const std::string& title, const std::a
                                 {56, 56}, {right ? 4.0f : -4.0f, 0.0f});
         mark->sprite = chevron(right);
         mark->raycastTarget = false;
+        shortcut(b, {right ? KeyCode::RightArrow : KeyCode::LeftArrow, right ? KeyCode::D : KeyCode::A},
+                 {right ? GamepadButton::DPadRight : GamepadButton::DPadLeft});
         return face;
     };
     p.previous = arrow(false, act.previous);
@@ -294,12 +304,14 @@ ItemPage buildItemPage(GameObject* panel, const std::string& title, const std::a
     GameObject* actions = ui::group(p.panel, "Actions");
     Button* buy = pill(actions, "Buytbutton", ui::kBottomRight, {330, 96}, {-24 - 165, 24 + 48}, kBuyColour, act.buy);
     p.buy = &buy->gameObject();
+    shortcut(buy, {KeyCode::B}, {GamepadButton::North});
     label(p.buy, "Buylabel", "BUY", ui::kLeft, {110, 96}, {26 + 55, 0}, 34, {1, 1, 1, 1}, true, Text::Align::Left);
     coin(p.buy, "Buycoin", ui::kCenter, 40, {-6, 0});
     p.price = label(p.buy, "_Pricetext", "0", ui::kRight, {150, 96}, {-22 - 75, 0}, 34, {1, 1, 1, 1}, true,
                     Text::Align::Right);
     Button* play = pill(actions, "Playbutton", ui::kBottomRight, {330, 96}, {-24 - 165, 24 + 48}, kPlayColour, act.play);
     p.play = &play->gameObject();
+    shortcut(play, {KeyCode::Return}, {GamepadButton::South});
     label(p.play, "Playlabel", playLabel, ui::kCenter, {330, 96}, {0, 0}, 36, {1, 1, 1, 1}, true);
     p.play->setActive(false);
     // The balance right over the button that spends it, and the refusal over that.

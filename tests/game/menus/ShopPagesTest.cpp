@@ -399,3 +399,35 @@ TEST_F(ShopPagesTest, ADamagedStoreOrIndexFallsBackToTheFirstItem) {
 
 }  // namespace
 }  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(ShopPagesTest, ArrowKeysStepAndEnterGoesOnWithAnOwnedItem) {
+    openMenu();
+    Upgradepage& w = weapons();
+    w.Upgradeup();
+    frames(1);
+    auto tap = [this](KeyCode key) {
+        engine().input().pressKey(key);
+        frames(1);
+        engine().input().releaseKey(key);
+        frames(1);
+    };
+    tap(KeyCode::RightArrow);
+    seconds(0.2f);
+    EXPECT_EQ(Upgradepage::Gunindexvalue, 1);
+    tap(KeyCode::Return);  // weapon 1 is not owned: there is no continue to press
+    seconds(0.3f);
+    EXPECT_TRUE(w.gameObject().activeInHierarchy());
+    tap(KeyCode::LeftArrow);
+    seconds(0.2f);
+    EXPECT_EQ(Upgradepage::Gunindexvalue, 0);
+    tap(KeyCode::Return);
+    seconds(0.3f);
+    EXPECT_FALSE(w.gameObject().activeInHierarchy());
+    EXPECT_TRUE(vehicles().gameObject().activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace kestrel
