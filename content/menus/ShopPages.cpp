@@ -410,7 +410,7 @@ void buildShopPages(GameObject* canvas) {
         page->Assignbullets = ui.figures[2];
         page->Previousbutton = ui.previous;
         page->Nextbutton = ui.next;
-        page->Colorvalue = {0.1f, 0.12f, 0.16f, 1.0f};
+        page->Colorvalue = {0.1f, 0.12f, 0.16f, 0.0f};  // the background glow fades out over the showroom
         page->Normalbuttonsound = sounds::click();
         page->Weaponclickbuttonsound = showrooms::weaponClick();
         page->Notenoughcash = ui.refusal;
