@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -77,15 +77,17 @@ const SpritePtr& rounded(Vec2 size, float radius) {
 
 // A chevron pointing left (mirrored for right), for the arrows.
 const SpritePtr& chevron(bool right) {
-    static const SpritePtr pictures[2] = {
-        picture("Chevronleft", 64, 64, [](float x, float y) { 
-            // Two strokes from the tip at the left middle to the upper and lower right.
-            const float u = x - 20.0f, v = std::abs(y - 32.0f);
-            const float along = (u + v) * 0.7071f;  // along the stroke
-            const float across = std::abs(u - v) * 0.7071f;
-            return std::min(7.0f - across, std::min(along + 4.0f, 30.0f - along)) ;
-        }),
-        nullptr};
+    static const SpritePtr pictures[2] = {picture("Chevronleft", 64, 64,
+                                                  [](float x, float y) {
+                                                      // Two strokes from the tip at the left middle to the upper and
+                                                      // lower right.
+                                                      const float u = x - 20.0f, v = std::abs(y - 32.0f);
+                                                      const float along = (u + v) * 0.7071f;  // along the stroke
+                                                      const float across = std::abs(u - v) * 0.7071f;
+                                                      return std::min(7.0f - across,
+                                                                      std::min(along + 4.0f, 30.0f - along));
+                                                  }),
+                                          nullptr};
     static const SpritePtr mirrored = [] {
         auto s = std::make_shared<Sprite>(*pictures[0]);
         s->name = "Chevronright";
@@ -127,8 +129,8 @@ void coin(GameObject* parent, const std::string& name, Vec2 anchor, float size, 
     Image* face = ui::image(parent, name, kGold, anchor, {size, size}, position);
     face->sprite = ui::disc();
     face->raycastTarget = false;
-    Image* rim = ui::image(&face->gameObject(), name + "Rim", {0.72f, 0.5f, 0.08f, 1.0f}, ui::kCenter, {size, size},
-                           {0, 0});
+    Image* rim =
+        ui::image(&face->gameObject(), name + "Rim", {0.72f, 0.5f, 0.08f, 1.0f}, ui::kCenter, {size, size}, {0, 0});
     rim->sprite = ui::ring();
     rim->raycastTarget = false;
     Text* mark = ui::text(&face->gameObject(), name + "Mark", "$", ui::kCenter, {size, size}, {0, 0}, size * 0.62f,
@@ -251,8 +253,8 @@ ItemPage buildItemPage(GameObject* panel, const std::string& title, const std::a
     Button* back = pill(top, "Backbutton", ui::kTopLeft, {150, 58}, {24 + 75, -96 - 29}, kGlass, act.back);
     label(&back->gameObject(), "Backlabel", "< BACK", ui::kCenter, {150, 58}, {0, 0}, 26, {1, 1, 1, 1}, true);
     if (act.menu) {
-        Button* home = pill(top, "Menubutton", ui::kTopLeft, {150, 58}, {24 + 150 + 14 + 75, -96 - 29}, kGlass,
-                            act.menu);
+        Button* home =
+            pill(top, "Menubutton", ui::kTopLeft, {150, 58}, {24 + 150 + 14 + 75, -96 - 29}, kGlass, act.menu);
         label(&home->gameObject(), "Menulabel", "MENU", ui::kCenter, {150, 58}, {0, 0}, 26, {1, 1, 1, 1}, true);
     }
 
@@ -309,7 +311,8 @@ ItemPage buildItemPage(GameObject* panel, const std::string& title, const std::a
     coin(p.buy, "Buycoin", ui::kCenter, 40, {-6, 0});
     p.price = label(p.buy, "_Pricetext", "0", ui::kRight, {150, 96}, {-22 - 75, 0}, 34, {1, 1, 1, 1}, true,
                     Text::Align::Right);
-    Button* play = pill(actions, "Playbutton", ui::kBottomRight, {330, 96}, {-24 - 165, 24 + 48}, kPlayColour, act.play);
+    Button* play =
+        pill(actions, "Playbutton", ui::kBottomRight, {330, 96}, {-24 - 165, 24 + 48}, kPlayColour, act.play);
     p.play = &play->gameObject();
     shortcut(play, {KeyCode::Return}, {GamepadButton::South});
     label(p.play, "Playlabel", playLabel, ui::kCenter, {330, 96}, {0, 0}, 36, {1, 1, 1, 1}, true);
@@ -385,9 +388,9 @@ void buildShopPages(GameObject* canvas) {
         const Actions act{call(page, &Upgradepage::Prevbuttonclicked), call(page, &Upgradepage::Nextbuttonclicked),
                           call(page, &Upgradepage::Purchasegunnow),    call(page, &Upgradepage::Playbuttonclicked),
                           call(page, &Upgradepage::Backbuttonclicked), call(page, &Upgradepage::ShowMenunow)};
-        const ItemPage ui = buildItemPage(&page->gameObject(), "WEAPONS",
-                                          {{{"DAMAGE", 200.0f}, {"FIRE RATE", 900.0f}, {"MAGAZINE", 30.0f}}}, 3,
-                                          "CONTINUE", act);
+        const ItemPage ui =
+            buildItemPage(&page->gameObject(), "WEAPONS",
+                          {{{"DAMAGE", 200.0f}, {"FIRE RATE", 900.0f}, {"MAGAZINE", 30.0f}}}, 3, "CONTINUE", act);
         page->Setanim = ui.setanim;
         page->Upgradecam = weapons.camera;
         page->Cameraobj = weapons.cameraobj;
@@ -418,14 +421,14 @@ void buildShopPages(GameObject* canvas) {
     }
 
     // ---- The character page ----
-    const showrooms::CharacterRoom characters = showrooms::buildCharacterRoom(Characterupgrade::Characterindexindexvalue);
+    const showrooms::CharacterRoom characters =
+        showrooms::buildCharacterRoom(Characterupgrade::Characterindexindexvalue);
     {
         auto* page = ui::group(canvas, "Characterupgrade")->addComponent<Characterupgrade>();
-        const Actions act{call(page, &Characterupgrade::Prevbuttonclicked),
-                          call(page, &Characterupgrade::Nextbuttonclicked),
-                          call(page, &Characterupgrade::Purchasegunnow),
-                          call(page, &Characterupgrade::Playbuttonclicked),
-                          call(page, &Characterupgrade::Backbuttonclicked), nullptr};
+        const Actions act{
+            call(page, &Characterupgrade::Prevbuttonclicked), call(page, &Characterupgrade::Nextbuttonclicked),
+            call(page, &Characterupgrade::Purchasegunnow),    call(page, &Characterupgrade::Playbuttonclicked),
+            call(page, &Characterupgrade::Backbuttonclicked), nullptr};
         const ItemPage ui = buildItemPage(&page->gameObject(), "CHARACTERS",
                                           {{{"SPEED", 100.0f}, {"STRENGTH", 100.0f}, {"", 1.0f}}}, 2, "CONTINUE", act);
         page->Setanim = ui.setanim;
@@ -454,14 +457,13 @@ void buildShopPages(GameObject* canvas) {
     const showrooms::VehicleRoom vehicles = showrooms::buildVehicleRoom(Vehicleupgradepage::Vehicleindexindexvalue);
     {
         auto* page = ui::group(canvas, "Vehicleupgradepage")->addComponent<Vehicleupgradepage>();
-        const Actions act{call(page, &Vehicleupgradepage::Prevbuttonclicked),
-                          call(page, &Vehicleupgradepage::Nextbuttonclicked),
-                          call(page, &Vehicleupgradepage::Purchasegunnow),
-                          call(page, &Vehicleupgradepage::Playbuttonclicked),
-                          call(page, &Vehicleupgradepage::Backbuttonclicked), nullptr};
-        const ItemPage ui = buildItemPage(&page->gameObject(), "VEHICLES",
-                                          {{{"POWER", 120.0f}, {"SUSPENSION", 100.0f}, {"TOP SPEED", 120.0f}}}, 3,
-                                          "PLAY", act);
+        const Actions act{
+            call(page, &Vehicleupgradepage::Prevbuttonclicked), call(page, &Vehicleupgradepage::Nextbuttonclicked),
+            call(page, &Vehicleupgradepage::Purchasegunnow),    call(page, &Vehicleupgradepage::Playbuttonclicked),
+            call(page, &Vehicleupgradepage::Backbuttonclicked), nullptr};
+        const ItemPage ui =
+            buildItemPage(&page->gameObject(), "VEHICLES",
+                          {{{"POWER", 120.0f}, {"SUSPENSION", 100.0f}, {"TOP SPEED", 120.0f}}}, 3, "PLAY", act);
         page->Setanim = ui.setanim;
         page->Vehicleupgradeset = vehicles.set;
         for (GameObject* v : vehicles.vehicles) page->AllVehicles.emplace_back(v);

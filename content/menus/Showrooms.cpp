@@ -13,8 +13,8 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/menus/CheckUpgradecharacteranims.h"
 #include "game/menus/Characterupgrade.h"
+#include "game/menus/CheckUpgradecharacteranims.h"
 #include "game/menus/Upgradepage.h"
 #include "game/menus/Vehicleupgradepage.h"
 #include "sdk/car/CarBuilder.h"
@@ -97,10 +97,10 @@ Camera* pageCamera(GameObject* g, float fieldOfView) {
 MeshPtr gunMesh(const GunInfo& gun, int index, float& length) {
     static const Vec4 finishes[] = {
         {0.36f, 0.38f, 0.42f, 1.0f}, {0.42f, 0.45f, 0.28f, 1.0f}, {0.58f, 0.5f, 0.36f, 1.0f},
-        {0.3f, 0.32f, 0.36f, 1.0f}, {0.3f, 0.4f, 0.52f, 1.0f},
+        {0.3f, 0.32f, 0.36f, 1.0f},  {0.3f, 0.4f, 0.52f, 1.0f},
     };
     static const Vec4 accents[] = {
-        {0.95f, 0.6f, 0.1f, 1.0f}, {0.2f, 0.75f, 0.95f, 1.0f}, {0.9f, 0.2f, 0.2f, 1.0f},
+        {0.95f, 0.6f, 0.1f, 1.0f},  {0.2f, 0.75f, 0.95f, 1.0f},  {0.9f, 0.2f, 0.2f, 1.0f},
         {0.3f, 0.85f, 0.35f, 1.0f}, {0.85f, 0.75f, 0.25f, 1.0f},
     };
     const Vec4 body = finishes[index % 5];
@@ -112,9 +112,7 @@ MeshPtr gunMesh(const GunInfo& gun, int index, float& length) {
     float receiver = 0.32f, barrel = 0.35f, bore = 0.022f, stock = 0.28f, mag = 0.2f, height = 0.11f;
     bool scope = false, tube = false, limbs = false, tank = false, coils = false, pump = false;
     switch (gun.gunClass) {
-        case GunClass::Pistol:
-            receiver = 0.2f, barrel = 0.02f, stock = 0.0f, mag = 0.0f, height = 0.09f;
-            break;
+        case GunClass::Pistol: receiver = 0.2f, barrel = 0.02f, stock = 0.0f, mag = 0.0f, height = 0.09f; break;
         case GunClass::Smg: receiver = 0.28f, barrel = 0.14f, stock = 0.18f, mag = 0.26f; break;
         case GunClass::Rifle: break;
         case GunClass::Shotgun: barrel = 0.45f, bore = 0.03f, mag = 0.0f, pump = true; break;
@@ -137,8 +135,7 @@ MeshPtr gunMesh(const GunInfo& gun, int index, float& length) {
         b.addCylinder(bore * 1.6f, 0.05f, metal, at(Vec3(0.0f, top + 0.02f, front + barrel - 0.025f), along), 12);
         // Handguard under the barrel's first half.
         if (gun.gunClass != GunClass::Pistol) {
-            b.addBox(Vec3(0.055f, 0.06f, barrel * 0.55f), body,
-                     at(Vec3(0.0f, top - 0.01f, front + barrel * 0.28f)));
+            b.addBox(Vec3(0.055f, 0.06f, barrel * 0.55f), body, at(Vec3(0.0f, top - 0.01f, front + barrel * 0.28f)));
         }
     }
     if (stock > 0.0f) {
@@ -149,8 +146,9 @@ MeshPtr gunMesh(const GunInfo& gun, int index, float& length) {
     b.addBox(Vec3(0.045f, 0.14f, 0.05f), grip,
              at(Vec3(0.0f, top - height * 0.5f - 0.06f, -receiver * 0.2f), math::angleAxis(-15.0f, math::kRight)));
     if (mag > 0.0f) {
-        b.addBox(Vec3(0.04f, mag, 0.06f), metal,
-                 at(Vec3(0.0f, top - height * 0.5f - mag * 0.5f, receiver * 0.22f), math::angleAxis(8.0f, math::kRight)));
+        b.addBox(
+            Vec3(0.04f, mag, 0.06f), metal,
+            at(Vec3(0.0f, top - height * 0.5f - mag * 0.5f, receiver * 0.22f), math::angleAxis(8.0f, math::kRight)));
     }
     if (scope) {
         b.addCylinder(0.03f, 0.3f, metal, at(Vec3(0.0f, top + height * 0.5f + 0.05f, 0.0f), along), 14);
@@ -162,12 +160,14 @@ MeshPtr gunMesh(const GunInfo& gun, int index, float& length) {
     if (tube) b.addCylinder(0.085f, 0.5f, body, at(Vec3(0.0f, top + 0.05f, front * 0.4f), along), 16);
     if (limbs) {
         b.addBox(Vec3(0.7f, 0.03f, 0.05f), accent, at(Vec3(0.0f, top + 0.02f, front + barrel)));
-        b.addBox(Vec3(0.7f, 0.005f, 0.005f), {0.85f, 0.85f, 0.8f, 1.0f}, at(Vec3(0.0f, top + 0.02f, front + barrel - 0.12f)));
+        b.addBox(Vec3(0.7f, 0.005f, 0.005f), {0.85f, 0.85f, 0.8f, 1.0f},
+                 at(Vec3(0.0f, top + 0.02f, front + barrel - 0.12f)));
     }
     if (tank) b.addCylinder(0.07f, 0.3f, accent, at(Vec3(0.0f, top - 0.05f, -0.05f)), 16);
     if (coils) {
         for (int i = 0; i < 3; ++i) {
-            b.addCylinder(0.045f, 0.025f, accent, at(Vec3(0.0f, top + 0.02f, front + 0.06f + 0.08f * float(i)), along), 14);
+            b.addCylinder(0.045f, 0.025f, accent, at(Vec3(0.0f, top + 0.02f, front + 0.06f + 0.08f * float(i)), along),
+                          14);
         }
     }
     return b.build();
@@ -318,14 +318,14 @@ CharacterRoom buildCharacterRoom(int shown) {
     room.set = GameObject::create("Characterupgradeset");
     room.set->setActive(false);
     GameObject* studio = child(room.set, "Studio", kCharacterRoom + Vec3(Characterupgrade::kShownX, 0.0f, 0.0f));
-    meshOn(studio, studioMesh(60.0f, {0.08f, 0.09f, 0.12f, 1.0f}, {0.1f, 0.12f, 0.17f, 1.0f},
-                              {0.2f, 0.7f, 1.0f, 1.0f}));
+    meshOn(studio,
+           studioMesh(60.0f, {0.08f, 0.09f, 0.12f, 1.0f}, {0.1f, 0.12f, 0.17f, 1.0f}, {0.2f, 0.7f, 1.0f, 1.0f}));
     GameObject* stand = child(room.set, "Characterstand", kCharacterRoom + Vec3(Characterupgrade::kShownX, 0.0f, 0.0f));
     meshOn(stand, standMesh(1.0f, {0.2f, 0.7f, 1.0f, 1.0f}));
     for (int i = 0; i < kPlayerCharacters; ++i) {
         const float x = i == shown ? Characterupgrade::kShownX : Characterupgrade::kParkedX;
-        GameObject* model = child(room.set, "Showcharacter" + std::to_string(i + 1),
-                                  Vec3(x, kStandTop, kCharacterRoom.z));
+        GameObject* model =
+            child(room.set, "Showcharacter" + std::to_string(i + 1), Vec3(x, kStandTop, kCharacterRoom.z));
         model->transform().setRotation(math::angleAxis(200.0f, math::kUp));  // a three-quarter view
         model->addComponent<Turntable>()->degreesPerSecond = 12.0f;
         GameObject* body = child(model, "Body");
@@ -373,10 +373,10 @@ VehicleRoom buildVehicleRoom(int shown) {
     room.set = GameObject::create("Vehicleupgradeset");
     room.set->setActive(false);
     GameObject* studio = child(room.set, "Studio", kVehicleRoom);
-    meshOn(studio, studioMesh(80.0f, {0.09f, 0.09f, 0.1f, 1.0f}, {0.13f, 0.12f, 0.13f, 1.0f},
-                              {0.95f, 0.25f, 0.2f, 1.0f}));
-    room.row = child(room.set, "Allcars",
-                     kVehicleRoom + Vec3(Vehicleupgradepage::kRowSpacing * float(shown), 0.0f, 0.0f));
+    meshOn(studio,
+           studioMesh(80.0f, {0.09f, 0.09f, 0.1f, 1.0f}, {0.13f, 0.12f, 0.13f, 1.0f}, {0.95f, 0.25f, 0.2f, 1.0f}));
+    room.row =
+        child(room.set, "Allcars", kVehicleRoom + Vec3(Vehicleupgradepage::kRowSpacing * float(shown), 0.0f, 0.0f));
     const MeshPtr stand = standMesh(3.1f, {0.95f, 0.25f, 0.2f, 1.0f});
     for (int i = 0; i < kPlayerCars; ++i) {
         GameObject* place = child(room.row, "Vehiclestand" + std::to_string(i + 1),

@@ -20,13 +20,10 @@ void Characterupgrade::Awake() {
     gameObject().setActive(false);
 }
 
-int Characterupgrade::Count() const {
-    return int(std::min({Characterscost.size(), Upgradecharacters.size()}));
-}
+int Characterupgrade::Count() const { return int(std::min({Characterscost.size(), Upgradecharacters.size()})); }
 
 CheckUpgradecharacteranims* Characterupgrade::Model(int index) const {
-    return index >= 0 && std::size_t(index) < Allcharacters.size() ? Allcharacters[std::size_t(index)].get()
-                                                                    : nullptr;
+    return index >= 0 && std::size_t(index) < Allcharacters.size() ? Allcharacters[std::size_t(index)].get() : nullptr;
 }
 
 void Characterupgrade::CharacterUpgradeup() {

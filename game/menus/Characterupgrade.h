@@ -25,10 +25,10 @@ namespace kestrel {
 class Characterupgrade : public OneInstance<Characterupgrade> {
 public:
     // ---- Tuning --------------------------------------------------------------------------------
-    static constexpr float kShownX = 4.2f;       // world x of the character on show
-    static constexpr float kParkedX = 100.0f;    // world x of the others, out of view
+    static constexpr float kShownX = 4.2f;     // world x of the character on show
+    static constexpr float kParkedX = 100.0f;  // world x of the others, out of view
     static constexpr float kSwitchSeconds = 0.5f;
-    static constexpr float kIdleDelay = 0.5f;    // after the switch, before the idle plays
+    static constexpr float kIdleDelay = 0.5f;  // after the switch, before the idle plays
     static constexpr float kHideDelay = 0.15f;
     static constexpr float kNextPageDelay = 0.5f;  // to the weapon page
     static constexpr float kBackDelay = 0.15f;     // to the mission selection

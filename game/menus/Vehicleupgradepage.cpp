@@ -54,7 +54,8 @@ void Vehicleupgradepage::CheckCharacters() {
                         _Pricetext);
     col = shop::Dimarrows(Previousbutton, Nextbutton, i, count);
     // Vehicles shown before stay shown: the row only slides.
-    if (std::size_t(i) < AllVehicles.size() && AllVehicles[std::size_t(i)]) AllVehicles[std::size_t(i)]->setActive(true);
+    if (std::size_t(i) < AllVehicles.size() && AllVehicles[std::size_t(i)])
+        AllVehicles[std::size_t(i)]->setActive(true);
     const Vehiclerecord& v = Upgradevhicles[std::size_t(i)];
     if (Vehiclename) Vehiclename->text = v.Nameofvehicle;
     if (Vehiclepower) Vehiclepower->text = std::to_string(v.Power);

@@ -22,8 +22,8 @@ public:
     static constexpr float kRowSpacing = 300.0f;  // units between the vehicles of the row
     static constexpr float kSlideRate = 3.0f;     // of the row slide, per second
     static constexpr float kHideDelay = 1.0f;
-    static constexpr float kBackDelay = 0.15f;     // to the weapon page
-    static constexpr float kMatchDelay = 3.0f;     // from the continue button to the loading screen
+    static constexpr float kBackDelay = 0.15f;  // to the weapon page
+    static constexpr float kMatchDelay = 3.0f;  // from the continue button to the loading screen
     static constexpr const char* kMatchScene = "Mainscene";
     static constexpr const char* kOfflineMessage = "Please check your internet connection...";
 

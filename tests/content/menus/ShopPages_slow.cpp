@@ -65,7 +65,9 @@ protected:
         for (int y = int(r.y); y < int(r.y + r.height); ++y) {
             for (int x = int(r.x); x < int(r.x + r.width); ++x) {
                 const std::size_t i = (std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)) * 4;
-                n += std::abs(int(a[i]) - b[i]) + std::abs(int(a[i + 1]) - b[i + 1]) + std::abs(int(a[i + 2]) - b[i + 2]) > 30;
+                n += std::abs(int(a[i]) - b[i]) + std::abs(int(a[i + 1]) - b[i + 1]) +
+                         std::abs(int(a[i + 2]) - b[i + 2]) >
+                     30;
             }
         }
         return n;
@@ -100,19 +102,17 @@ TEST_F(ShopPagesLook, EachPageShowsItsItemOnAStandWithTheBalanceAndTheWayOn) {
     const Row rows[] = {
         {"character-first", [] { Characterupgrade::Obj->CharacterUpgradeup(); },
          [] { return Characterupgrade::Obj->Playbutton; }, false, character},
-        {"character-locked", [] {
-             Characterupgrade::Obj->Nextbuttonclicked();
-         },
+        {"character-locked", [] { Characterupgrade::Obj->Nextbuttonclicked(); },
          [] { return Characterupgrade::Obj->Buytbutton; }, true, character},
-        {"weapon-first", [] {
-             Characterupgrade::Obj->Playbuttonclicked();
-         },
+        {"weapon-first", [] { Characterupgrade::Obj->Playbuttonclicked(); },
          [] { return Upgradepage::Obj->Playbutton; }, false, gun},
-        {"weapon-sniper", [] {
+        {"weapon-sniper",
+         [] {
              for (int i = 0; i < 4; ++i) Upgradepage::Obj->Nextbuttonclicked();
          },
          [] { return Upgradepage::Obj->Buytbutton; }, true, gun},
-        {"vehicle-first", [] {
+        {"vehicle-first",
+         [] {
              Upgradepage::Obj->Prevbuttonclicked();
              for (int i = 0; i < 3; ++i) Upgradepage::Obj->Prevbuttonclicked();
              Upgradepage::Obj->Playbuttonclicked();

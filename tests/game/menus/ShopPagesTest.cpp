@@ -16,8 +16,8 @@
 #include "tests/support/GameFixture.h"
 
 #include <functional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kestrel {
@@ -93,8 +93,8 @@ std::vector<Page> pages() {
          [] { return Ref<GameObject>(&Vehicleupgradepage::Obj->gameObject()); },
          [] { return Vehicleupgradepage::Obj->Previousbutton; }, [] { return Vehicleupgradepage::Obj->Nextbutton; },
          [] { return Vehicleupgradepage::Obj->_Pricetext; }, [] { return Vehicleupgradepage::Obj->Vehiclename; },
-         [] { return Vehicleupgradepage::Obj->Availablecahtext; },
-         [] { return Vehicleupgradepage::Obj->Vehiclescost; }, &Upgradepage::Vehiclesunlocked, 0.2f},
+         [] { return Vehicleupgradepage::Obj->Availablecahtext; }, [] { return Vehicleupgradepage::Obj->Vehiclescost; },
+         &Upgradepage::Vehiclesunlocked, 0.2f},
     };
 }
 
