@@ -90,6 +90,7 @@ TEST_F(ShopPagesLook, EachPageShowsItsItemOnAStandWithTheBalanceAndTheWayOn) {
         std::function<Ref<GameObject>()> button;  // the one that must show
         bool buy;
         std::function<GameObject*()> model;  // the item on show
+        float wait = 2.0f;                   // for the switch, the slide and the page's entry
     };
     auto gun = [] { return Upgradepage::Obj->Allguns[std::size_t(int(Upgradepage::Gunindexvalue))].get(); };
     auto character = [] {
@@ -111,6 +112,8 @@ TEST_F(ShopPagesLook, EachPageShowsItsItemOnAStandWithTheBalanceAndTheWayOn) {
              for (int i = 0; i < 4; ++i) Upgradepage::Obj->Nextbuttonclicked();
          },
          [] { return Upgradepage::Obj->Buytbutton; }, true, gun},
+        {"weapon-refused", [] { Upgradepage::Obj->Purchasegunnow(); }, [] { return Upgradepage::Obj->Notenoughcash; },
+         true, gun, 0.5f},
         {"vehicle-first",
          [] {
              Upgradepage::Obj->Prevbuttonclicked();
@@ -125,14 +128,24 @@ TEST_F(ShopPagesLook, EachPageShowsItsItemOnAStandWithTheBalanceAndTheWayOn) {
         SCOPED_TRACE(row.name);
         row.show();
         hideMenu();
-        seconds(2.0f);
+        seconds(row.wait);
         const std::vector<std::uint8_t> px = shoot(row.name);
         // The button on the way: orange to buy, green to go on.
         const Ref<GameObject> button = row.button();
         ASSERT_TRUE(button && button->activeInHierarchy());
         Rect b = rectOf(button);
         const auto c = mean(px, {b.x + 10, b.y + 10, b.width - 20, b.height - 20});
-        if (row.buy) {
+        if (row.wait < 1.0f) {  // the refusal: red letters
+            int red = 0;
+            const int w = window->width(), h = window->height();
+            for (int y = int(b.y); y < int(b.y + b.height); ++y) {
+                for (int x = int(b.x); x < int(b.x + b.width); ++x) {
+                    const std::uint8_t* q = &px[(std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)) * 4];
+                    red += q[0] > 180 && q[1] < 110 && q[2] < 110;
+                }
+            }
+            EXPECT_GT(red, 300);
+        } else if (row.buy) {
             EXPECT_GT(c[0], c[2] + 60.0f);
         } else {
             EXPECT_GT(c[1], c[0] + 30.0f);
