@@ -10,6 +10,7 @@
 #include "content/world/Island.h"
 #include "content/world/Pickups.h"
 #include "content/world/Pool.h"
+#include "content/world/Tutorial.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -567,6 +568,7 @@ void buildMainScene(Scene& /*scene*/) {
     buildSights(canvas, c);
     buildControls(canvas, c);
     buildStatus(canvas, c);
+    buildTutorial(canvas);
     buildPausePanel(canvas, c);
     buildRevivePage(canvas, c);
     buildResultPage(canvas, c);
