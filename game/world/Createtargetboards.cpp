@@ -12,6 +12,9 @@ using namespace engine;
 
 namespace {
 constexpr float kRayLength = 1000.0f;
+// The points are cast from a little above the player's feet: from their very height a ray starts
+// on level ground (and inside a rise) and meets nothing.
+constexpr float kAboveFeet = 2.0f;
 // Ahead of the player and a little to each side, near enough to hit from where he stands.
 constexpr Vec3 kFallbackSpots[] = {{-4.0f, 0.0f, 9.0f}, {0.0f, 0.0f, 11.0f}, {4.0f, 0.0f, 9.0f}};
 }  // namespace
@@ -49,7 +52,8 @@ void Createtargetboards::Createboardsnow() {
         return;
     }
     if (!Raycastobj) Start();
-    const Vec3 origin = player->transform().position();
+    const Vec3 feet = player->transform().position();
+    const Vec3 origin = feet + Vec3(0.0f, kAboveFeet, 0.0f);
     auto randomPoint = [&origin] {
         return Vec3(origin.x + float(Random::range(-20, 20)), origin.y, origin.z + float(Random::range(-20, 20)));
     };
@@ -59,8 +63,8 @@ void Createtargetboards::Createboardsnow() {
     const Quat heading = math::euler(0.0f, player->transform().eulerAngles().y, 0.0f);
     for (const Vec3& spot : kFallbackSpots) {
         if (count >= kNeeded) break;
-        const Vec3 at = origin + heading * spot;
-        if (!dropBoard(at + Vec3(0.0f, 2.0f, 0.0f))) place(at);
+        const Vec3 at = feet + heading * spot;
+        if (!dropBoard(at + Vec3(0.0f, kAboveFeet, 0.0f))) place(at);
     }
 }
 
