@@ -113,9 +113,9 @@ void buildTutorial(GameObject* canvas) {
                            {300, 84}, {200, 200}, 300);
     t->Combatbtnhelp = help(combat, "Combatbtnhelp", "Tap GUN (Q)\nto take out your gun", ui::kBottomRight,
                             {-300, 355}, {300, 84}, {-70, 355}, 130);
-    t->Shootbtnhelp = help(combat, "Shootbtnhelp",
-                           "Aim at a board and hold FIRE\n(or Tab, then the left mouse button)\nShoot down 3 boards",
-                           ui::kBottomRight, {-520, 330}, {440, 116}, {-215, 215}, 200);
+    // Clear of the crosshair: the boards are aimed at through the middle of the view.
+    t->Shootbtnhelp = help(combat, "Shootbtnhelp", "Aim at a board, hold FIRE\n(Tab, then left click)\nShoot down 3 boards",
+                           ui::kBottomRight, {-360, 400}, {330, 116}, {-215, 215}, 200);
     t->Zoominbtnhelp = help(combat, "Zoominbtnhelp", "Tap ZOOM (Z)\nto aim through the sight", ui::kBottomRight,
                             {-300, 225}, {320, 84}, {-70, 225}, 130);
     t->Zoomoutbtnhelp = help(combat, "Zoomoutbtnhelp", "Tap ZOOM (Z) again\nto zoom out", ui::kBottomRight,
