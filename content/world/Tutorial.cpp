@@ -71,6 +71,8 @@ void buildBoard(GameObject& root) {
     box->setCenter(Vec3(0.0f, 1.05f, 0.0f));
     auto* body = root.addComponent<Rigidbody>();
     body->setMass(3.0f);
+    // Heavy at the face, on a thin foot: a shot's push tips it over instead of sliding it along.
+    body->setCenterOfMass(Vec3(0.0f, 1.5f, 0.0f));
     body->setKinematic(true);
 }
 
@@ -114,7 +116,7 @@ void buildTutorial(GameObject* canvas) {
     t->Combatbtnhelp = help(combat, "Combatbtnhelp", "Tap GUN (Q)\nto take out your gun", ui::kBottomRight,
                             {-300, 355}, {300, 84}, {-70, 355}, 130);
     // Clear of the crosshair: the boards are aimed at through the middle of the view.
-    t->Shootbtnhelp = help(combat, "Shootbtnhelp", "Aim at a board, hold FIRE\n(Tab, then left click)\nShoot down 3 boards",
+    t->Shootbtnhelp = help(combat, "Shootbtnhelp", "Find a board, aim and hold FIRE\n(Tab, then left click)\nShoot down 3 boards",
                            ui::kBottomRight, {-360, 400}, {330, 116}, {-215, 215}, 200);
     t->Zoominbtnhelp = help(combat, "Zoominbtnhelp", "Tap ZOOM (Z)\nto aim through the sight", ui::kBottomRight,
                             {-300, 225}, {320, 84}, {-70, 225}, 130);

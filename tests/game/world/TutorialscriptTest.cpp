@@ -220,6 +220,27 @@ TEST_F(TutorialTest, ThreeBoardsArePlacedOnAwkwardGround) {
     }
 }
 
+// A board standing on the floor goes over when a shot pushes it, as the gun does (it turns dynamic
+// and takes an impulse of 10 along the shot).
+TEST_F(TutorialTest, AShotBoardFallsOver) {
+    Createtargetboards& placer = *tutorial()._createtargetboardsref;
+    placer.Playerobj = &player().gameObject();
+    placer.count = 0;
+    placer.Createboardsnow();
+    std::vector<GameObject*> placed = boards();
+    ASSERT_FALSE(placed.empty());
+    GameObject* board = placed.front();
+    Rigidbody& body = *board->getComponent<Rigidbody>();
+    seconds(0.5f);
+    EXPECT_LT(math::angle(board->transform().up(), math::kUp), 1.0f);  // stands while kinematic
+    Vec3 along = board->transform().position() - position();
+    along.y = 0.0f;
+    body.setKinematic(false);
+    body.addForce(math::normalized(along) * 10.0f, ForceMode::Impulse);
+    seconds(3.0f);
+    EXPECT_GT(math::angle(board->transform().up(), math::kUp), 60.0f);
+}
+
 // A battle that is not the tutorial: no tutorial, whatever the run decides.
 class RealMatchTest : public testing::GameTest {};
 
