@@ -114,9 +114,22 @@ namespace {
 
 // What the player is asked to do at each step of the tutorial.
 constexpr const char* kTutorialSteps[] = {
-    "walk",          "take out the gun", "shoot three boards", "zoom in",    "zoom out",        "throw a grenade",
-    "use a health kit", "crouch",        "go prone",           "stand up",   "jump",            "call the car",
-    "follow the map to the car", "get in", "drive",            "done",
+    "walk",
+    "take out the gun",
+    "shoot three boards",
+    "zoom in",
+    "zoom out",
+    "throw a grenade",
+    "use a health kit",
+    "crouch",
+    "go prone",
+    "stand up",
+    "jump",
+    "call the car",
+    "follow the map to the car",
+    "get in",
+    "drive",
+    "done",
 };
 
 std::string tutorialStep() {

@@ -56,7 +56,8 @@ GameObject* placeSquadAgent(const Vec3& feet, Teamtype team) {
     navigation->speed = 3.5f;
 
     const Vec4 colour = team == Teamtype::AIteam ? Vec4(0.55f, 0.2f, 0.18f, 1.0f) : Vec4(0.2f, 0.35f, 0.6f, 1.0f);
-    GameObject* torso = part(root->transform(), "Torso", {0.0f, 1.05f, 0.0f}, {0.5f, 1.1f, 0.3f}, colour, *health, 1.0f);
+    GameObject* torso =
+        part(root->transform(), "Torso", {0.0f, 1.05f, 0.0f}, {0.5f, 1.1f, 0.3f}, colour, *health, 1.0f);
     GameObject* head = part(root->transform(), "Head", {0.0f, 1.8f, 0.0f}, {0.28f, 0.3f, 0.28f},
                             {0.85f, 0.7f, 0.55f, 1.0f}, *health, 10.0f);
     (void)torso;

@@ -132,7 +132,9 @@ GameObject* lodMeshes(Transform* parent, const GunInfo& gun) {
 }
 
 // On the back and in the sight the meshes sit under a model object of the gun's name.
-GameObject* gunModel(Transform* slot, const GunInfo& gun) { return lodMeshes(&child(slot, gun.model)->transform(), gun); }
+GameObject* gunModel(Transform* slot, const GunInfo& gun) {
+    return lodMeshes(&child(slot, gun.model)->transform(), gun);
+}
 
 void buildPlayer(GameObject& root, int index) {
     root.setLayer(layers::kPlayer);

@@ -35,8 +35,8 @@ Animator::PoseDriver pulse() {
 
 // A help panel: a box of text at `at` from the anchor and, when `ringSize` > 0, a pulsing ring
 // round the control at `control`. Nothing of it takes touches.
-GameObject* help(GameObject* parent, const std::string& name, const std::string& words, Vec2 anchor, Vec2 at,
-                 Vec2 size, Vec2 control = {0, 0}, float ringSize = 0.0f) {
+GameObject* help(GameObject* parent, const std::string& name, const std::string& words, Vec2 anchor, Vec2 at, Vec2 size,
+                 Vec2 control = {0, 0}, float ringSize = 0.0f) {
     GameObject* g = ui::group(parent, name);
     if (ringSize > 0.0f) {
         Image* ring = ui::image(g, name + "Ring", kHighlight, anchor, {ringSize, ringSize}, control);
@@ -97,8 +97,8 @@ void buildTutorial(GameObject* canvas) {
     // The glide.
     GameObject* fly = ui::group(root, "Flytutorialset");
     t->Flytutorialset = fly;
-    t->Screenrotatehelp = help(fly, "Screenrotatehelp", "Drag the screen (right mouse button) to look around",
-                               ui::kTop, {0, -250}, {640, 56});
+    t->Screenrotatehelp = help(fly, "Screenrotatehelp", "Drag the screen (right mouse button) to look around", ui::kTop,
+                               {0, -250}, {640, 56});
     t->FlyJumpbtnhelp = help(fly, "FlyJumpbtnhelp", "Tap JUMP (Space)\nto jump out", ui::kBottomRight, {-215, 380},
                              {300, 84}, {-215, 215}, 200);
     t->FlyJoystickhelp = help(fly, "FlyJoystickhelp", "Steer your glide\nwith the stick (W A S D)", ui::kBottomLeft,
@@ -108,20 +108,20 @@ void buildTutorial(GameObject* canvas) {
     // On foot, one control at a time.
     GameObject* combat = ui::group(root, "Combatcontrolset");
     t->Combatcontrolset = combat;
-    t->Camrotatehelp =
-        help(combat, "Camrotatehelp", "Drag the screen (right mouse button) to look around", ui::kTop, {0, -250},
-             {640, 56});
+    t->Camrotatehelp = help(combat, "Camrotatehelp", "Drag the screen (right mouse button) to look around", ui::kTop,
+                            {0, -250}, {640, 56});
     t->Joystickhelp = help(combat, "Joystickhelp", "Walk with the stick\n(W A S D)", ui::kBottomLeft, {200, 400},
                            {300, 84}, {200, 200}, 300);
-    t->Combatbtnhelp = help(combat, "Combatbtnhelp", "Tap GUN (Q)\nto take out your gun", ui::kBottomRight,
-                            {-300, 355}, {300, 84}, {-70, 355}, 130);
+    t->Combatbtnhelp = help(combat, "Combatbtnhelp", "Tap GUN (Q)\nto take out your gun", ui::kBottomRight, {-300, 355},
+                            {300, 84}, {-70, 355}, 130);
     // Clear of the crosshair: the boards are aimed at through the middle of the view.
-    t->Shootbtnhelp = help(combat, "Shootbtnhelp", "Find a board, aim and hold FIRE\n(Tab, then left click)\nShoot down 3 boards",
-                           ui::kBottomRight, {-360, 400}, {330, 116}, {-215, 215}, 200);
+    t->Shootbtnhelp =
+        help(combat, "Shootbtnhelp", "Find a board, aim and hold FIRE\n(Tab, then left click)\nShoot down 3 boards",
+             ui::kBottomRight, {-360, 400}, {330, 116}, {-215, 215}, 200);
     t->Zoominbtnhelp = help(combat, "Zoominbtnhelp", "Tap ZOOM (Z)\nto aim through the sight", ui::kBottomRight,
                             {-300, 225}, {320, 84}, {-70, 225}, 130);
-    t->Zoomoutbtnhelp = help(combat, "Zoomoutbtnhelp", "Tap ZOOM (Z) again\nto zoom out", ui::kBottomRight,
-                             {-300, 225}, {320, 84}, {-70, 225}, 130);
+    t->Zoomoutbtnhelp = help(combat, "Zoomoutbtnhelp", "Tap ZOOM (Z) again\nto zoom out", ui::kBottomRight, {-300, 225},
+                             {320, 84}, {-70, 225}, 130);
     t->Grenadebtnhelp = help(combat, "Grenadebtnhelp", "Tap GRENADE (G)\nto throw a grenade", ui::kBottomRight,
                              {-380, 345}, {320, 84}, {-380, 215}, 126);
     t->Medikitbtnhelp = help(combat, "Medikitbtnhelp", "Tap MEDKIT (H)\nto heal", ui::kBottomRight, {-560, 395},
@@ -136,12 +136,12 @@ void buildTutorial(GameObject* canvas) {
                           {-360, 190}, {360, 84}, {-70, 80}, 140);
     t->Maphelp = help(combat, "Maphelp", "The map shows\nwhat is around you", ui::kTopLeft, {500, -195}, {300, 84},
                       {245, -195}, 200);
-    t->Getvehiclebtnhelp = help(combat, "Getvehiclebtnhelp", "Tap CAR (V)\nto call your car", ui::kTopLeft,
-                                {500, -145}, {300, 84}, {90, -145}, 110);
-    t->Followmaphelp = help(combat, "Followmaphelp", "Your car is coming:\nfollow the trail to it", ui::kTop,
-                            {0, -300}, {400, 84});
-    t->GetInvehiclehelp = help(combat, "GetInvehiclehelp", "Tap GET IN (E)", ui::kRight, {-120, 210}, {240, 56},
-                               {-120, 120}, 190);
+    t->Getvehiclebtnhelp = help(combat, "Getvehiclebtnhelp", "Tap CAR (V)\nto call your car", ui::kTopLeft, {500, -145},
+                                {300, 84}, {90, -145}, 110);
+    t->Followmaphelp =
+        help(combat, "Followmaphelp", "Your car is coming:\nfollow the trail to it", ui::kTop, {0, -300}, {400, 84});
+    t->GetInvehiclehelp =
+        help(combat, "GetInvehiclehelp", "Tap GET IN (E)", ui::kRight, {-120, 210}, {240, 56}, {-120, 120}, 190);
     t->Healthfillbarhelp =
         help(combat, "Healthfillbarhelp", "Your health", ui::kTopLeft, {215, -120}, {240, 56}, {215, -48}, 0);
     // Shown by their steps (the tutorial's creation leaves these two as the scene has them).
@@ -150,27 +150,27 @@ void buildTutorial(GameObject* canvas) {
     combat->setActive(false);
 
     // Driving.
-    t->Vehiclecontrolset = help(root, "Vehiclecontrolset",
-                                "Drive with W A S D, Space for the handbrake\nGET OUT (E) to walk again", ui::kTop,
-                                {0, -300}, {600, 84});
+    t->Vehiclecontrolset =
+        help(root, "Vehiclecontrolset", "Drive with W A S D, Space for the handbrake\nGET OUT (E) to walk again",
+             ui::kTop, {0, -300}, {600, 84});
     t->Vehiclecontrolset->setActive(false);
 
     // The boards hit so far.
     GameObject* boards = ui::panel(root, "Targetboardobj", kHelpBack, ui::kTop, {180, 74}, {0, -215});
     boards->getComponent<Image>()->raycastTarget = false;
     ui::text(boards, "Targetboardcaption", "BOARDS", ui::kTop, {180, 26}, {0, -16}, 20, {0.8f, 0.85f, 0.9f, 1.0f});
-    t->Showtargetboardtext = ui::text(boards, "Showtargetboardtext", "0/3", ui::kBottom, {180, 44}, {0, 24}, 36,
-                                      kHighlight);
+    t->Showtargetboardtext =
+        ui::text(boards, "Showtargetboardtext", "0/3", ui::kBottom, {180, 44}, {0, 24}, 36, kHighlight);
     t->Targetboardobj = boards;
     boards->setActive(false);
 
     // The end: on to the main game, through the HUD's way home.
     GameObject* done = ui::panel(root, "GotoMenu", kHelpBack, ui::kCenter, {560, 220}, {0, 60});
     ui::text(done, "Tutorialdonetext", "TUTORIAL COMPLETE", ui::kTop, {560, 70}, {0, -50}, 44, kHighlight);
-    Button* play = ui::button(done, "Gotomaingamebutton", "PLAY THE MAIN GAME (Enter)", ui::kBottom, {460, 80},
-                              {0, 60}, [] {
-                                  if (UIcontrol::Obj) UIcontrol::Obj->Gotohomenow();
-                              });
+    Button* play =
+        ui::button(done, "Gotomaingamebutton", "PLAY THE MAIN GAME (Enter)", ui::kBottom, {460, 80}, {0, 60}, [] {
+            if (UIcontrol::Obj) UIcontrol::Obj->Gotohomenow();
+        });
     auto* key = play->gameObject().addComponent<ButtonShortcut>();
     key->keys = {KeyCode::Return};
     key->padButtons = {GamepadButton::South};

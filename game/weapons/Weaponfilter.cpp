@@ -74,7 +74,8 @@ void Weaponfilter::Removenow() {
     activate(player->Gunsatspine, true);
     for (const Slot& slot : kSlots) {
         stripModel(at(player->Gunsatspine, slot.slot), slot, holder->transform());
-        if (GameObject* hands = at(player->Gunsinhands, slot.slot)) keepOnly(hands->transform(), slot.kept, holder->transform());
+        if (GameObject* hands = at(player->Gunsinhands, slot.slot))
+            keepOnly(hands->transform(), slot.kept, holder->transform());
         stripModel(at(player->Allassaultgunszoom, slot.slot), slot, holder->transform());
     }
     activate(player->Allguns, false);

@@ -39,7 +39,8 @@ void Createtargetboards::place(const Vec3& at) {
     Quat facing = math::kIdentity;
     if (const GameObject* player = Playerobj.get()) {
         Vec3 to = player->transform().position() - at;
-        if (std::abs(to.x) + std::abs(to.z) > 1e-3f) facing = math::euler(0.0f, std::atan2(to.x, to.z) * math::kRad2Deg, 0.0f);
+        if (std::abs(to.x) + std::abs(to.z) > 1e-3f)
+            facing = math::euler(0.0f, std::atan2(to.x, to.z) * math::kRad2Deg, 0.0f);
     }
     Resources::instantiate(*Targetboardprefab, at, facing);
     ++count;

@@ -32,15 +32,15 @@ void touchable(const Ref<Image>& button) {
 }  // namespace
 
 std::vector<Ref<GameObject>*> Tutorialscript::helpPanels() {
-    return {&Screenrotatehelp, &FlyJumpbtnhelp, &FlyJoystickhelp, &Camrotatehelp,     &Combatbtnhelp,
-            &Joystickhelp,     &Shootbtnhelp,   &Zoominbtnhelp,   &Zoomoutbtnhelp,    &Crouchbtnhelp,
-            &Pronebtnhelp,     &Idlebtnhelp,    &Jumpbtnhelp,     &Grenadebtnhelp,    &Medikitbtnhelp,
-            &Getvehiclebtnhelp, &Maphelp,       &Followmaphelp,   &GetInvehiclehelp,  &Healthfillbarhelp};
+    return {&Screenrotatehelp,  &FlyJumpbtnhelp, &FlyJoystickhelp, &Camrotatehelp,    &Combatbtnhelp,
+            &Joystickhelp,      &Shootbtnhelp,   &Zoominbtnhelp,   &Zoomoutbtnhelp,   &Crouchbtnhelp,
+            &Pronebtnhelp,      &Idlebtnhelp,    &Jumpbtnhelp,     &Grenadebtnhelp,   &Medikitbtnhelp,
+            &Getvehiclebtnhelp, &Maphelp,        &Followmaphelp,   &GetInvehiclehelp, &Healthfillbarhelp};
 }
 
 std::vector<Ref<Image>*> Tutorialscript::buttonImages() {
-    return {&Joystickbutton, &Combatbutton,  &Shootbutton,   &Zoombutton,    &Crouchbutton,
-            &Pronebutton,    &Jumpbutton,    &Grenadebutton, &Medikitbutton, &Getvehicle};
+    return {&Joystickbutton, &Combatbutton, &Shootbutton,   &Zoombutton,    &Crouchbutton,
+            &Pronebutton,    &Jumpbutton,   &Grenadebutton, &Medikitbutton, &Getvehicle};
 }
 
 void Tutorialscript::later(const char* name, float delay, void (Tutorialscript::*operation)()) {

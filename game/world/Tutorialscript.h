@@ -26,11 +26,13 @@ struct Tutorialmode {
 
     /// This battle is the tutorial.
     static bool Runs() {
-        return Chosen == Tutorial || (Chosen == Saved && engine::Prefs::getString(Upgradepage::Tutorialshown) == "false");
+        return Chosen == Tutorial ||
+               (Chosen == Saved && engine::Prefs::getString(Upgradepage::Tutorialshown) == "false");
     }
     /// This battle is a real match, with bots dropped (an absent flag is neither).
     static bool Realmatchnow() {
-        return Chosen == Realmatch || (Chosen == Saved && engine::Prefs::getString(Upgradepage::Tutorialshown) == "true");
+        return Chosen == Realmatch ||
+               (Chosen == Saved && engine::Prefs::getString(Upgradepage::Tutorialshown) == "true");
     }
 };
 

@@ -11,7 +11,9 @@ void AgentProjectile::launch() {
     Ishitabot = false;
 }
 
-void AgentProjectile::OnEnable() { flown_ = 0.0f; }
+void AgentProjectile::OnEnable() {
+    flown_ = 0.0f;
+}
 
 void AgentProjectile::Update() {
     const float dt = engine::Time::deltaTime();

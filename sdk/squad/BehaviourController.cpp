@@ -51,13 +51,16 @@ bool alive(const TargetTracker& t) {
 
 }  // namespace
 
-TargetTracker* BehaviourController::enemy() const { return static_cast<TargetTracker*>(enemy_.get()); }
+TargetTracker* BehaviourController::enemy() const {
+    return static_cast<TargetTracker*>(enemy_.get());
+}
 
 void BehaviourController::kill() {
     engaging_ = false;
     enemy_ = nullptr;
     destination_.reset();
-    if (engine::NavMeshAgent* agent = navigation_.get(); agent && agent->isActiveAndEnabled()) agent->resetPath();
+    if (engine::NavMeshAgent* agent = navigation_.get(); agent && agent->isActiveAndEnabled())
+        agent->resetPath();
     requested_.reset();
     setEnabled(false);
 }
@@ -93,7 +96,8 @@ void BehaviourController::look() {
         if (!alive(*other) || &other->gameObject() == &gameObject()) continue;
         const engine::Vec3 point = aimPointOf(*other).position();
         const float distance = engine::math::distance(eye, point);
-        if (distance > sightRange || !tracker->inFieldOfView(point) || !sees(transform(), eye, *other, point)) continue;
+        if (distance > sightRange || !tracker->inFieldOfView(point) || !sees(transform(), eye, *other, point))
+            continue;
         if (other == enemy()) currentSeen = true;
         if (distance <= nearestDistance) {
             nearest = other;
@@ -128,11 +132,12 @@ void BehaviourController::fight() {
     engine::Vec3 towards = point - transform().position();
     towards.y = 0.0f;
     if (engine::math::length(towards) > 1e-3f) {
-        const engine::Quat facing = engine::math::lookRotation(engine::math::normalized(towards), engine::math::kUp);
+        const engine::Quat facing =
+            engine::math::lookRotation(engine::math::normalized(towards), engine::math::kUp);
         const float step = turnSpeed * engine::Time::deltaTime();
         const float left = engine::math::angle(transform().rotation(), facing);
-        transform().setRotation(left <= step ? facing
-                                             : engine::math::slerp(transform().rotation(), facing, step / left));
+        transform().setRotation(
+            left <= step ? facing : engine::math::slerp(transform().rotation(), facing, step / left));
     }
     if (gun && unseenFor_ <= 0.0f) gun->aimAt(point);
 }
@@ -192,8 +197,9 @@ void BehaviourController::choose() {
             // A point held until the agent stands on it; then the next cycle chooses anew.
             if (heldItem_) {
                 const engine::NavMeshAgent* agent = navigation_.get();
-                const bool arrived = agent ? requested_ && !agent->pathPending() && agent->remainingDistance() < 1.0f
-                                           : reached(*heldItem_);
+                const bool arrived =
+                    agent ? requested_ && !agent->pathPending() && agent->remainingDistance() < 1.0f
+                          : reached(*heldItem_);
                 if (arrived) heldItem_.reset();
             }
             if (!heldItem_ && nearItemChoice) {

@@ -131,8 +131,7 @@ TEST(HeadlessMatchTutorial, HeadlessPlaysARealMatchUnlessAskedForTheTutorialAndC
     };
     const Row rows[] = {
         {"--headless", false, "mission 2, seed 1: time cap", nullptr},
-        {"--headless --tutorial", true, "tutorial, seed 1: time cap, step 0 (walk)",
-         "\"tutorialStep\": \"0 (walk)\""},
+        {"--headless --tutorial", true, "tutorial, seed 1: time cap, step 0 (walk)", "\"tutorialStep\": \"0 (walk)\""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

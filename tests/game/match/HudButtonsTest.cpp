@@ -525,7 +525,7 @@ TEST_F(HudOnFootTest, TutorialHooksFireOnlyAtTheirStepAndSkipWithoutATutorial) {
         const char* later;  // the reaction's timed call, or none for an immediate one
         float delay;
         Panel panel;
-        bool panelShown;               // the panel's state after the reaction
+        bool panelShown;                // the panel's state after the reaction
         const char* follows = nullptr;  // an immediate reaction's own next timed call
     };
     const Row rows[] = {

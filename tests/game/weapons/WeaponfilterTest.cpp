@@ -19,7 +19,9 @@ std::vector<std::string> childNames(const Transform& t) {
 // The player's own gun models, as the prefab builds them.
 class WeaponfilterTest : public PlayerTest {
 protected:
-    Weaponfilter& filter() { return *player().transform().find("Weaponfilter")->gameObject().getComponent<Weaponfilter>(); }
+    Weaponfilter& filter() {
+        return *player().transform().find("Weaponfilter")->gameObject().getComponent<Weaponfilter>();
+    }
     void run() {
         filter().Removenowval = true;
         frames(1);

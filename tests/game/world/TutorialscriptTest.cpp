@@ -87,8 +87,8 @@ TEST_F(TutorialTest, EveryStepAdvancesOnceAndOnlyItsControlCanBeTouched) {
         const char* what;
         int step;
         std::function<void()> act;
-        bool again;   // a second use right away must not advance it a second time
-        float wait;   // for the tutorial's reaction
+        bool again;                  // a second use right away must not advance it a second time
+        float wait;                  // for the tutorial's reaction
         std::set<std::string> then;  // the only buttons that take touches afterwards
     };
     const Row rows[] = {
@@ -96,18 +96,26 @@ TEST_F(TutorialTest, EveryStepAdvancesOnceAndOnlyItsControlCanBeTouched) {
         {"gun", 1, [&] { hud().CheckChangemodenow(); }, false, 1.5f, {"Shootbutton"}},
         {"three boards", 2, [&] { shootBoards(3); }, false, 0.1f, {"Zoombutton"}},
         {"zoom in", 3, [&] { hud().CheckZoomstatus(); }, false, 0.1f, {}},
-        {"zoom out", 4, [&] {
+        {"zoom out",
+         4,
+         [&] {
              seconds(2.0f);  // the zoom button comes back for zooming out
              ASSERT_EQ(touchable(), std::set<std::string>{"Zoombutton"});
              hud().CheckZoomstatus();
          },
-         false, 1.1f, {"Grenadebutton"}},
+         false,
+         1.1f,
+         {"Grenadebutton"}},
         {"grenade", 5, [&] { hud().CheckGrenadefunc(); }, true, 1.1f, {"Medikitbutton"}},
         {"health kit", 6, [&] { hud().Usehealthkitnow(); }, false, 1.1f, {"Crouchbutton"}},
         {"crouch", 7, [&] { hud().CheckCrouchStatus(); }, false, 1.1f, {"Pronebutton"}},
         {"prone", 8, [&] { hud().CheckProneStatus(); }, false, 1.1f, {"Crouchbutton"}},
         {"stand up", 9, [&] { hud().CheckCrouchStatus(); }, false, 3.1f, {"Jumpbutton", "PlayercontrolJoystick"}},
-        {"jump", 10, [&] { hud().CheckJumpfunc(); }, true, 1.1f,
+        {"jump",
+         10,
+         [&] { hud().CheckJumpfunc(); },
+         true,
+         1.1f,
          {"Jumpbutton", "PlayercontrolJoystick", "Getvehiclebutton"}},
     };
     for (const Row& row : rows) {
