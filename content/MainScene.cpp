@@ -245,6 +245,8 @@ void buildOnFootControls(GameObject* all, UIcontrol& c) {
     jump->onPointerDown.push_back(hud(&UIcontrol::CheckJumpfunc));
     jump->onPointerUp.push_back(hud(&UIcontrol::DisableJumpe));
     c.Jumpbutton = &jump->gameObject();
+    // The jump key presses the button as well as jumping, so what listens to the button hears it.
+    shortcut(jump, {KeyCode::Space}, {GamepadButton::South});
 
     struct Tap {
         const char* name;

@@ -183,6 +183,15 @@ TEST_F(TutorialTest, KeysCannotPressAControlTheStepHasNotReached) {
     EXPECT_EQ(tutorial().count, 2);
 }
 
+// The jump key presses the HUD's jump button, so the jumping step hears it.
+TEST_F(TutorialTest, TheJumpKeyPassesTheJumpingStep) {
+    tutorial().count = 10;
+    tutorial().ShowJumphelp();
+    seconds(3.1f);  // the map hint comes and goes, and the button takes touches again
+    hold(KeyCode::Space, 0.1f);
+    EXPECT_EQ(tutorial().count, 11);
+}
+
 // The boards on awkward ground: no ground at all under the random points but a small pad under
 // the player, the ground only far to one side, or a cliff edge. Three always stand.
 TEST_F(TutorialTest, ThreeBoardsArePlacedOnAwkwardGround) {
