@@ -15,6 +15,8 @@
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
+#include "game/player/Playercontrol.h"
+#include "game/world/Tutorialscript.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -94,9 +96,14 @@ EngineConfig engineConfig(const Options& options) {
 
 void boot(Engine& engine, const Options& options) {
     content::registerContent(engine);
-    // The transport releases bots only once the tutorial has been shown. Until the tutorial's own
-    // battle is built there is nothing to show, so every match, windowed or headless, is a real one.
-    Prefs::setString(Upgradepage::Tutorialshown, "true");
+    // Headless runs play a real match whatever the saved flag says, and leave the flag as it is;
+    // --tutorial plays the tutorial in either kind of run.
+    if (options.tutorial) {
+        Tutorialmode::Chosen = Tutorialmode::Tutorial;
+    } else if (options.headless) {
+        Tutorialmode::Chosen = Tutorialmode::Realmatch;
+    }
+    Tutorialmode::Savesflag = !options.headless;
     UIcontrol::Levelselected = options.mission;
     UIcontrol::Devshortcuts = options.dev;
     if (options.offline) engine::Network::force(engine::Reachability::NotReachable);
@@ -106,6 +113,36 @@ void boot(Engine& engine, const Options& options) {
 }  // namespace
 
 namespace {
+
+// What the player is asked to do at each step of the tutorial.
+constexpr const char* kTutorialSteps[] = {
+    "walk",
+    "take out the gun",
+    "shoot three boards",
+    "zoom in",
+    "zoom out",
+    "throw a grenade",
+    "use a health kit",
+    "crouch",
+    "go prone",
+    "stand up",
+    "jump",
+    "call the car",
+    "follow the map to the car",
+    "get in",
+    "drive",
+    "done",
+};
+
+std::string tutorialStep() {
+    const Tutorialscript* tutorial = Tutorialscript::Obj;
+    if (!tutorial) return {};
+    const Playercontrol* player = Playercontrol::Obj;
+    if (!player || !player->IsIntrofinished) return "flight";
+    const int step = tutorial->count;
+    const int last = int(std::size(kTutorialSteps)) - 1;
+    return fmt::format("{} ({})", step, kTutorialSteps[std::clamp(step, 0, last)]);
+}
 
 bool resultShown() {
     const UIcontrol* c = UIcontrol::Obj;
@@ -126,10 +163,15 @@ MatchSummary summarise(const Options& options, double simulated, double wall) {
         m.eliminations = UIcontrol::Noofenemieskilled;
     }
     if (const Trammovement* t = Trammovement::Obj) m.botsLeft = t->Totalplayersalive;
+    m.tutorialStep = tutorialStep();
     return m;
 }
 
 std::string summaryLine(const MatchSummary& m) {
+    if (!m.tutorialStep.empty()) {
+        return fmt::format("tutorial, seed {}: {}, step {}, simulated {:.1f} s, wall {:.1f} s", m.seed, m.result,
+                           m.tutorialStep, m.simulatedSeconds, m.wallSeconds);
+    }
     return fmt::format(
         "mission {}, seed {}: {}, survived {}, eliminations {} (by the player {}), bots left {}, "
         "simulated {:.1f} s, wall {:.1f} s",
@@ -141,9 +183,10 @@ std::string summaryJson(const MatchSummary& m) {
     return fmt::format(
         "{{\"mission\": {}, \"seed\": {}, \"result\": \"{}\", \"timeSurvivedSeconds\": {:.2f}, "
         "\"timeSurvived\": \"{}\", \"eliminations\": {}, \"playerEliminations\": {}, "
-        "\"botsLeft\": {}, \"simulatedSeconds\": {:.2f}, \"wallSeconds\": {:.2f}}}\n",
+        "\"botsLeft\": {}, \"simulatedSeconds\": {:.2f}, \"wallSeconds\": {:.2f}{}}}\n",
         m.mission, m.seed, m.result, m.survived, UIcontrol::Formattime(m.survived), m.eliminations,
-        m.playerEliminations, m.botsLeft, m.simulatedSeconds, m.wallSeconds);
+        m.playerEliminations, m.botsLeft, m.simulatedSeconds, m.wallSeconds,
+        m.tutorialStep.empty() ? std::string() : fmt::format(", \"tutorialStep\": \"{}\"", m.tutorialStep));
 }
 
 }  // namespace

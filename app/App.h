@@ -29,6 +29,8 @@ struct MatchSummary {
     int botsLeft = 0;
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
+    /// The tutorial's step when the battle was the tutorial ("flight" before the landing), else empty.
+    std::string tutorialStep;
 };
 
 /// Plays a headless match: boots the first scene, goes through the menu into the battle and plays

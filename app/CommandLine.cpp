@@ -41,6 +41,8 @@ std::string usage() {
            "  --bots N          place N bots (0 to 500) on the island at the start instead of the\n"
            "                    transport's drops (soak runs and benchmarks); with 0 the match is\n"
            "                    won 2 s in\n"
+           "  --tutorial        play the tutorial battle (headless or windowed), whatever the saved\n"
+           "                    progress says; headless it saves nothing when it ends\n"
            "  --dev             developer shortcuts (left Control wins the match)\n"
            "  --offline         play as if the machine had no network connection\n"
            "  --screenshot FILE in the window (not with --headless), save a PNG of frame N (--frames,\n"
@@ -120,6 +122,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return needs("a file name");
             o.screenshot = *v;
+        } else if (arg == "--tutorial") {
+            o.tutorial = true;
         } else if (arg == "--no-instancing") {
             o.instancing = false;
         } else {

@@ -10,6 +10,7 @@
 #include "content/world/Island.h"
 #include "content/world/Pickups.h"
 #include "content/world/Pool.h"
+#include "content/world/Tutorial.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -244,6 +245,8 @@ void buildOnFootControls(GameObject* all, UIcontrol& c) {
     jump->onPointerDown.push_back(hud(&UIcontrol::CheckJumpfunc));
     jump->onPointerUp.push_back(hud(&UIcontrol::DisableJumpe));
     c.Jumpbutton = &jump->gameObject();
+    // The jump key presses the button as well as jumping, so what listens to the button hears it.
+    shortcut(jump, {KeyCode::Space}, {GamepadButton::South});
 
     struct Tap {
         const char* name;
@@ -567,6 +570,7 @@ void buildMainScene(Scene& /*scene*/) {
     buildSights(canvas, c);
     buildControls(canvas, c);
     buildStatus(canvas, c);
+    buildTutorial(canvas);
     buildPausePanel(canvas, c);
     buildRevivePage(canvas, c);
     buildResultPage(canvas, c);

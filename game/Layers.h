@@ -27,6 +27,8 @@ inline constexpr int kThrown = 11;
 inline constexpr int kSpecialSurface = 12;
 /// Markers only the minimap camera draws.
 inline constexpr int kMinimapIcon = 13;
+/// Squad agents' body parts: their projectiles push these with a fixed force.
+inline constexpr int kAgentBody = 21;
 
 /// The mask bit of one layer.
 constexpr int bit(int layer) { return int(1u << layer); }

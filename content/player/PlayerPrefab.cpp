@@ -26,6 +26,7 @@
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
 #include "game/weapons/WeaponManger.h"
+#include "game/weapons/Weaponfilter.h"
 #include "game/world/Disableit.h"
 
 #include <algorithm>
@@ -118,15 +119,21 @@ GameObject* child(Transform* parent, const std::string& name, Vec3 local = Vec3(
 
 // A gun model as a slot's first child: the model object and its meshes by level of detail, one
 // of which the weapon-model tool keeps (the others are what it strips away). Returns the kept one.
-GameObject* gunModel(Transform* slot, const GunInfo& gun) {
-    GameObject* model = child(slot, gun.model);
+// A gun model's level-of-detail meshes under `parent`, the one the model filter keeps last;
+// returns that one.
+GameObject* lodMeshes(Transform* parent, const GunInfo& gun) {
     std::string kept = gun.keptMesh;
     std::string base = kept.substr(0, kept.find("_LOD"));
     for (int lod = 0; lod < 3; ++lod) {
         std::string mesh = base + "_LOD" + std::to_string(lod) + "(Clone)";
-        if (mesh != kept) child(&model->transform(), mesh);
+        if (mesh != kept) child(parent, mesh);
     }
-    return child(&model->transform(), kept);
+    return child(parent, kept);
+}
+
+// On the back and in the sight the meshes sit under a model object of the gun's name.
+GameObject* gunModel(Transform* slot, const GunInfo& gun) {
+    return lodMeshes(&child(slot, gun.model)->transform(), gun);
 }
 
 void buildPlayer(GameObject& root, int index) {
@@ -245,10 +252,13 @@ void buildPlayer(GameObject& root, int index) {
         control->Gunsatspine.emplace_back(back);
 
         GameObject* hands = child(rightHand, "Guninhands" + std::to_string(i), Vec3(0.0f, -0.05f, 0.1f));
-        characters::addGunLook(*gunModel(&hands->transform(), info), info, layers::kPlayer);
-        weapon->Muzzleflareobj = child(&hands->transform(), "Muzzleflash", Vec3(0.0f, 0.05f, 0.6f));
+        // In the hands the meshes are the slot's own children; the flash and the shell's start
+        // ride on the kept mesh, which the model filter leaves in place.
+        GameObject* handMesh = lodMeshes(&hands->transform(), info);
+        characters::addGunLook(*handMesh, info, layers::kPlayer);
+        weapon->Muzzleflareobj = child(&handMesh->transform(), "Muzzleflash", Vec3(0.0f, 0.05f, 0.6f));
         effects::addMuzzleFlash(*weapon->Muzzleflareobj);
-        weapon->shellPos = child(&hands->transform(), "Shellpos", Vec3(0.05f, 0.06f, 0.15f));
+        weapon->shellPos = child(&handMesh->transform(), "Shellpos", Vec3(0.05f, 0.06f, 0.15f));
         hands->setActive(false);
         control->Gunsinhands.emplace_back(hands);
 
@@ -261,6 +271,13 @@ void buildPlayer(GameObject& root, int index) {
         // Set last: the active gun publishes itself as the current one when it comes to life.
         gun->setActive(i == Upgradepage::Gunindexvalue);
     }
+
+    // The gun models' clean-up tool, idle unless asked (content preparation, never in play).
+    GameObject* filterObject = child(&root.transform(), "Weaponfilter");
+    auto* filter = filterObject->addComponent<Weaponfilter>();
+    filter->Playercontrolref = control;
+    filter->Removeditems = child(&filterObject->transform(), "Removeditems");
+    filter->Removeditems->setActive(false);
 
     Transform* leftHand = rig.bone(HumanBone::LeftHand);
     control->Mainpalyerobj = &root;

@@ -12,12 +12,14 @@
 #include "game/Layers.h"
 #include "game/bots/AIplayerbulletscript.h"
 #include "game/bots/AIplayerfirescript.h"
+#include "game/bots/AIproperties.h"
 #include "game/weapons/Checkexplosion.h"
 #include "game/weapons/DestroyAfter.h"
 #include "game/weapons/Grenade.h"
 #include "game/world/Disableit.h"
 #include "game/world/PoolEntries.h"
 #include "game/world/Poolmanager.h"
+#include "sdk/squad/AgentProjectile.h"
 
 #include <string>
 
@@ -59,7 +61,35 @@ constexpr Template kTemplates[] = {
 
 }  // namespace
 
+// The squad agents' entries: a rifle projectile (their default weapon), the muzzle flash and the
+// two impacts, with the looks of the bots' tracer and of the impacts.
+struct AgentTemplate {
+    int entry;
+    const char* path;
+    const char* look;
+    float hideAfter;  // 0: the projectile, which finishes itself
+    int maximum;
+};
+constexpr AgentTemplate kAgentTemplates[] = {
+    {3, "Weapons/Agentbullet", "Effects/Bottracer", 0.0f, 40},
+    {AIproperties::kAgentMuzzleFlash, "Effects/Agentmuzzleflash", "Effects/Surfaceimpact", 0.1f, 20},
+    {AIproperties::kAgentSurfaceImpact, "Effects/Agentsurfaceimpact", "Effects/Surfaceimpact", 0.5f, 20},
+    {AIproperties::kAgentFleshImpact, "Effects/Agentfleshimpact", "Effects/Fleshimpact", 0.5f, 20},
+};
+
+void registerAgentPoolPrefabs() {
+    for (const AgentTemplate& t : kAgentTemplates) {
+        Resources::registerPrefab(t.path, [t](GameObject& root) {
+            root.setLayer(layers::kIgnoreRaycast);
+            if (t.hideAfter <= 0.0f) root.addComponent<sdk::squad::AgentProjectile>();
+            effects::addPoolLook(root, t.look);
+            if (t.hideAfter > 0.0f) root.addComponent<Disableit>()->Timedelay = t.hideAfter;
+        });
+    }
+}
+
 void registerPoolPrefabs() {
+    registerAgentPoolPrefabs();
     for (const Template& t : kTemplates) {
         float hide = t.hideAfter;
         bool grenade = t.entry == pool::kHandGrenade;
@@ -98,6 +128,11 @@ void buildPool() {
         entry.Objecttoinstantiate = Resources::load(t.path);
         entry.Maximumvalue = t.maximum;
         if (!entry.Objecttoinstantiate) Log::error("Pool entry {}: no template at '{}'", t.entry, t.path);
+    }
+    for (const AgentTemplate& t : kAgentTemplates) {
+        Poolmanager::TypeofBullets& entry = pool->Allbulletobjects[std::size_t(t.entry)];
+        entry.Objecttoinstantiate = Resources::load(t.path);
+        entry.Maximumvalue = t.maximum;
     }
 }
 

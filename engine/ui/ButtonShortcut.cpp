@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace kestrel::engine {
@@ -44,7 +45,9 @@ bool ButtonShortcut::covered(const Button& button) {
 void ButtonShortcut::Update() {
     Button* button = gameObject().getComponent<Button>();
     // Typing into a text box is not a shortcut.
-    const bool usable = button && button->interactable && button->isActiveAndEnabled() && !Input::textInputActive();
+    const Graphic* face = button ? button->gameObject().getComponent<Graphic>() : nullptr;
+    const bool usable = button && button->interactable && button->isActiveAndEnabled() &&
+                        (!face || face->raycastTarget) && !Input::textInputActive();
     // Only a fresh press counts: a key still held from before the button showed does nothing.
     if (!held_) {
         if (usable && anyWentDown() && !covered(*button)) {

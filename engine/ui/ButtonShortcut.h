@@ -1,9 +1,10 @@
 #pragma once
 // Presses the Button on its object from the keyboard, the gamepad or a captured mouse, so every
 // HUD control works without touching it: down when one of its inputs goes down, up and a click
-// when the last of them is let go. Only while the button is shown and interactable, and never
-// while a text box takes the keyboard or something drawn over the button (a pause or result
-// page) would take a press at its middle: a control that cannot be touched cannot be keyed.
+// when the last of them is let go. Only while the button is shown, interactable and its face takes
+// touches, and never while a text box takes the keyboard or something drawn over the button (a
+// pause or result page) would take a press at its middle: a control that cannot be touched
+// cannot be keyed.
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
 

@@ -36,6 +36,7 @@ void AIproperties::Awake() {
         gun->Bullettypevalue = Bulletpoolslot(_Currentbullettype, gun->Bullettypevalue);
         gun->AIpropertiesref = this;
     }
+    Wiresquadhooks();
     Thisagent = self.getComponent<NavMeshAgent>();
     Randomnum = Random::range(0, int(Movesounds.size()));
     Joinagentslist();

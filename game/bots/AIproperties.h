@@ -50,6 +50,12 @@ constexpr int Bulletpoolslot(Bullettype type, int current) {
 
 class AIproperties : public engine::Component {
 public:
+    /// Shared-pool slots of the agents' effects: the muzzle flash, a projectile's impact on a
+    /// surface and on an agent's body.
+    static constexpr int kAgentMuzzleFlash = 12;
+    static constexpr int kAgentSurfaceImpact = 13;
+    static constexpr int kAgentFleshImpact = 14;
+
     // ---- Scene values and references ---------------------------------------------------------
     Teamtype AIteamtype = Teamtype::AIteam;
     Bullettype _Currentbullettype = Bullettype::Rifle;
@@ -114,7 +120,16 @@ public:
     void CheckCharacterproperties() {}
     void CheckBotMaterialsnow() {}
 
+    // ---- The game's hooks into the squad-AI parts ----------------------------------------------
+    /// A projectile of an agent met something: the player, the player's car or an agent's hit box.
+    static void Projectilehit(sdk::squad::AgentProjectile& projectile, const engine::RaycastHit& hit);
+    /// One projectile of a shot, from the shared pool.
+    void Fireprojectile(sdk::squad::AgentGun& gun, const engine::Vec3& at, const engine::Quat& rotation);
+    /// The killing blow: the elimination count (AI side), off the map, the package's death, the wave.
+    void Agentkilled(sdk::squad::AgentHealth& health);
+
 private:
+    void Wiresquadhooks();
     void Switchidlebehaviour(sdk::squad::IdleBehaviour kind);
     void Joinagentslist();
 

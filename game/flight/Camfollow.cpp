@@ -9,6 +9,7 @@
 #include "game/menus/Upgradepage.h"
 #include "game/player/Checkslidervalue.h"
 #include "game/player/Playercontrol.h"
+#include "game/world/Tutorialscript.h"
 
 #include <algorithm>
 #include <cctype>
@@ -103,7 +104,7 @@ void Camfollow::Start() {
     _layermask = orbitrig::kObstacleMask;
     _playercontrolref = Playercontrol::Obj;
     // The tutorial begins with the player turned to -90 degrees.
-    if (Prefs::getString(Upgradepage::Tutorialshown) == "false") roty = -90.0f;
+    if (Tutorialmode::Runs()) roty = -90.0f;
     if (Playercontrol* player = _playercontrolref.get(); player && !player->IsIntrofinished) {
         // Aboard, face the way the transport flies, from the first frame: a glide left alone then
         // follows its line, which crosses the island.

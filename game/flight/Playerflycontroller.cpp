@@ -10,6 +10,7 @@
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
+#include "game/world/Tutorialscript.h"
 
 namespace kestrel {
 
@@ -200,6 +201,10 @@ void Playerflycontroller::Enableplayernow() {
     if (UIcontrol* hud = UIcontrol::Obj) {
         if (GameObject* fly = hud->Playerflycontrols.get()) fly->setActive(false);
         if (GameObject* onFoot = hud->Playercontroset.get()) onFoot->setActive(true);
+        if (Tutorialscript* tutorial = Tutorialscript::Obj) {
+            if (GameObject* help = tutorial->Combatcontrolset.get()) help->setActive(true);
+            tutorial->Showjoystickhelp();
+        }
     }
     setFog(kFogStart, kLandedFogEnd);
 }

@@ -11,6 +11,7 @@
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Playercontrol.h"
+#include "game/world/Tutorialscript.h"
 
 #include <cmath>
 
@@ -27,8 +28,7 @@ int botsForMission(int mission) { return mission == 1 ? 25 : mission == 2 ? 50 :
 }  // namespace
 
 void Trammovement::Start() {
-    const std::string tutorial = Prefs::getString(Upgradepage::Tutorialshown);
-    if (tutorial == "false") {
+    if (Tutorialmode::Runs()) {
         Vec3 e = transform().eulerAngles();
         transform().setPositionAndRotation(Vec3(200.0f, 100.0f, 300.0f), math::euler(e.x, -90.0f, e.z));
     } else {
@@ -47,7 +47,7 @@ void Trammovement::Start() {
         if (hud->Totalplayersalive) hud->Totalplayersalive->text = std::to_string(Totalplayerstocreate);
     }
     Initialpos = transform().position();
-    if (tutorial == "true") startReleases();
+    if (Tutorialmode::Realmatchnow()) startReleases();
     Playerslimit = 14;
     if (auto* engineSound = gameObject().getComponent<AudioSource>()) engineSound->play();
 }

@@ -16,11 +16,34 @@ void Virtualjoystick::OnEnable() {
     Joystickimage = knob ? knob->gameObject().getComponent<Image>() : nullptr;
 }
 
-float Virtualjoystick::Horizontal() const {
-    return inputvector.x != 0.0f ? inputvector.x : Input::getAxis("Horizontal");
+bool Virtualjoystick::touchable() const {
+    const Image* background = Bgimage.get();
+    return !background || background->raycastTarget;
 }
 
-float Virtualjoystick::Vertical() const { return inputvector.z != 0.0f ? inputvector.z : Input::getAxis("Vertical"); }
+float Virtualjoystick::Horizontal() const {
+    if (inputvector.x != 0.0f) return inputvector.x;
+    return touchable() ? Input::getAxis("Horizontal") : 0.0f;
+}
+
+float Virtualjoystick::Vertical() const {
+    if (inputvector.z != 0.0f) return inputvector.z;
+    return touchable() ? Input::getAxis("Vertical") : 0.0f;
+}
+
+void Virtualjoystick::Update() {
+    // The keys that walk are this stick too: their first press is the tutorial's first step.
+    if (Sidecount == 0 && touchable() && (Input::getAxis("Horizontal") != 0.0f || Input::getAxis("Vertical") != 0.0f))
+        firstPress();
+}
+
+void Virtualjoystick::firstPress() {
+    Tutorialscript* tutorial = Tutorialscript::Obj;
+    if (tutorial && tutorial->count == 0 && Sidecount == 0) {
+        tutorial->count = 1;
+        tutorial->HideJoystickhelp();
+    }
+}
 
 void Virtualjoystick::OnDrag(const PointerEventData& event) {
     Image* background = Bgimage.get();
@@ -42,11 +65,7 @@ void Virtualjoystick::OnDrag(const PointerEventData& event) {
 
 void Virtualjoystick::OnPointerDown(const PointerEventData& event) {
     OnDrag(event);
-    Tutorialscript* tutorial = Tutorialscript::Obj;
-    if (tutorial && tutorial->count == 0 && Sidecount == 0) {
-        tutorial->count = 1;
-        if (GameObject* help = tutorial->Joystickhelp.get()) help->setActive(false);
-    }
+    firstPress();
 }
 
 void Virtualjoystick::OnPointerUp(const PointerEventData& /*event*/) {

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Prefs.h"
 #include "game/menus/Upgradepage.h"
+#include "game/world/Tutorialscript.h"
 
 namespace kestrel {
 
@@ -15,7 +16,7 @@ constexpr float kTutorialDelay = 0.25f;
 
 void Enabletheme::Awake() {
     // The flag still reads "false" during the first battle, which is the tutorial.
-    if (Prefs::getString(Upgradepage::Tutorialshown) == "false") {
+    if (Tutorialmode::Runs()) {
         Enableobjectsfast();
     } else {
         Enableobjects();

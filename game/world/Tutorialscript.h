@@ -1,16 +1,40 @@
 #pragma once
-// The guided first battle. This first cut holds the step counter, the help panels and the board
-// counter that the controls and the gun advance; the tutorial's own steps build on it. The
-// operations the HUD triggers switch their help panels; which buttons each step makes touchable
-// comes with those steps.
+// The guided first battle: one control at a time, a help panel beside it and only that control
+// touchable, until the player has used it. The HUD, the sticks, the gun and the car report each
+// use and move the step counter on; this keeps the panels and the buttons of each step.
 #include "engine/core/GameObject.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/OneInstance.h"
 #include "game/ProcessState.h"
 #include "game/menus/Upgradepage.h"
 
+#include <vector>
+
 namespace kestrel {
+
+class Createtargetboards;
+
+/// Whether a battle plays as the tutorial. The saved flag decides, unless the app settled it for
+/// the whole run: a headless run always plays a real match, --tutorial always the tutorial.
+struct Tutorialmode {
+    enum Choice { Saved = 0, Tutorial = 1, Realmatch = 2 };
+    static inline ProcessValue<int> Chosen{Saved};
+    /// Finishing the tutorial saves it as shown (a run that plays whatever the flag says leaves it).
+    static inline ProcessValue<bool> Savesflag{true};
+
+    /// This battle is the tutorial.
+    static bool Runs() {
+        return Chosen == Tutorial ||
+               (Chosen == Saved && engine::Prefs::getString(Upgradepage::Tutorialshown) == "false");
+    }
+    /// This battle is a real match, with bots dropped (an absent flag is neither).
+    static bool Realmatchnow() {
+        return Chosen == Realmatch ||
+               (Chosen == Saved && engine::Prefs::getString(Upgradepage::Tutorialshown) == "true");
+    }
+};
 
 class Tutorialscript : public OneInstance<Tutorialscript> {
 public:
@@ -19,84 +43,64 @@ public:
 
     /// The tutorial's step.
     int count = 0;
-    engine::Ref<engine::GameObject> Joystickhelp, Zoominbtnhelp, Targetboardobj;
+
+    // Control sets: the flight help, the on-foot help and the driving help.
+    engine::Ref<engine::GameObject> Flytutorialset, Combatcontrolset, Vehiclecontrolset;
+    // Help panels, each beside its control.
+    engine::Ref<engine::GameObject> Screenrotatehelp, FlyJumpbtnhelp, FlyJoystickhelp, Camrotatehelp, Combatbtnhelp,
+        Joystickhelp, Shootbtnhelp, Zoominbtnhelp, Zoomoutbtnhelp, Crouchbtnhelp, Pronebtnhelp, Idlebtnhelp,
+        Jumpbtnhelp, Grenadebtnhelp, Medikitbtnhelp, Getvehiclebtnhelp, Maphelp, Followmaphelp, GetInvehiclehelp,
+        Healthfillbarhelp;
+    /// The way to the main game, shown at the end (the HUD's home operation handles its press).
+    engine::Ref<engine::GameObject> GotoMenu;
+    // The HUD's button images the steps show and make touchable one by one.
+    engine::Ref<engine::Image> Joystickbutton, Combatbutton, Shootbutton, Zoombutton, Crouchbutton, Pronebutton,
+        Jumpbutton, Grenadebutton, Medikitbutton, Getvehicle;
+    engine::Ref<Createtargetboards> _createtargetboardsref;
+    /// The boards hit, as "n/3", in the panel `Targetboardobj`.
     engine::Ref<engine::Text> Showtargetboardtext;
-    // Flight help and the help panels beside the HUD buttons.
-    engine::Ref<engine::GameObject> Flytutorialset, Screenrotatehelp, FlyJumpbtnhelp, FlyJoystickhelp;
-    engine::Ref<engine::GameObject> Combatbtnhelp, Shootbtnhelp, Zoomoutbtnhelp, Grenadebtnhelp, Medikitbtnhelp,
-        Crouchbtnhelp, Pronebtnhelp, Idlebtnhelp, Jumpbtnhelp, Maphelp, Getvehiclebtnhelp;
-    // The car's steps: follow the map to it, get in, the driving controls, and the way out.
-    engine::Ref<engine::GameObject> Followmaphelp, GetInvehiclehelp, Vehiclecontrolset, GotoMenu;
+    engine::Ref<engine::GameObject> Targetboardobj;
 
-    /// Points at the zoom button once three boards are down.
-    void ShowZoominbuttonhelp() { show(Zoominbtnhelp, true); }
+    void Awake() override;
+    void Start() override;
 
-    void HideFlycontrolset() { show(Flytutorialset, false); }
-    void ShowShootbuttonhelp() {
-        show(Combatbtnhelp, false);
-        show(Shootbtnhelp, true);
-        show(Targetboardobj, true);
-    }
-    void Zoominbuttonclicked() { show(Zoominbtnhelp, false); }
-    void Zoomoutbuttonclicked() { show(Zoomoutbtnhelp, false); }
-    void ShowMedikitbuttonhelp() {
-        show(Grenadebtnhelp, false);
-        show(Medikitbtnhelp, true);
-    }
-    void ShowCrouchbuttonhelp() {
-        show(Medikitbtnhelp, false);
-        show(Crouchbtnhelp, true);
-    }
-    void ShowPronebuttonhelp() {
-        show(Crouchbtnhelp, false);
-        show(Pronebtnhelp, true);
-    }
-    void Showidlebuttonhelp() {
-        show(Pronebtnhelp, false);
-        show(Idlebtnhelp, true);
-    }
-    void ShowJumphelp() {
-        show(Crouchbtnhelp, false);
-        show(Idlebtnhelp, false);
-        show(Jumpbtnhelp, true);
-    }
-    void Showmaphelp() { show(Maphelp, true); }
-    void ShowGetcarhelp() {
-        show(Jumpbtnhelp, false);
-        show(Getvehiclebtnhelp, true);
-    }
+    void Showflycontrolhelp();
+    void HideFlycontrolset();
+    /// Landed: the on-foot help, the stick first.
+    void Showjoystickhelp();
+    void HideJoystickhelp();
+    void Showcombatbuttonhelp();
+    void ShowShootbuttonhelp();
+    void ShowZoominbuttonhelp();
+    void Zoominbuttonclicked();
+    void Showzoomoutbuttonhelp();
+    void Zoomoutbuttonclicked();
+    void Showgrenadebuttonhelp();
+    void ShowMedikitbuttonhelp();
+    void ShowCrouchbuttonhelp();
+    void ShowPronebuttonhelp();
+    void Showidlebuttonhelp();
+    void ShowJumphelp();
+    void Showmaphelp();
+    void Hidemap();
+    void ShowGetcarhelp();
     /// The car is called: follow the map to it.
-    void Showfollowmaphelp() {
-        show(Getvehiclebtnhelp, false);
-        show(Followmaphelp, true);
-    }
+    void Showfollowmaphelp();
     /// At the car: get in.
-    void Showgetinvehiclehelp() {
-        show(Followmaphelp, false);
-        show(GetInvehiclehelp, true);
-    }
+    void Showgetinvehiclehelp();
     /// In the car: how to drive.
-    void Showvehiclecontrolhelp() {
-        show(GetInvehiclehelp, false);
-        show(Vehiclecontrolset, true);
-    }
+    void Showvehiclecontrolhelp();
     /// The car is put away with health left.
-    void Hidevehiclecontrolhelp() {
-        show(GetInvehiclehelp, false);
-        show(Vehiclecontrolset, false);
-    }
+    void Hidevehiclecontrolhelp();
     /// The way to the main game; the tutorial counts as done from now on.
-    void ShowGotoMaingamebutton() {
-        show(GotoMenu, true);
-        engine::Prefs::setString(Upgradepage::Tutorialshown, "true");
-    }
+    void ShowGotoMaingamebutton();
 
-    void Awake() override { publish(); }
+    /// The panels and button images, for creation and tests.
+    std::vector<engine::Ref<engine::GameObject>*> helpPanels();
+    std::vector<engine::Ref<engine::Image>*> buttonImages();
 
 private:
-    static void show(const engine::Ref<engine::GameObject>& panel, bool on) {
-        if (engine::GameObject* g = panel.get()) g->setActive(on);
-    }
+    void later(const char* name, float delay, void (Tutorialscript::*operation)());
 };
 
 }  // namespace kestrel

@@ -15,9 +15,9 @@ class HitBox final : public engine::Component {
     float damageMultiplier = 1.0f;
     engine::Ref<AgentHealth> healthComponent;
 
-    /// A hit: the health component loses damage * damageMultiplier. Force and direction would
-    /// drive a hit reaction, which the stand-in does not play; ShotbyMainplayer tells the player's
-    /// shots apart for the game's hooks. Without a health component the hit does nothing.
+    /// A hit: the health component's damage step with damage * damageMultiplier, and
+    /// ShotbyMainplayer as its Isshot. Force and direction would drive a hit reaction, which the
+    /// stand-in does not play. Without a health component the hit does nothing.
     void ApplyDamage(float damage, float force, const engine::Vec3& dir, bool ShotbyMainplayer);
 };
 

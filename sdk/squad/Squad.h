@@ -14,6 +14,7 @@
 // firing and body animation are not simulated by the stand-in.
 #include "sdk/squad/AgentGun.h"
 #include "sdk/squad/AgentHealth.h"
+#include "sdk/squad/AgentProjectile.h"
 #include "sdk/squad/AgentSound.h"
 #include "sdk/squad/AimRotator.h"
 #include "sdk/squad/AnimationDriver.h"

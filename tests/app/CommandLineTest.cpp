@@ -29,6 +29,10 @@ TEST(CommandLine, AcceptsEveryFlag) {
     EXPECT_TRUE(r.options->dev);
     EXPECT_TRUE(r.options->framesGiven);
 
+    ParseResult tutorial = parseCommandLine({"--tutorial"});
+    ASSERT_TRUE(tutorial.options);
+    EXPECT_TRUE(tutorial.options->tutorial);
+
     ParseResult shot = parseCommandLine({"--screenshot", "/tmp/shot.png"});
     ASSERT_TRUE(shot.options);
     EXPECT_EQ(shot.options->screenshot, "/tmp/shot.png");
@@ -40,7 +44,8 @@ TEST(CommandLine, AcceptsEveryFlag) {
 
     ParseResult defaults = parseCommandLine({});
     ASSERT_TRUE(defaults.options);
-    EXPECT_FALSE(defaults.options->headless || defaults.options->dev || defaults.options->offline);
+    EXPECT_FALSE(defaults.options->headless || defaults.options->dev || defaults.options->offline ||
+                 defaults.options->tutorial);
     EXPECT_EQ(defaults.options->mission, 2);
 }
 

@@ -2,6 +2,7 @@
 // same match again.
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "engine/platform/KeyValueStore.h"
 #include "game/ProcessState.h"
 #include "game/bots/AIplayerhealthscript.h"
 
@@ -116,6 +117,53 @@ TEST(HeadlessMatchBots, NoBotsIsAWon) {
     EXPECT_NEAR(m.simulatedSeconds, AIplayerhealthscript::kWinDelay, 0.1);
     resetProcessState();
     std::filesystem::remove_all(dir);
+}
+
+// A headless run on a fresh data directory plays a real match (bots drop) and leaves the saved
+// tutorial flag as it was; with --tutorial it plays the tutorial to the cap, and its report says
+// how far the tutorial got. Neither saves the tutorial as shown.
+TEST(HeadlessMatchTutorial, HeadlessPlaysARealMatchUnlessAskedForTheTutorialAndChangesNoFlag) {
+    struct Row {
+        const char* what;
+        bool tutorial;
+        const char* inLine;    // in the summary line
+        const char* inReport;  // in the JSON report; none: the report names no tutorial step
+    };
+    const Row rows[] = {
+        {"--headless", false, "mission 2, seed 1: time cap", nullptr},
+        {"--headless --tutorial", true, "tutorial, seed 1: time cap, step 0 (walk)", "\"tutorialStep\": \"0 (walk)\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        resetProcessState();
+        const auto dir = scratchDir("kestrel-tutorial-flag-");
+        std::filesystem::create_directories(dir);
+        Options o;
+        o.headless = true;
+        o.tutorial = row.tutorial;
+        o.dataDir = dir;
+        o.maxSeconds = 60;
+        o.report = dir / "report.json";
+        std::ostringstream out;
+        EXPECT_EQ(runHeadless(o, out), 0);
+        EXPECT_NE(out.str().find(row.inLine), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("simulated 60.0 s"), std::string::npos) << out.str();
+        std::ifstream json(o.report);
+        const std::string report((std::istreambuf_iterator<char>(json)), std::istreambuf_iterator<char>());
+        if (row.inReport) {
+            EXPECT_NE(report.find(row.inReport), std::string::npos) << report;
+        } else {
+            EXPECT_EQ(report.find("tutorialStep"), std::string::npos) << report;
+            EXPECT_EQ(report.find("\"eliminations\": 0,"), std::string::npos) << "bots dropped and fought: " << report;
+        }
+        resetProcessState();
+        {
+            auto store = engine::KeyValueStore::open(dir);
+            ASSERT_TRUE(store);
+            EXPECT_EQ(store->getString("TutorialshownKestrel"), "false");
+        }
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(HeadlessMatchReport, AnUnwritableReportIsRefusedBeforePlaying) {

@@ -22,6 +22,7 @@ Vec3 onFootStart() { return content::island::openGround() + Vec3(0.0f, 0.1f, 0.0
 
 void PlayerTest::SetUp() {
     GameTest::SetUp();
+    beforeBattle();
     enter("Mainscene");
     ASSERT_NE(Playercontrol::Obj, nullptr);
     startOnFoot(engine(), onFootStart());

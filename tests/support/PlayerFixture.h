@@ -19,6 +19,8 @@ engine::Vec3 onFootStart();
 class PlayerTest : public GameTest {
 protected:
     void SetUp() override;
+    /// Runs before the battle scene is entered (saved progress for the battle to read).
+    virtual void beforeBattle() {}
 
     Playercontrol& player();
     Playermovement& movement();

@@ -182,6 +182,7 @@ TEST_F(HudTest, EveryWayOutOfTheTransportTakesTheSameJump) {
 
 TEST_F(HudTest, TheJumpOutButtonLeavesOnceAndMovesTheTutorialsFlightHelp) {
     UIcontrol& c = battle();
+    Tutorialmode::Chosen = Tutorialmode::Tutorial;
     Tutorialscript& tutorial = *GameObject::create("Tutorial")->addComponent<Tutorialscript>();
     auto panel = [](const char* name) { return Ref<GameObject>(GameObject::create(name)); };
     tutorial.Flytutorialset = panel("Flytutorialset");
@@ -514,6 +515,7 @@ TEST_F(HudOnFootTest, TutorialHooksFireOnlyAtTheirStepAndSkipWithoutATutorial) {
     UIcontrol& c = hud();
     Playercontrol& p = player();
     drawGun();
+    Tutorialmode::Chosen = Tutorialmode::Tutorial;
     Tutorialscript& tutorial = *GameObject::create("Tutorial")->addComponent<Tutorialscript>();
     using Panel = Ref<GameObject> Tutorialscript::*;
     struct Row {
@@ -523,13 +525,14 @@ TEST_F(HudOnFootTest, TutorialHooksFireOnlyAtTheirStepAndSkipWithoutATutorial) {
         const char* later;  // the reaction's timed call, or none for an immediate one
         float delay;
         Panel panel;
-        bool panelShown;  // the panel's state after the reaction
+        bool panelShown;                // the panel's state after the reaction
+        const char* follows = nullptr;  // an immediate reaction's own next timed call
     };
     const Row rows[] = {
         {"zoom on", 3, [&] { p.IsZoom = false; }, [&] { c.CheckZoomstatus(); }, nullptr, 0.0f,
-         &Tutorialscript::Zoominbtnhelp, false},
+         &Tutorialscript::Zoominbtnhelp, false, "Showzoomoutbuttonhelp"},
         {"zoom off", 4, [&] { p.IsZoom = true; }, [&] { c.CheckZoomstatus(); }, nullptr, 0.0f,
-         &Tutorialscript::Zoomoutbtnhelp, false},
+         &Tutorialscript::Zoomoutbtnhelp, false, "Showgrenadebuttonhelp"},
         {"grenade, even with none left", 5, [&] { c.Totalgrenadescollected = 0; }, [&] { c.CheckGrenadefunc(); },
          "ShowMedikitbuttonhelp", 1.0f, &Tutorialscript::Medikitbtnhelp, true},
         {"health kit", 6,
@@ -564,6 +567,8 @@ TEST_F(HudOnFootTest, TutorialHooksFireOnlyAtTheirStepAndSkipWithoutATutorial) {
                 EXPECT_EQ(tutorial.isInvoking(row.later), waiting);
                 EXPECT_EQ(panel->activeSelf(), !row.panelShown);
                 seconds(row.delay + 0.1f);
+            } else if (row.follows) {
+                EXPECT_EQ(tutorial.isInvoking(row.follows), waiting);
             } else {
                 EXPECT_FALSE(tutorial.isInvoking());
             }
@@ -586,6 +591,7 @@ TEST_F(HudOnFootTest, TutorialHooksFireOnlyAtTheirStepAndSkipWithoutATutorial) {
 
 TEST_F(HudOnFootTest, TheTutorialsStandUpStepKeepsTheCrouchToggle) {
     UIcontrol& c = hud();
+    Tutorialmode::Chosen = Tutorialmode::Tutorial;
     Tutorialscript& tutorial = *GameObject::create("Tutorial")->addComponent<Tutorialscript>();
     tutorial.Maphelp = GameObject::create("Maphelp");
     tutorial.Maphelp->setActive(false);

@@ -610,6 +610,7 @@ TEST_F(VehicleTest, TheSelectedVehicleIsTheOneSpawnedWithItsOwnHealth) {
 // The tutorial's car steps (only with a tutorial in the scene)
 
 TEST_F(VehicleTest, TheTutorialsCarStepsFollowTheCarInOrder) {
+    Prefs::setString(Upgradepage::Tutorialshown, "false");
     GameObject* t = GameObject::create("Tutorial");
     auto* tutorial = t->addComponent<Tutorialscript>();
     auto panel = [&](const char* name) {
@@ -625,7 +626,6 @@ TEST_F(VehicleTest, TheTutorialsCarStepsFollowTheCarInOrder) {
     tutorial->GetInvehiclehelp->setActive(false);
     tutorial->Vehiclecontrolset->setActive(false);
     tutorial->GotoMenu->setActive(false);
-    Prefs::setString(Upgradepage::Tutorialshown, "false");
     frames(1);
     tutorial->count = 11;
 

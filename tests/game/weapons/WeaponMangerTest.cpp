@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
 #include "game/bots/AIplayerhealthscript.h"
 #include "game/bots/AIplayerhitbox.h"
 #include "game/match/UIcontrol.h"
@@ -212,6 +213,35 @@ TEST_F(WeaponMangerTest, ATargetBoardCountsOnceWhenKnockedOver) {
     EXPECT_EQ(Tutorialscript::Targetboardcount, 1);
     shoot();  // already toppled (and maybe still in the line of fire)
     EXPECT_EQ(Tutorialscript::Targetboardcount, 1);
+}
+
+// Each toppled board writes the count; only the third moves the tutorial on, and only from its
+// shooting step.
+TEST_F(WeaponMangerTest, OnlyTheThirdToppledBoardMovesTheTutorialOn) {
+    Tutorialmode::Chosen = Tutorialmode::Tutorial;
+    Tutorialscript& tutorial = *GameObject::create("Tutorial")->addComponent<Tutorialscript>();
+    tutorial.Showtargetboardtext = GameObject::create("Boardstext")->addComponent<Text>();
+    tutorial.Zoominbtnhelp = GameObject::create("Zoominbtnhelp");
+    tutorial.Zoominbtnhelp->setActive(false);
+    tutorial.count = 2;
+    struct Row {
+        const char* text;
+        int step;
+    };
+    const Row rows[] = {{"1/3", 2}, {"2/3", 2}, {"3/3", 3}, {"4/3", 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        GameObject* board = boxAhead("Board", 5.0f, "Targetboard");
+        board->addComponent<Rigidbody>()->setKinematic(true);
+        shoot();
+        EXPECT_EQ(tutorial.Showtargetboardtext->text, row.text);
+        EXPECT_EQ(tutorial.count, row.step);
+        // Shown once, by the third: hidden again, a fourth board does not bring it back.
+        EXPECT_EQ(tutorial.Zoominbtnhelp->activeSelf(), std::string(row.text) == "3/3");
+        tutorial.Zoominbtnhelp->setActive(false);
+        GameObject::destroy(board);
+        frames(1);
+    }
 }
 
 }  // namespace
