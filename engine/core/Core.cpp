@@ -491,7 +491,8 @@ void Core::runTimedCalls() {
         if (!call->dead && call->dueUs <= now && call->scheduledFrame < frameCount_) due.push_back(call.get());
     }
     if (due.empty()) return;
-    std::stable_sort(due.begin(), due.end(), [](const TimedCall* a, const TimedCall* b) {
+    // Sequence numbers are unique, so this order is total (a stable sort would take a buffer).
+    std::sort(due.begin(), due.end(), [](const TimedCall* a, const TimedCall* b) {
         return a->dueUs != b->dueUs ? a->dueUs < b->dueUs : a->seq < b->seq;
     });
     for (TimedCall* call : due) {
@@ -514,13 +515,21 @@ void Core::runTimedCalls() {
 }
 
 void Core::sweepTimedCalls() {
-    auto dead = std::stable_partition(timedCalls_.begin(), timedCalls_.end(), [](const auto& c) { return !c->dead; });
-    for (auto it = dead; it != timedCalls_.end(); ++it) {
-        (*it)->fn = nullptr;
-        (*it)->target.reset();
-        freeTimedCalls_.push_back(std::move(*it));
+    // The live calls close up in their order, the dead ones go to the free list; in place, as a
+    // stable partition would need a buffer.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < timedCalls_.size(); ++i) {
+        std::unique_ptr<TimedCall>& call = timedCalls_[i];
+        if (call->dead) {
+            call->fn = nullptr;
+            call->target.reset();
+            freeTimedCalls_.push_back(std::move(call));
+        } else {
+            if (kept != i) timedCalls_[kept] = std::move(call);
+            ++kept;
+        }
     }
-    timedCalls_.erase(dead, timedCalls_.end());
+    timedCalls_.resize(kept);
 }
 
 void Core::cancelTimedCalls(const Component& target, const std::string_view* name) {

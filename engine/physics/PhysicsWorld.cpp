@@ -1021,9 +1021,8 @@ void deliver(const Ref<Collider>& self, const Ref<Collider>& other, EventKind ki
     if (GameObject* g = bodyObject.get()) callHooks(*g, other, kind, collision);
 }
 
-Collision describe(Collider& other, std::span<const ContactPoint> contacts, float normalSign,
-                   const Vec3& relative) {
-    Collision c;
+Collision& describe(Collision& c, Collider& other, std::span<const ContactPoint> contacts, float normalSign,
+                    const Vec3& relative) {
     c.gameObject = &other.gameObject();
     c.collider = &other;
     c.rigidbody = other.attachedRigidbody();
@@ -1075,11 +1074,11 @@ void PhysicsWorld::Impl::dispatchContacts() {
         if (e.kind == EventKind::CollisionEnter) {
             std::span<const ContactPoint> points(contactPoints.data() + e.firstContact, e.contactCount);
             if (Collider* b = e.b.get()) {
-                Collision forA = describe(*b, points, 1.0f, e.velocityB - e.velocityA);
+                Collision& forA = describe(collisionScratch, *b, points, 1.0f, e.velocityB - e.velocityA);
                 deliver(e.a, e.b, e.kind, &forA);
             }
             if (Collider* a = e.a.get()) {
-                Collision forB = describe(*a, points, -1.0f, e.velocityA - e.velocityB);
+                Collision& forB = describe(collisionScratch, *a, points, -1.0f, e.velocityA - e.velocityB);
                 deliver(e.b, e.a, e.kind, &forB);
             }
         } else {
