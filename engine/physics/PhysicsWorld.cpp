@@ -45,6 +45,7 @@ constexpr float kSleepAngular = 0.05f;
 // the broadphase still meets every box it overlaps: kept tiny, it overlaps next to none. A
 // skeleton of trigger bones would otherwise overlap each bone with every other.
 constexpr float kPlaceholderRadius = 0.01f;
+constexpr std::size_t kBodyListRoom = 4;
 
 bool pairAllowed(const FilterInfo& a, const FilterInfo& b) {
     if (a.body && a.body == b.body) return false;
@@ -386,6 +387,10 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
     bb.rb = &rb;
     bb.transform = &rb.transform();
     bodiesDirty = true;
+    // A bot's bones are bodies that take their solid shape and their joints only when it falls
+    // as a ragdoll: room for those now, so a death mid-match allocates nothing here.
+    bb.solids.reserve(kBodyListRoom);
+    bb.joints.reserve(kBodyListRoom);
     bb.placeholder = std::make_unique<btSphereShape>(kPlaceholderRadius);
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, bb.placeholder.get());
     bb.body = std::make_unique<btRigidBody>(info);
