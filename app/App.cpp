@@ -288,6 +288,9 @@ int runWindowed(const Options& options, std::ostream& out) {
     const double ticks = double(SDL_GetPerformanceFrequency());
     bool wasFocused = true;
     std::vector<double> frameMs;
+    // A screenshot is a capture: the same command line gives the same picture, whatever the
+    // pointer, the keyboard or the window manager do meanwhile.
+    window->setCapture(!options.screenshot.empty());
     while (window->pumpEvents(engine.input())) {
         std::uint64_t now = SDL_GetPerformanceCounter();
         // A screenshot run steps at a steady 60 frames a second so its picture does not depend on

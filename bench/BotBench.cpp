@@ -47,6 +47,20 @@ namespace {
 
 using namespace kestrel;
 
+double threadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) * 1e-3;
+}
+
+// The value below which the given fraction of the samples lie (the samples are sorted).
+double percentile(std::vector<double>& samples, double fraction) {
+    if (samples.empty()) return 0.0;
+    std::sort(samples.begin(), samples.end());
+    const std::size_t i = std::min(samples.size() - 1, std::size_t(fraction * double(samples.size())));
+    return samples[i];
+}
+
 void BM_BotsFighting(benchmark::State& state) {
     engine::Log::setThreshold(engine::LogLevel::Warning);
     engine::Engine engine(bench::battleConfig());
@@ -54,18 +68,25 @@ void BM_BotsFighting(benchmark::State& state) {
     bench::enterBattle(engine, int(state.range(0)));
     engine.runFrames(60 * 10);  // ten seconds: bots have met, most are alive, pools are warm
 
-    std::vector<double> frameUs;
+    std::vector<double> frameUs, cpuUs;
     long allocs = 0;
     for (auto _ : state) {
         const long before = allocations.load();
+        const double c0 = threadCpuUs();
         const auto t0 = std::chrono::steady_clock::now();
         engine.frame();
         const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = threadCpuUs();
         allocs += allocations.load() - before;
         frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        cpuUs.push_back(c1 - c0);
     }
-    std::sort(frameUs.begin(), frameUs.end());
-    state.counters["median_us"] = frameUs.empty() ? 0.0 : frameUs[frameUs.size() / 2];
+    state.counters["median_us"] = percentile(frameUs, 0.5);
+    state.counters["p99_us"] = percentile(frameUs, 0.99);
+    // The same on this thread's CPU clock: on a shared machine, wall time counts the other
+    // processes that had the core.
+    state.counters["median_cpu_us"] = percentile(cpuUs, 0.5);
+    state.counters["p99_cpu_us"] = percentile(cpuUs, 0.99);
     state.counters["allocs_per_frame"] = frameUs.empty() ? 0.0 : double(allocs) / double(frameUs.size());
     state.counters["eliminated"] = double(UIcontrol::Noofenemieskilled);
 }
@@ -89,11 +110,7 @@ void BM_PickupsOnAndOff(benchmark::State& state) {
         state.SkipWithError("no pickups in the battle");
         return;
     }
-    auto cpuUs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) * 1e-3;
-    };
+    auto cpuUs = threadCpuUs;
     constexpr int kBlock = 30;
     std::vector<double> on, off;
     long allocsOn = 0, allocsOff = 0;
@@ -159,12 +176,13 @@ namespace {
 
 // Whole headless matches, as `kestrel --headless --mission N` plays them: simulated seconds per
 // wall second, and the process's peak memory so far (the 100-bot match runs first, so its figure
-// is that match's own).
+// is that match's own; the one with bots placed at once runs last).
 void BM_WholeMatch(benchmark::State& state) {
     engine::Log::setThreshold(engine::LogLevel::Error);
     app::Options options;
     options.headless = true;
     options.mission = int(state.range(0));
+    if (state.range(1) >= 0) options.bots = int(state.range(1));  // placed at once as the battle starts
     options.seed = 1;
     options.dataDir = std::filesystem::temp_directory_path() / "kestrel-bench-match";
     std::ostringstream sink;
@@ -180,6 +198,14 @@ void BM_WholeMatch(benchmark::State& state) {
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
     state.counters["eliminations"] = summary.eliminations;
 }
-BENCHMARK(BM_WholeMatch)->Arg(3)->Arg(2)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+// Second argument: bots placed on the island at once (`--bots N`), -1 for the mission's own drop.
+BENCHMARK(BM_WholeMatch)
+    ->ArgNames({"mission", "bots"})
+    ->Args({3, -1})
+    ->Args({2, -1})
+    ->Args({1, -1})
+    ->Args({3, 100})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

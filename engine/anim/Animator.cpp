@@ -122,10 +122,7 @@ void Animator::setBonePositionOffset(HumanBone bone, const Vec3& offset) {
 
 void Animator::resetPose() {
     for (const Bone& b : bones_) {
-        if (Transform* t = b.transform.get()) {
-            t->setLocalPosition(b.restPosition);
-            t->setLocalRotation(b.restRotation);
-        }
+        if (Transform* t = b.transform.get()) t->setLocalPositionAndRotation(b.restPosition, b.restRotation);
     }
 }
 

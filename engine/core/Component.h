@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,11 +41,11 @@ public:
     /// call that created or activated it.
     virtual void Start() {}
     /// Every physics step (fixed 0.02 s of game time), before the simulation step.
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { skipsHooks_ |= kSkipsFixedUpdate; }
     /// Every frame, also while the time scale is 0.
-    virtual void Update() {}
+    virtual void Update() { skipsHooks_ |= kSkipsUpdate; }
     /// Every frame after all Updates and after the animation pass.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { skipsHooks_ |= kSkipsLateUpdate; }
     /// When the object leaves the active hierarchy or the component is disabled, and before
     /// destruction. Routines of the component have been stopped when this is a deactivation.
     virtual void OnDisable() {}
@@ -96,6 +97,10 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;  // OnDestroy ran
     std::size_t slot_ = 0;    // index in the engine's component list
+    // The per-frame hooks the class leaves empty: their defaults set these bits when first
+    // called, so the frame phases stop visiting the component for them.
+    enum : std::uint8_t { kSkipsFixedUpdate = 1, kSkipsUpdate = 2, kSkipsLateUpdate = 4 };
+    std::uint8_t skipsHooks_ = 0;
 };
 
 }  // namespace kestrel::engine

@@ -114,27 +114,50 @@ void Core::runFixedSteps(const std::function<void(float stepSeconds)>& afterFixe
         fixedTimeUs_ += Time::kFixedStepUs;
         ++stepsLastFrame_;
         inFixedStep_ = true;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c && c->live_ && c->started_) c->FixedUpdate();
-        }
+        runPhase(kFixedUpdate);
         afterFixedUpdate(float(Time::kFixedStepUs) * 1e-6f);
         inFixedStep_ = false;
     }
     // The physics clock never runs ahead of the game clock; between steps it lags behind.
 }
 
-void Core::runUpdate() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->Update();
+void Core::runUpdate() { runPhase(kUpdate); }
+
+void Core::runLateUpdate() { runPhase(kLateUpdate); }
+
+std::uint8_t Core::skipBit(Phase phase) {
+    switch (phase) {
+        case kFixedUpdate: return Component::kSkipsFixedUpdate;
+        case kUpdate: return Component::kSkipsUpdate;
+        case kLateUpdate: return Component::kSkipsLateUpdate;
     }
+    return 0;
 }
 
-void Core::runLateUpdate() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->LateUpdate();
+void Core::runPhase(Phase phase) {
+    std::vector<std::uint32_t>& slots = phaseSlots_[phase];
+    const std::uint8_t skip = skipBit(phase);
+    bool prune = false;
+    // By index and size each time: hooks may bring components to life (they join at the end).
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        Component* c = components_[slots[i]];
+        if (!c || (c->skipsHooks_ & skip)) {
+            prune = true;
+            continue;
+        }
+        if (!c->live_ || !c->started_) continue;
+        switch (phase) {
+            case kFixedUpdate: c->FixedUpdate(); break;
+            case kUpdate: c->Update(); break;
+            case kLateUpdate: c->LateUpdate(); break;
+        }
+        if (components_[slots[i]] == c && (c->skipsHooks_ & skip)) prune = true;
+    }
+    if (prune) {
+        std::erase_if(slots, [&](std::uint32_t slot) {
+            const Component* c = components_[slot];
+            return !c || (c->skipsHooks_ & skip);
+        });
     }
 }
 
@@ -165,7 +188,14 @@ void Core::queueStart(Component& c) {
 void Core::compactComponents() {
     if (nullComponents_ < 64 && nullComponents_ * 4 < components_.size()) return;
     std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    for (auto& slots : phaseSlots_) slots.clear();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        c->slot_ = i;
+        for (std::size_t p = 0; p < phaseSlots_.size(); ++p) {
+            if (!(c->skipsHooks_ & skipBit(Phase(p)))) phaseSlots_[p].push_back(std::uint32_t(i));
+        }
+    }
     nullComponents_ = 0;
 }
 
@@ -229,6 +259,7 @@ void Core::bringToLife(Component& c) {
         c.awoken_ = true;
         c.slot_ = components_.size();
         components_.push_back(&c);
+        for (auto& slots : phaseSlots_) slots.push_back(std::uint32_t(c.slot_));
         c.Awake();
         if (!owner.activeInHierarchy_ || c.destroyPending_) return;
     }
@@ -460,7 +491,8 @@ void Core::runTimedCalls() {
         if (!call->dead && call->dueUs <= now && call->scheduledFrame < frameCount_) due.push_back(call.get());
     }
     if (due.empty()) return;
-    std::stable_sort(due.begin(), due.end(), [](const TimedCall* a, const TimedCall* b) {
+    // Sequence numbers are unique, so this order is total (a stable sort would take a buffer).
+    std::sort(due.begin(), due.end(), [](const TimedCall* a, const TimedCall* b) {
         return a->dueUs != b->dueUs ? a->dueUs < b->dueUs : a->seq < b->seq;
     });
     for (TimedCall* call : due) {
@@ -483,13 +515,21 @@ void Core::runTimedCalls() {
 }
 
 void Core::sweepTimedCalls() {
-    auto dead = std::stable_partition(timedCalls_.begin(), timedCalls_.end(), [](const auto& c) { return !c->dead; });
-    for (auto it = dead; it != timedCalls_.end(); ++it) {
-        (*it)->fn = nullptr;
-        (*it)->target.reset();
-        freeTimedCalls_.push_back(std::move(*it));
+    // The live calls close up in their order, the dead ones go to the free list; in place, as a
+    // stable partition would need a buffer.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < timedCalls_.size(); ++i) {
+        std::unique_ptr<TimedCall>& call = timedCalls_[i];
+        if (call->dead) {
+            call->fn = nullptr;
+            call->target.reset();
+            freeTimedCalls_.push_back(std::move(call));
+        } else {
+            if (kept != i) timedCalls_[kept] = std::move(call);
+            ++kept;
+        }
     }
-    timedCalls_.erase(dead, timedCalls_.end());
+    timedCalls_.resize(kept);
 }
 
 void Core::cancelTimedCalls(const Component& target, const std::string_view* name) {

@@ -13,6 +13,7 @@
 #include "engine/core/Subsystems.h"
 #include "engine/core/Time.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -165,6 +166,9 @@ private:
     void wake(const std::vector<Ref<GameObject>>& waking);
     void queueStart(Component& component);
     void compactComponents();
+    enum Phase : std::uint8_t { kFixedUpdate, kUpdate, kLateUpdate };
+    void runPhase(Phase phase);
+    static std::uint8_t skipBit(Phase phase);
     const SceneDef* findScene(std::string_view name) const;
     const SceneDef* findScene(int buildIndex) const;
 
@@ -193,6 +197,10 @@ private:
     // Components in Awake order; destroyed ones are nulled and compacted at the end of the frame.
     std::vector<Component*> components_;
     std::size_t nullComponents_ = 0;
+    // Per phase, the slots of the components that may implement it, in component order. A
+    // component leaves a list once its empty default hook has run; the lists are rebuilt when
+    // the component list is compacted.
+    std::array<std::vector<std::uint32_t>, 3> phaseSlots_;
     std::vector<Ref<Component>> startQueue_;
 
     // Building scenes and prefabs: lifecycle calls wait until the outermost build ends.

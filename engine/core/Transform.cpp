@@ -74,8 +74,15 @@ void Transform::setRotation(const Quat& q) {
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
-    setRotation(q);
-    setPosition(p);
+    // One change of the pose: the parent is read as it stands, as the two setters would read it.
+    if (parent_) {
+        localRotation_ = glm::normalize(math::inverse(parent_->rotation()) * q);
+        localPosition_ = Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f));
+    } else {
+        localRotation_ = glm::normalize(q);
+        localPosition_ = p;
+    }
+    markDirty();
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -84,6 +91,12 @@ void Transform::setLocalPosition(const Vec3& p) {
 }
 
 void Transform::setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    markDirty();
+}
+
+void Transform::setLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+    localPosition_ = p;
     localRotation_ = glm::normalize(q);
     markDirty();
 }

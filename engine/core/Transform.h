@@ -36,6 +36,8 @@ public:
     void setLocalPosition(const Vec3& p);
     const Quat& localRotation() const { return localRotation_; }
     void setLocalRotation(const Quat& q);
+    /// Both at once (one change of the pose, as the animation pass writes bones).
+    void setLocalPositionAndRotation(const Vec3& p, const Quat& q);
     Vec3 localEulerAngles() const { return math::eulerAngles(localRotation_); }
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(math::euler(degrees)); }
     const Vec3& localScale() const { return localScale_; }

@@ -298,6 +298,8 @@ struct PhysicsWorld::Impl {
         Vec3 velocityA{0.0f}, velocityB{0.0f};
     };
     std::vector<PendingEvent> events;
+    /// What a collision hook receives, filled anew for each call (its points keep their memory).
+    Collision collisionScratch;
     std::vector<detail::JointBinding*> joints;
     bool jointsDirty = false;  // some joint may have to join or leave the Bullet world
     std::vector<detail::VehicleBinding*> vehicles;

@@ -45,6 +45,7 @@ constexpr float kSleepAngular = 0.05f;
 // the broadphase still meets every box it overlaps: kept tiny, it overlaps next to none. A
 // skeleton of trigger bones would otherwise overlap each bone with every other.
 constexpr float kPlaceholderRadius = 0.01f;
+constexpr std::size_t kBodyListRoom = 4;
 
 bool pairAllowed(const FilterInfo& a, const FilterInfo& b) {
     if (a.body && a.body == b.body) return false;
@@ -386,6 +387,10 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
     bb.rb = &rb;
     bb.transform = &rb.transform();
     bodiesDirty = true;
+    // A bot's bones are bodies that take their solid shape and their joints only when it falls
+    // as a ragdoll: room for those now, so a death mid-match allocates nothing here.
+    bb.solids.reserve(kBodyListRoom);
+    bb.joints.reserve(kBodyListRoom);
     bb.placeholder = std::make_unique<btSphereShape>(kPlaceholderRadius);
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, bb.placeholder.get());
     bb.body = std::make_unique<btRigidBody>(info);
@@ -1021,9 +1026,8 @@ void deliver(const Ref<Collider>& self, const Ref<Collider>& other, EventKind ki
     if (GameObject* g = bodyObject.get()) callHooks(*g, other, kind, collision);
 }
 
-Collision describe(Collider& other, std::span<const ContactPoint> contacts, float normalSign,
-                   const Vec3& relative) {
-    Collision c;
+Collision& describe(Collision& c, Collider& other, std::span<const ContactPoint> contacts, float normalSign,
+                    const Vec3& relative) {
     c.gameObject = &other.gameObject();
     c.collider = &other;
     c.rigidbody = other.attachedRigidbody();
@@ -1075,11 +1079,11 @@ void PhysicsWorld::Impl::dispatchContacts() {
         if (e.kind == EventKind::CollisionEnter) {
             std::span<const ContactPoint> points(contactPoints.data() + e.firstContact, e.contactCount);
             if (Collider* b = e.b.get()) {
-                Collision forA = describe(*b, points, 1.0f, e.velocityB - e.velocityA);
+                Collision& forA = describe(collisionScratch, *b, points, 1.0f, e.velocityB - e.velocityA);
                 deliver(e.a, e.b, e.kind, &forA);
             }
             if (Collider* a = e.a.get()) {
-                Collision forB = describe(*a, points, -1.0f, e.velocityA - e.velocityB);
+                Collision& forB = describe(collisionScratch, *a, points, -1.0f, e.velocityA - e.velocityB);
                 deliver(e.b, e.a, e.kind, &forB);
             }
         } else {

@@ -197,7 +197,7 @@ bool Window::pumpEvents(InputState& input) {
     followRequests(input);
     // Every frame: a window manager may resize the window, or carry out a full-screen switch,
     // frames after it was asked.
-    impl_->measure();
+    if (!capture_) impl_->measure();
     int w = width(), h = height();
     input.setScreenSize(w, h);
     // SDL measures from the top-left in window points; the engine from the bottom-left in pixels.
@@ -209,6 +209,10 @@ bool Window::pumpEvents(InputState& input) {
     bool resized = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (capture_) {
+            if (e.type == SDL_QUIT) open = false;
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT:

@@ -38,6 +38,11 @@ public:
     int width() const;
     int height() const;
     bool focused() const { return focused_; }
+    /// A capture (a screenshot run) plays what its command line says and nothing else: from then
+    /// on pumpEvents passes on only a request to close; keys, pointer, touches, pads and focus
+    /// changes are dropped, and the size stays as it was measured.
+    void setCapture(bool on) { capture_ = on; }
+    bool capture() const { return capture_; }
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     /// The drawn frame's pixels, RGBA8, rows top to bottom.
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<Impl> impl_;
     bool focused_ = true;
     bool fullscreen_ = false;
+    bool capture_ = false;
 };
 
 }  // namespace kestrel::engine

@@ -61,8 +61,11 @@ void Trammovement::LateUpdate() {
     if (!Dontfollowplayernow) {
         if (Playerpos) Mainplayerobj->transform().setPosition(Playerpos->transform().position());
         Autodivetimervalue -= Time::deltaTime();
-        if (Autodivetext) {
-            Autodivetext->text = "AUTO DIVE IN " + std::to_string(int(std::ceil(Autodivetimervalue))) + " SECONDS ";
+        // Written when the shown second changes, not every frame (a new string each time).
+        const int seconds = int(std::ceil(Autodivetimervalue));
+        if (Autodivetext && (seconds != shownAutodiveSeconds_ || Autodivetext->text.empty())) {
+            shownAutodiveSeconds_ = seconds;
+            Autodivetext->text = "AUTO DIVE IN " + std::to_string(seconds) + " SECONDS ";
         }
         if (Autodivetimervalue <= 0.0f) {
             if (onAutodive) onAutodive();

@@ -71,6 +71,7 @@ public:
 
 private:
     void startReleases();
+    int shownAutodiveSeconds_ = -1;  // the second the countdown text shows
 };
 
 }  // namespace kestrel

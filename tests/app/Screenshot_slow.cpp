@@ -20,6 +20,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace kestrel::app {
@@ -95,6 +97,29 @@ TEST(Screenshot, TheBattleSceneShowsTheIslandAndTheHud) {
         }
     }
     EXPECT_GT(white, 20);
+    std::filesystem::remove_all(dir);
+}
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A screenshot is a capture of its command line: two runs with the same seed, deep into a match
+// with bots about, save the same file byte for byte.
+TEST(Screenshot, TheSameCommandTwiceGivesTheSamePicture) {
+    auto dir = std::filesystem::temp_directory_path() / "kestrel-screenshot-twice";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const int frames = 600;
+    Picture first = shoot(dir / "first.png", frames);
+    std::filesystem::remove_all(dir / "data");  // both runs start from nothing saved
+    Picture second = shoot(dir / "second.png", frames);
+    ASSERT_EQ(first.width, 1280);
+    ASSERT_EQ(second.width, 1280);
+    const std::string a = fileBytes(dir / "first.png"), b = fileBytes(dir / "second.png");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "the two pictures differ";
     std::filesystem::remove_all(dir);
 }
 

@@ -62,6 +62,83 @@ TEST(WindowOnX, ACapturedMouseIsSdlsRelativeModeUntilItIsLetGo) {
     }
 }
 
+// A capture (a screenshot run) leaves out whatever reaches the window: the same events reach
+// the input of a window that is not capturing.
+TEST(WindowCapture, DropsPointerKeysAndFocusButNotAClose) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    std::unique_ptr<Window> window = testing::openTestWindow(320, 180, error);
+    if (!window) GTEST_SKIP() << error;
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    struct Row {
+        const char* event;
+        std::function<void()> send;
+        std::function<bool(const InputState&, const Window&)> arrived;
+    };
+    const std::vector<Row> rows = {
+        {"pointer move",
+         [&] {
+             SDL_Event e{};
+             e.type = SDL_MOUSEMOTION;
+             e.motion.x = 100;
+             e.motion.y = 50;
+             e.motion.xrel = 30;
+             push(e);
+         },
+         [](const InputState& in, const Window&) { return in.mousePosition() != Vec2(0.0f); }},
+        {"mouse button",
+         [&] {
+             SDL_Event e{};
+             e.type = SDL_MOUSEBUTTONDOWN;
+             e.button.button = SDL_BUTTON_LEFT;
+             e.button.x = 10;
+             e.button.y = 10;
+             push(e);
+         },
+         [](const InputState& in, const Window&) { return in.mouseButtonHeld(0); }},
+        {"key",
+         [&] {
+             SDL_Event e{};
+             e.type = SDL_KEYDOWN;
+             e.key.keysym.sym = SDLK_SPACE;
+             push(e);
+         },
+         [](const InputState& in, const Window&) { return in.key(KeyCode::Space); }},
+        {"focus lost",
+         [&] {
+             SDL_Event e{};
+             e.type = SDL_WINDOWEVENT;
+             e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+             push(e);
+         },
+         [](const InputState&, const Window& w) { return !w.focused(); }},
+    };
+    for (bool capture : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.event) + (capture ? ", capturing" : ", not capturing"));
+            InputState input;
+            window->setCapture(false);
+            window->pumpEvents(input);  // what the window had queued before
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            push(e);
+            window->pumpEvents(input);
+            input = InputState();
+            window->setCapture(capture);
+            row.send();
+            EXPECT_TRUE(window->pumpEvents(input));
+            input.beginFrame();
+            EXPECT_EQ(row.arrived(input, *window), !capture);
+        }
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    InputState input;
+    EXPECT_FALSE(window->pumpEvents(input)) << "a capture still closes when asked";
+}
+
 // What the X server shows of a window, as a player sees it: its real size and its pixels.
 struct XPicture {
     int width = 0, height = 0;
