@@ -5,6 +5,7 @@
 #include "tests/support/EnvOverride.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -159,7 +160,8 @@ TEST(CommandLine, TheSeedIsFreshInTheWindowOnlyWhenNotGiven) {
 }
 
 TEST(HeadlessRun, GoesFromTheFirstSceneIntoTheBattleAndKeepsProgress) {
-    auto dir = std::filesystem::temp_directory_path() / "kestrel-headless-run-test";
+    // One directory per process: checkouts tested side by side must not share it.
+    auto dir = std::filesystem::temp_directory_path() / ("kestrel-headless-run-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Options o;
     o.headless = true;
