@@ -8,6 +8,7 @@
 #include "game/flight/Trammovement.h"
 #include "game/match/Loadinganim.h"
 #include "game/match/UIcontrol.h"
+#include "game/services/WelcomeGiftPage.h"
 
 namespace kestrel::app {
 
@@ -31,6 +32,9 @@ void FrameDriver::afterFrame() {
     if (windowed_) {
         if (const Camera* ear = Camera::main()) engine_.audio().update(ear->transform().position());
     }
+    // A headless run has nobody to tap the first launch's welcome gift: it is claimed as shown.
+    if (!windowed_ && WelcomeGiftPage::instance && WelcomeGiftPage::instance->isOpen())
+        WelcomeGiftPage::instance->claimBtnClick();
     // The menu's pages lead to the battle through the loading screen; until they exist, go
     // straight there.
     if (!enteredBattle_ && SceneManager::activeScene().name() == content::kMenuScene) {

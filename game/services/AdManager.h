@@ -76,8 +76,15 @@ public:
     std::string MenuAdImgLink, MenuAdLinkTo, MgLink, ExitLink;                                 // document
     std::vector<engine::SpritePtr> MgImgList;
     std::vector<std::string> MgImgLinkList, MgLinkToList;
+    /// Text shared with ShareUrl.
+    std::string ShareText = "Jump in and be the last one standing in Kestrel!";
     /// The makers' pages of the social buttons.
     std::string FacebookPageUrl, YoutubePageUrl, TwitterPageUrl, InstagramPageUrl;
+
+    /// Opens the menu-ad page (set by the page that shows the menu-ad picture).
+    std::function<void()> OpenMenuAdPage;
+    /// Replaces the system's reachability (tests, and the desktop's offline play).
+    static inline std::function<bool()> Reachable;
 
     // ---- Working state (process lifetime) ----
     int AdIndexAtRAdsList = -1, AdIndexAtVideoRAdsList = -1;
@@ -143,6 +150,7 @@ private:
     engine::Routine OpenMenuSceneRoutine(float waitTime, bool IsFromXml);
     engine::Routine AddCoinsWithDelayRoutine(float waitTime, int coins, RewardDescType TypeofDesc);
     void OnSceneLoaded(engine::Scene& scene);
+    void ShowVideoAtPosition();
     void ScheduleShowAd(float delay);
     void SocialAction(std::string_view url, std::string_view usedKey, int rewardCoins);
     void setNextInterstitialAdIndex();
