@@ -8,6 +8,7 @@
 #include "game/flight/Trammovement.h"
 #include "game/match/Loadinganim.h"
 #include "game/match/UIcontrol.h"
+#include "game/services/AdManager.h"
 #include "game/services/WelcomeGiftPage.h"
 
 namespace kestrel::app {
@@ -32,9 +33,18 @@ void FrameDriver::afterFrame() {
     if (windowed_) {
         if (const Camera* ear = Camera::main()) engine_.audio().update(ear->transform().position());
     }
-    // A headless run has nobody to tap the first launch's welcome gift: it is claimed as shown.
-    if (!windowed_ && WelcomeGiftPage::instance && WelcomeGiftPage::instance->isOpen())
-        WelcomeGiftPage::instance->claimBtnClick();
+    // A headless or screenshot run has nobody to tap the first launch's welcome gift, and no one
+    // to look at the start-up screen: the gift is claimed as it shows and the menu opens at once.
+    if (!windowed_ || !options_.screenshot.empty()) {
+        WelcomeGiftPage* gift = WelcomeGiftPage::instance;
+        if (gift && gift->isOpen()) gift->claimBtnClick();
+        AdManager* ads = AdManager::instance;
+        if (!menuAsked_ && ads && !ads->IsMenuLoaded && !(gift && gift->isOpen()) &&
+            SceneManager::activeScene().buildIndex() == content::kServicesSceneIndex) {
+            menuAsked_ = true;
+            ads->OpenMenuScene(0.0f, false);
+        }
+    }
     // The menu's pages lead to the battle through the loading screen; until they exist, go
     // straight there.
     if (!enteredBattle_ && SceneManager::activeScene().name() == content::kMenuScene) {

@@ -11,13 +11,15 @@
 namespace kestrel::testing {
 
 class ServicesTest : public GameTest {
+public:
+    /// Puts the SDK stand-ins back as a fresh process has them, with quick settings: loads of 1 s that
+    /// always fill, videos of 3 s, close buttons after 1 s.
+    static void resetAds();
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Puts the SDK stand-ins back as a fresh process has them, with quick settings: loads of 1 s that
-    /// always fill, videos of 3 s, close buttons after 1 s.
-    static void resetAds();
     /// Enters the first scene (the welcome gift opens on a fresh store).
     void enterServices();
     /// Enters the first scene and claims the welcome gift.
