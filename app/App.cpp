@@ -2,6 +2,7 @@
 
 #include "app/FrameDriver.h"
 #include "app/Presenter.h"
+#include "sdk/ads/AdRuntime.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -98,6 +99,7 @@ void boot(Engine& engine, const Options& options) {
     Prefs::setString(Upgradepage::Tutorialshown, "true");
     UIcontrol::Levelselected = options.mission;
     UIcontrol::Devshortcuts = options.dev;
+    sdk::ads::AdRuntime::setAllEnabled(options.ads);
     engine.loadSceneNow(content::kServicesSceneIndex);
 }
 
