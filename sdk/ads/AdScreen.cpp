@@ -97,7 +97,7 @@ void AdScreen::build() {
     // Who shows it: the small "Ad" badge every ad page carries.
     Image* badge = box(root, "AdBadge", {0.98f, 0.8f, 0.2f, 1.0f}, kTopLeft, {54, 30}, {48, -34});
     label(&badge->gameObject(), "AdBadgeText", "Ad", kCenter, {54, 30}, {0, 0}, 20, {0.1f, 0.1f, 0.1f, 1}, true);
-    Text* by = label(root, "Network", networkName(network_), kTopLeft, {300, 30}, {240, -34}, 20, {0.7f, 0.72f, 0.78f, 1});
+    Text* by = label(root, "Network", networkName(network_), kTopLeft, {300, 30}, {238, -34}, 20, {0.7f, 0.72f, 0.78f, 1});
     by->alignment = Text::Align::Left;
 
     // The promotion card.
@@ -113,7 +113,7 @@ void AdScreen::build() {
           {0, 0}, 34, {1, 1, 1, 1}, true);
 
     if (kind_ == AdKind::RewardedVideo) {
-        status_ = label(root, "Status", "", kTopLeft, {420, 34}, {380, -78}, 24, {1, 1, 1, 0.9f});
+        status_ = label(root, "Status", "", kTopLeft, {420, 34}, {231, -80}, 24, {1, 1, 1, 0.9f});
         status_->alignment = Text::Align::Left;
         box(root, "ProgressBack", {1, 1, 1, 0.15f}, kBottom, {1280, 12}, {0, 6});
         progress_ = box(root, "Progress", promo.color, kBottom, {1280, 12}, {0, 6});
