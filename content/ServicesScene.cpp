@@ -31,31 +31,38 @@ constexpr Vec4 kBlue{0.16f, 0.45f, 0.85f, 1.0f};
 constexpr Vec4 kRed{0.82f, 0.2f, 0.2f, 1.0f};
 constexpr Vec4 kGrey{0.32f, 0.35f, 0.42f, 1.0f};
 
-// A white five-pointed star with a soft edge.
+// A white five-pointed star, its edge smoothed by 4 x 4 samples a pixel.
 const SpritePtr& star() {
     static const SpritePtr picture = [] {
         constexpr int kSize = 96;
+        constexpr float kPi = 3.14159265f;
+        Vec2 corners[10];
+        const float c = kSize * 0.5f, outer = c * 0.96f, inner = outer * 0.45f;
+        for (int i = 0; i < 10; ++i) {
+            const float angle = float(i) * kPi / 5.0f;  // 0: the top point
+            const float r = i % 2 == 0 ? outer : inner;
+            corners[i] = {c + r * std::sin(angle), c - r * std::cos(angle) + c * 0.04f};  // picture rows run top down
+        }
+        auto inside = [&](float x, float y) {
+            bool in = false;
+            for (int i = 0, j = 9; i < 10; j = i++) {
+                const Vec2 a = corners[i], b = corners[j];
+                if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+            }
+            return in;
+        };
         auto sprite = std::make_shared<Sprite>();
         sprite->name = "Star";
         sprite->width = sprite->height = kSize;
         sprite->rgba.resize(std::size_t(kSize) * kSize * 4);
-        const float c = (kSize - 1) * 0.5f;
-        const float outer = c * 0.98f, inner = outer * 0.42f;
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
-                // Distance to the star's rim along this pixel's angle: the rim runs straight
-                // between the outer points and the inner corners.
-                const float dx = float(x) - c, dy = float(y) - c;
-                const float r = std::hypot(dx, dy);
-                float a = std::atan2(dx, dy);  // 0 points up
-                const float sector = 2.0f * 3.14159265f / 5.0f;
-                a = std::fmod(std::fabs(a), sector);
-                const float t = std::fabs(a - sector * 0.5f) / (sector * 0.5f);  // 1 at a point, 0 between
-                const float rim = inner + (outer - inner) * t * t * 0.35f + (outer - inner) * t * 0.65f;
-                const float alpha = std::clamp(rim - r + 0.5f, 0.0f, 1.0f);
+                int hits = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx) hits += inside(float(x) + (float(sx) + 0.5f) / 4.0f, float(y) + (float(sy) + 0.5f) / 4.0f);
                 std::uint8_t* p = &sprite->rgba[(std::size_t(y) * kSize + std::size_t(x)) * 4];
                 p[0] = p[1] = p[2] = 255;
-                p[3] = std::uint8_t(std::lround(alpha * 255.0f));
+                p[3] = std::uint8_t(hits * 255 / 16);
             }
         }
         return sprite;

@@ -12,6 +12,7 @@
 #include "game/menus/Upgradepage.h"
 #include "game/services/AdManager.h"
 #include "game/services/CoinsAddedPopUp.h"
+#include "game/services/RatePage.h"
 #include "game/services/WelcomeGiftPage.h"
 #include "sdk/ads/AdScreen.h"
 #include "tests/support/DriverAllocations.h"
@@ -147,6 +148,39 @@ TEST_F(RewardedVideoView, AVideoOverTheMenuThenTheCoinsPopUp) {
     EXPECT_GT(frame[0], 150.0f);
     EXPECT_LT(brightness(coins.mean(0.0f, 0.3f, 0.08f, 0.7f)), brightness(menu.mean(0.0f, 0.3f, 0.08f, 0.7f)));
     (void)gift;
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(RewardedVideoView, TheRatingPopUpFillsTheTappedStarsAndTheShareCloseButtonGrowsIn) {
+    engine->loadSceneNow(content::kServicesScene);
+    step(2);
+    WelcomeGiftPage::instance->claimBtnClick();
+    engine->loadSceneNow(content::kMenuScene);
+    step(2);
+    AdManager::instance->ShowRatePopUp();
+    RatePage::instance->StarClick(3);
+    step(40);  // the entrance is over
+    const Picture rate = shoot("rate-three-stars");
+    // Stars 1 to 3 gold, 4 and 5 grey; the thank-you button under them.
+    const auto third = rate.mean(0.5f - 0.005f, 0.48f, 0.5f + 0.005f, 0.5f);
+    const auto fourth = rate.mean(0.584f - 0.005f, 0.48f, 0.584f + 0.005f, 0.5f);
+    EXPECT_GT(third[0], third[2] + 80.0f);
+    EXPECT_LT(std::abs(fourth[0] - fourth[2]), 40.0f);
+    RatePage::instance->ThankYouClick();
+
+    AdManager::instance->ShowSharePopUp();
+    step(60);  // 1 s: the close button is still to come
+    const Picture early = shoot("share-early");
+    step(150);
+    const Picture share = shoot("share");
+    const float cornerEarly = brightness(early.mean(0.742f, 0.23f, 0.752f, 0.25f));
+    const float cornerLate = brightness(share.mean(0.742f, 0.23f, 0.752f, 0.25f));
+    EXPECT_GT(cornerLate, cornerEarly + 40.0f);
 }
 
 }  // namespace
