@@ -2,7 +2,6 @@
 
 #include "app/FrameDriver.h"
 #include "app/Presenter.h"
-#include "sdk/ads/AdRuntime.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -15,6 +14,7 @@
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
+#include "sdk/ads/AdRuntime.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

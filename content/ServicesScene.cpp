@@ -59,7 +59,8 @@ const SpritePtr& star() {
             for (int x = 0; x < kSize; ++x) {
                 int hits = 0;
                 for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx) hits += inside(float(x) + (float(sx) + 0.5f) / 4.0f, float(y) + (float(sy) + 0.5f) / 4.0f);
+                    for (int sx = 0; sx < 4; ++sx)
+                        hits += inside(float(x) + (float(sx) + 0.5f) / 4.0f, float(y) + (float(sy) + 0.5f) / 4.0f);
                 std::uint8_t* p = &sprite->rgba[(std::size_t(y) * kSize + std::size_t(x)) * 4];
                 p[0] = p[1] = p[2] = 255;
                 p[3] = std::uint8_t(hits * 255 / 16);
@@ -114,8 +115,8 @@ void buildWelcomeGift(GameObject* canvas, AdManager& ads) {
     gift->Desc = ui::text(card, "Welcomegiftdesc", "", ui::kCenter, {600, 44}, {0, -74}, 34, kGold);
     WelcomeGiftPage* target = gift;
     (void)ads;
-    gift->ClaimBtn = ui::button(card, "Claimbutton", "CLAIM", ui::kCenter, {280, 76}, {0, -158},
-                                [target] { target->claimBtnClick(); }, kGreen);
+    gift->ClaimBtn = ui::button(
+        card, "Claimbutton", "CLAIM", ui::kCenter, {280, 76}, {0, -158}, [target] { target->claimBtnClick(); }, kGreen);
 }
 
 void buildCoinsAdded(GameObject* canvas, AdManager& ads) {
@@ -128,8 +129,9 @@ void buildCoinsAdded(GameObject* canvas, AdManager& ads) {
     popUp->Desc = ui::text(card, "Coinsaddeddesc", "", ui::kCenter, {600, 40}, {0, 104}, 30);
     coinIcon(card, "Coinsaddedcoin", 96, {0, 26});
     popUp->RewardDesc = ui::text(card, "Coinsaddedamount", "", ui::kCenter, {600, 44}, {0, -52}, 34, kGold);
-    ui::button(card, "Watchvideobutton", "WATCH VIDEO  +" + std::to_string(ads.RewardToWatchAnotherVideo),
-               ui::kCenter, {380, 72}, {0, -146}, [target] { target->WatchVideoClick(); }, kBlue);
+    ui::button(
+        card, "Watchvideobutton", "WATCH VIDEO  +" + std::to_string(ads.RewardToWatchAnotherVideo), ui::kCenter,
+        {380, 72}, {0, -146}, [target] { target->WatchVideoClick(); }, kBlue);
     popUp->CloseBtn = closeButton(card, "Coinsaddedclose", size, [target] { target->Close(); });
 }
 
@@ -140,24 +142,27 @@ void buildRatePage(GameObject* canvas) {
     auto* rate = page->addComponent<RatePage>();
     rate->PopUp = card;
     RatePage* target = rate;
-    rate->Desc = ui::text(card, "Ratedesc", "Tap a star to tell us how we are doing", ui::kCenter, {660, 40},
-                          {0, 100}, 28);
+    rate->Desc =
+        ui::text(card, "Ratedesc", "Tap a star to tell us how we are doing", ui::kCenter, {660, 40}, {0, 100}, 28);
     for (int i = 1; i <= 5; ++i) {
         const Vec2 at{float(i - 3) * 108.0f, 10.0f};
-        Button* starButton = ui::button(card, "Star" + std::to_string(i), "", ui::kCenter, {96, 96}, at,
-                                        [target, i] { target->StarClick(i); }, kGrey);
+        Button* starButton = ui::button(
+            card, "Star" + std::to_string(i), "", ui::kCenter, {96, 96}, at, [target, i] { target->StarClick(i); },
+            kGrey);
         starButton->gameObject().getComponent<Image>()->sprite = star();
-        Image* filled = ui::image(&starButton->gameObject(), "Fillstar" + std::to_string(i), kGold, ui::kCenter,
-                                  {96, 96}, {0, 0});
+        Image* filled =
+            ui::image(&starButton->gameObject(), "Fillstar" + std::to_string(i), kGold, ui::kCenter, {96, 96}, {0, 0});
         filled->sprite = star();
         filled->raycastTarget = false;
         rate->FillStars.emplace_back(&filled->gameObject());
     }
-    rate->RateBtn = &ui::button(card, "Ratebutton", "RATE NOW", ui::kCenter, {300, 74}, {0, -140},
-                                [target] { target->RateClick(); }, kGreen)
+    rate->RateBtn = &ui::button(
+                         card, "Ratebutton", "RATE NOW", ui::kCenter, {300, 74}, {0, -140},
+                         [target] { target->RateClick(); }, kGreen)
                          ->gameObject();
-    rate->ThankYouBtn = &ui::button(card, "Thankyoubutton", "THANK YOU", ui::kCenter, {300, 74}, {0, -140},
-                                    [target] { target->ThankYouClick(); }, kBlue)
+    rate->ThankYouBtn = &ui::button(
+                             card, "Thankyoubutton", "THANK YOU", ui::kCenter, {300, 74}, {0, -140},
+                             [target] { target->ThankYouClick(); }, kBlue)
                              ->gameObject();
 }
 
@@ -168,19 +173,20 @@ void buildSharePage(GameObject* canvas) {
     auto* share = page->addComponent<SharePage>();
     share->PopUp = card;
     SharePage* target = share;
-    share->Desc = ui::text(card, "Sharedesc", "Tell your friends about Kestrel and earn coins", ui::kCenter,
-                           {620, 40}, {0, 70}, 28);
+    share->Desc = ui::text(card, "Sharedesc", "Tell your friends about Kestrel and earn coins", ui::kCenter, {620, 40},
+                           {0, 70}, 28);
     coinIcon(card, "Sharecoin", 80, {0, -10});
-    ui::button(card, "Sharebutton", "SHARE", ui::kCenter, {280, 74}, {0, -120}, [target] { target->ShareClick(); },
-               kGreen);
+    ui::button(
+        card, "Sharebutton", "SHARE", ui::kCenter, {280, 74}, {0, -120}, [target] { target->ShareClick(); }, kGreen);
     share->CloseBtn = closeButton(card, "Shareclose", size, [target] { target->Close(); });
 }
 
 void buildSocialPanel(GameObject* canvas) {
-    GameObject* panel = ui::panel(canvas, "Socialbuttons", {0.05f, 0.06f, 0.09f, 0.85f}, ui::kRight, {240, 120},
-                                  {-130, -160});
+    GameObject* panel =
+        ui::panel(canvas, "Socialbuttons", {0.05f, 0.06f, 0.09f, 0.85f}, ui::kRight, {240, 120}, {-130, -160});
     auto* social = panel->addComponent<SocialBtnsController>();
-    social->FBRewardCoins = social->YoutubeRewardCoins = social->TwitterRewardCoins = social->InstagramRewardCoins = 100;
+    social->FBRewardCoins = social->YoutubeRewardCoins = social->TwitterRewardCoins = social->InstagramRewardCoins =
+        100;
     SocialBtnsController* target = social;
     struct Network {
         const char* name;
@@ -191,23 +197,39 @@ void buildSocialPanel(GameObject* canvas) {
         Ref<Text> SocialBtnsController::*coins;
     };
     const Network networks[] = {
-        {"Facebookbutton", "LIKE", {0.23f, 0.35f, 0.6f, 1}, &SocialBtnsController::FacebookBtnClick,
-         &SocialBtnsController::FacebookBtn, &SocialBtnsController::FBCoinsTxt},
-        {"Youtubebutton", "SUBSCRIBE", {0.8f, 0.1f, 0.1f, 1}, &SocialBtnsController::YoutubeBtnClick,
-         &SocialBtnsController::YoutubeBtn, &SocialBtnsController::YoutubeCoinsTxt},
-        {"Twitterbutton", "FOLLOW", {0.11f, 0.63f, 0.95f, 1}, &SocialBtnsController::TwitterBtnClick,
-         &SocialBtnsController::TwitterBtn, &SocialBtnsController::TwitterCoinsTxt},
-        {"Instagrambutton", "FOLLOW", {0.76f, 0.21f, 0.52f, 1}, &SocialBtnsController::InstagramBtnClick,
-         &SocialBtnsController::InstagramBtn, &SocialBtnsController::InstagramCoinsTxt},
+        {"Facebookbutton",
+         "LIKE",
+         {0.23f, 0.35f, 0.6f, 1},
+         &SocialBtnsController::FacebookBtnClick,
+         &SocialBtnsController::FacebookBtn,
+         &SocialBtnsController::FBCoinsTxt},
+        {"Youtubebutton",
+         "SUBSCRIBE",
+         {0.8f, 0.1f, 0.1f, 1},
+         &SocialBtnsController::YoutubeBtnClick,
+         &SocialBtnsController::YoutubeBtn,
+         &SocialBtnsController::YoutubeCoinsTxt},
+        {"Twitterbutton",
+         "FOLLOW",
+         {0.11f, 0.63f, 0.95f, 1},
+         &SocialBtnsController::TwitterBtnClick,
+         &SocialBtnsController::TwitterBtn,
+         &SocialBtnsController::TwitterCoinsTxt},
+        {"Instagrambutton",
+         "FOLLOW",
+         {0.76f, 0.21f, 0.52f, 1},
+         &SocialBtnsController::InstagramBtnClick,
+         &SocialBtnsController::InstagramBtn,
+         &SocialBtnsController::InstagramCoinsTxt},
     };
     for (const Network& n : networks) {
         auto click = n.click;
-        Button* b = ui::button(panel, n.name, n.label, ui::kCenter, {210, 60}, {0, 18},
-                               [target, click] { (target->*click)(); }, n.color);
+        Button* b = ui::button(
+            panel, n.name, n.label, ui::kCenter, {210, 60}, {0, 18}, [target, click] { (target->*click)(); }, n.color);
         social->*(n.button) = &b->gameObject();
         coinIcon(&b->gameObject(), std::string(n.name) + "Coin", 30, {-24, -50});
-        social->*(n.coins) = ui::text(&b->gameObject(), std::string(n.name) + "Coins", "0", ui::kCenter, {80, 30},
-                                      {24, -50}, 24, kGold);
+        social->*(n.coins) =
+            ui::text(&b->gameObject(), std::string(n.name) + "Coins", "0", ui::kCenter, {80, 30}, {24, -50}, 24, kGold);
     }
 }
 

@@ -82,7 +82,9 @@ void AdController::Start() {
     video.OnAdClosed = [] {
         if (instance) instance->HandleAdmobVideoClosed();
     };
-    video.OnAdLeavingApplication = [] { Log::info("------- Admob HandleRewardBasedVideoLeftApplication event received"); };
+    video.OnAdLeavingApplication = [] {
+        Log::info("------- Admob HandleRewardBasedVideoLeftApplication event received");
+    };
 
     IronSourceEvents::onInterstitialAdReadyEvent = [] { Log::info("------- IronSource Interstitial Ad Ready Event"); };
     IronSourceEvents::onInterstitialAdLoadFailedEvent = [](const sdk::ironsource::IronSourceError& e) {
@@ -94,9 +96,15 @@ void AdController::Start() {
     IronSourceEvents::onInterstitialAdShowFailedEvent = [](const sdk::ironsource::IronSourceError& e) {
         Log::info("------- IronSource Interstitial Ad Show Failed Event: {}", e.description);
     };
-    IronSourceEvents::onInterstitialAdClickedEvent = [] { Log::info("------- IronSource Interstitial Ad Clicked Event"); };
-    IronSourceEvents::onInterstitialAdOpenedEvent = [] { Log::info("------- IronSource Interstitial Ad Opened Event"); };
-    IronSourceEvents::onInterstitialAdClosedEvent = [] { Log::info("------- IronSource Interstitial Ad Closed Event"); };
+    IronSourceEvents::onInterstitialAdClickedEvent = [] {
+        Log::info("------- IronSource Interstitial Ad Clicked Event");
+    };
+    IronSourceEvents::onInterstitialAdOpenedEvent = [] {
+        Log::info("------- IronSource Interstitial Ad Opened Event");
+    };
+    IronSourceEvents::onInterstitialAdClosedEvent = [] {
+        Log::info("------- IronSource Interstitial Ad Closed Event");
+    };
 
     IronSourceEvents::onRewardedVideoAdOpenedEvent = [] {
         Log::info("----- IronSource Reward video Opened event");

@@ -20,8 +20,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 namespace kestrel {
 
@@ -147,7 +147,9 @@ void AdManager::LoadFirstScene() {
     }
 }
 
-void AdManager::OpenMenuScene(float waitTime, bool IsFromXml) { startRoutine(OpenMenuSceneRoutine(waitTime, IsFromXml)); }
+void AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
+    startRoutine(OpenMenuSceneRoutine(waitTime, IsFromXml));
+}
 
 Routine AdManager::OpenMenuSceneRoutine(float waitTime, bool IsFromXml) {
     co_await wait::seconds(waitTime);

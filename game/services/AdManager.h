@@ -37,7 +37,16 @@ enum class RewardType { WelcomeGift = 0, Coins = 1, DoubleCoins = 2, Resume = 3,
 /// Why coins were given; selects the thank-you line of the coins-added pop-up.
 enum class RewardDescType { WelcomeGift = 0, WatchVideo = 1, Sharing = 2, Rating = 3, Notification = 4, Other = 5 };
 
-enum class GameCategory { Driving = 0, Simulation = 1, Action = 2, Racing = 3, Casual = 4, Tapping = 5, Match3 = 6, Other = 7 };
+enum class GameCategory {
+    Driving = 0,
+    Simulation = 1,
+    Action = 2,
+    Racing = 3,
+    Casual = 4,
+    Tapping = 5,
+    Match3 = 6,
+    Other = 7
+};
 
 std::string_view pageTypeName(PageType page);
 
@@ -66,14 +75,14 @@ public:
     float PopUpDelayTime = 1.0f;
     int WelcomeGiftReward = 0;
     int RewardToWatchAnotherVideo = 0;
-    std::string RateDesc, ShareDesc;                      // document
-    std::array<int, 6> AdInPages{1, 0, 0, 4, 0, 6};       // document
-    std::vector<int> RotationAdsList{1, 2, 3};            // document
-    std::vector<int> RotationVideoAdsList{1, 2, 3};       // document
-    int AdDelay = 90;                                     // document; set LastAdShownTime = -AdDelay with it
+    std::string RateDesc, ShareDesc;                 // document
+    std::array<int, 6> AdInPages{1, 0, 0, 4, 0, 6};  // document
+    std::vector<int> RotationAdsList{1, 2, 3};       // document
+    std::vector<int> RotationVideoAdsList{1, 2, 3};  // document
+    int AdDelay = 90;                                // document; set LastAdShownTime = -AdDelay with it
     float LcAdDelay = 0, LfAdDelay = 0, PreLfAdDelay = 0, LsAdDelay = 0, UpgradeAdDelay = 0;  // document
-    int RateCoins = 0, ShareCoins = 0;                                                         // document
-    std::string MenuAdImgLink, MenuAdLinkTo, MgLink, ExitLink;                                 // document
+    int RateCoins = 0, ShareCoins = 0;                                                        // document
+    std::string MenuAdImgLink, MenuAdLinkTo, MgLink, ExitLink;                                // document
     std::vector<engine::SpritePtr> MgImgList;
     std::vector<std::string> MgImgLinkList, MgLinkToList;
     /// Text shared with ShareUrl.

@@ -47,8 +47,7 @@ std::vector<RewardLedger::Entry> RewardLedger::owed() {
         rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
         const std::size_t colon = item.find(':');
         std::optional<int> coins = number(item.substr(0, colon));
-        std::optional<int> desc =
-            colon == std::string_view::npos ? std::nullopt : number(item.substr(colon + 1));
+        std::optional<int> desc = colon == std::string_view::npos ? std::nullopt : number(item.substr(colon + 1));
         if (!coins || !desc || *coins <= 0 || *desc < 0 || *desc > int(RewardDescType::Other)) {
             Log::warning("Owed coins entry '{}' cannot be read; dropped", item);
             continue;

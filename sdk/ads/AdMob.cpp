@@ -82,7 +82,8 @@ void InterstitialAd::Show() {
             if (auto s = weak.lock(); s && s->owner) raise(s->owner->OnAdClosed);
         });
     };
-    if (AdRuntime::drawShowFailure(Network::AdMob) || !ads::AdScreen::show(Network::AdMob, ads::AdKind::Interstitial, events))
+    if (AdRuntime::drawShowFailure(Network::AdMob) ||
+        !ads::AdScreen::show(Network::AdMob, ads::AdKind::Interstitial, events))
         Log::warning("AdMob interstitial could not be shown");
 }
 

@@ -116,9 +116,8 @@ void AdRuntime::pump() {
             ++it;
         }
     }
-    std::sort(ready.begin(), ready.end(), [](const Due& a, const Due& b) {
-        return a.atUs != b.atUs ? a.atUs < b.atUs : a.order < b.order;
-    });
+    std::sort(ready.begin(), ready.end(),
+              [](const Due& a, const Due& b) { return a.atUs != b.atUs ? a.atUs < b.atUs : a.order < b.order; });
     for (Due& d : ready) d.fn();
 }
 

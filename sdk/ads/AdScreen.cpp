@@ -10,9 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace kestrel::sdk::ads {
 
@@ -78,8 +78,8 @@ bool AdScreen::show(Network network, AdKind kind, AdScreenEvents events) {
 
     page->build();
     page->refresh();
-    Log::info("{} {} on screen: {}", networkName(network), kind == AdKind::RewardedVideo ? "rewarded video" : "interstitial",
-              page->headline_);
+    Log::info("{} {} on screen: {}", networkName(network),
+              kind == AdKind::RewardedVideo ? "rewarded video" : "interstitial", page->headline_);
     if (page->events_.opened) page->events_.opened();
     return true;
 }
@@ -97,7 +97,8 @@ void AdScreen::build() {
     // Who shows it: the small "Ad" badge every ad page carries.
     Image* badge = box(root, "AdBadge", {0.98f, 0.8f, 0.2f, 1.0f}, kTopLeft, {54, 30}, {48, -34});
     label(&badge->gameObject(), "AdBadgeText", "Ad", kCenter, {54, 30}, {0, 0}, 20, {0.1f, 0.1f, 0.1f, 1}, true);
-    Text* by = label(root, "Network", networkName(network_), kTopLeft, {300, 30}, {238, -34}, 20, {0.7f, 0.72f, 0.78f, 1});
+    Text* by =
+        label(root, "Network", networkName(network_), kTopLeft, {300, 30}, {238, -34}, 20, {0.7f, 0.72f, 0.78f, 1});
     by->alignment = Text::Align::Left;
 
     // The promotion card.
@@ -118,17 +119,18 @@ void AdScreen::build() {
         box(root, "ProgressBack", {1, 1, 1, 0.15f}, kBottom, {1280, 12}, {0, 6});
         progress_ = box(root, "Progress", promo.color, kBottom, {1280, 12}, {0, 6});
         progress_->fillMethod = Image::FillMethod::Horizontal;
-        skipButton_ = &pressable(root, "Skip", "SKIP", {0.2f, 0.22f, 0.27f, 0.9f}, kTopRight, {150, 52}, {-100, -40},
-                                 [this] { pressSkip(); })
-                           ->gameObject();
+        skipButton_ =
+            &pressable(root, "Skip", "SKIP", {0.2f, 0.22f, 0.27f, 0.9f}, kTopRight, {150, 52}, {-100, -40}, [this] {
+                 pressSkip();
+             })->gameObject();
     } else {
         Image* ring = box(root, "CloseCountdown", {0.2f, 0.22f, 0.27f, 0.9f}, kTopRight, {56, 56}, {-50, -44});
         countdownRing_ = &ring->gameObject();
         closeCountdown_ = label(&ring->gameObject(), "CloseCountdownText", "", kCenter, {56, 56}, {0, 0}, 28);
     }
-    closeButton_ = &pressable(root, "Close", "X", {0.85f, 0.2f, 0.2f, 1.0f}, kTopRight, {56, 56}, {-50, -44},
-                              [this] { pressClose(); })
-                        ->gameObject();
+    closeButton_ = &pressable(root, "Close", "X", {0.85f, 0.2f, 0.2f, 1.0f}, kTopRight, {56, 56}, {-50, -44}, [this] {
+                        pressClose();
+                    })->gameObject();
 }
 
 bool AdScreen::closable() const {

@@ -94,7 +94,8 @@ void Advertisement::Show(const std::string& placementId, std::function<void(Show
         report(completed || !rewarded ? ShowResult::Finished : ShowResult::Skipped);
         load(0.0f);
     };
-    if (!ads::AdScreen::show(Network::Vendor, rewarded ? ads::AdKind::RewardedVideo : ads::AdKind::Interstitial, events)) {
+    if (!ads::AdScreen::show(Network::Vendor, rewarded ? ads::AdKind::RewardedVideo : ads::AdKind::Interstitial,
+                             events)) {
         s.ready = true;
         report(ShowResult::Failed);
     }

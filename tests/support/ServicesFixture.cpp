@@ -64,9 +64,7 @@ void ServicesTest::enterServicesPastGift() {
     frames(1);
 }
 
-int ServicesTest::count(const std::string& line) const {
-    return int(std::count(lines_.begin(), lines_.end(), line));
-}
+int ServicesTest::count(const std::string& line) const { return int(std::count(lines_.begin(), lines_.end(), line)); }
 
 bool ServicesTest::closeAdPage(float within) {
     for (int i = 0; i < int(within * 60.0f); ++i) {

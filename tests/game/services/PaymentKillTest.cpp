@@ -106,13 +106,14 @@ TEST(PaymentKillTest, EveryRewardIsPaidOnceWhereverTheGameIsKilled) {
         int cash;  // after the next start, and after the one after it
     };
     const std::vector<Row> rows = {
-        {"gift-offered", 500}, {"gift-paying", 500},  {"gift-paid", 500},
+        {"gift-offered", 500}, {"gift-paying", 500}, {"gift-paid", 500},
         {"rate-waiting", 700}, {"rate-paying", 700}, {"rate-paid", 700},
     };
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scenario);
-        const fs::path dir = fs::temp_directory_path() / ("kestrel-payment-" + std::to_string(::getpid()) + "-" + row.scenario);
+        const fs::path dir =
+            fs::temp_directory_path() / ("kestrel-payment-" + std::to_string(::getpid()) + "-" + row.scenario);
         fs::remove_all(dir);
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);

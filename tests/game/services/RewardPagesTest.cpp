@@ -105,12 +105,10 @@ TEST_F(RewardPagesTest, TheSocialPanelOffersTheNextUnusedNetwork) {
         int storedAfter;
     };
     const std::vector<Row> rows = {
-        {{}, 0, "1000", 1},
-        {{0, 1}, 0, "0010", 3},
-        {{0, 1, 2, 3}, 2, "0000", 2},
-        {{}, 4, "1000", 1},    // a stored 4 counts as 0
-        {{3}, 3, "1000", 1},   // Instagram used: round to Facebook
-        {{}, 99, "1000", 1},   // a hand-edited number falls back to the first network
+        {{}, 0, "1000", 1},           {{0, 1}, 0, "0010", 3},
+        {{0, 1, 2, 3}, 2, "0000", 2}, {{}, 4, "1000", 1},  // a stored 4 counts as 0
+        {{3}, 3, "1000", 1},                               // Instagram used: round to Facebook
+        {{}, 99, "1000", 1},                               // a hand-edited number falls back to the first network
         {{}, -7, "1000", 1},
     };
     for (const Row& row : rows) {

@@ -117,7 +117,7 @@ TEST_F(AdScreenTest, TheVendorReportsHowTheShowEnded) {
     AdScreen::current()->pressClose();
     frames(2);
     EXPECT_EQ(results, (std::vector<vendor::ShowResult>{vendor::ShowResult::Failed, vendor::ShowResult::Skipped,
-                                                          vendor::ShowResult::Finished}));
+                                                        vendor::ShowResult::Finished}));
 }
 
 }  // namespace
