@@ -9,6 +9,7 @@
 #include "game/services/FBShareHandler.h"
 #include "game/services/InstagramFollowHandler.h"
 #include "game/services/RatePage.h"
+#include "game/services/RewardLedger.h"
 #include "game/services/SocialBtnsController.h"
 #include "sdk/ads/AdScreen.h"
 #include "tests/support/ServicesFixture.h"
@@ -193,6 +194,31 @@ TEST_F(RewardPagesTest, TheCoinsPopUpOffersAnotherVideoForMoreCoins) {
     EXPECT_EQ(Upgradepage::CheckCash(), 600);
     EXPECT_EQ(Toast::last(), "100 coins added successfully");
     EXPECT_FALSE(popUp.isOpen());
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(RewardPagesTest, AHandEditedLedgerPaysOnlyWhatItCanRead) {
+    // Entries that are not "coins:reason" with a known reason and coins above 0 are dropped.
+    engine::Prefs::setString(RewardLedger::kKey, "abc,50:2,-3:1,10:99,:,7,20:3x,30:5");
+    const std::vector<RewardLedger::Entry> owed = RewardLedger::owed();
+    ASSERT_EQ(owed.size(), 2u);
+    EXPECT_EQ(owed[0].coins, 50);
+    EXPECT_EQ(owed[1].coins, 30);
+    RewardLedger::settleAll();
+    EXPECT_EQ(Upgradepage::CheckCash(), 580);
+    EXPECT_EQ(engine::Prefs::getString(RewardLedger::kKey), "");
+    RewardLedger::settleAll();
+    EXPECT_EQ(Upgradepage::CheckCash(), 580);
+    // A number where the list is kept reads as nothing owed.
+    engine::Prefs::setInt(RewardLedger::kKey, 250);
+    EXPECT_TRUE(RewardLedger::owed().empty());
+    RewardLedger::settleAll();
+    EXPECT_EQ(Upgradepage::CheckCash(), 580);
 }
 
 }  // namespace
