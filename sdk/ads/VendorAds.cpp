@@ -74,7 +74,7 @@ void Advertisement::reset() {
     state().generation = next;
 }
 
-void Advertisement::Show(const std::string& placementId, std::function<void(ShowResult)> resultCallback) {
+void Advertisement::Show(const std::string& placementId, const std::function<void(ShowResult)>& resultCallback) {
     State& s = state();
     auto report = [generation = s.generation, resultCallback](ShowResult result) {
         AdRuntime::after(0.0f, [generation, resultCallback, result] {

@@ -25,7 +25,7 @@ public:
     static bool IsReady();
     /// Shows an ad of the placement; the callback comes once, on the main thread, when it ends
     /// ("failed" at once when nothing is ready).
-    static void Show(const std::string& placementId, std::function<void(ShowResult)> resultCallback);
+    static void Show(const std::string& placementId, const std::function<void(ShowResult)>& resultCallback);
 
     /// Forgets the initialisation and the loaded ad (tests begin from a fresh process).
     static void reset();
