@@ -14,7 +14,9 @@
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
+#include "game/services/AdController.h"
 #include "sdk/ads/AdRuntime.h"
+#include "sdk/ads/AdScreen.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -209,6 +211,9 @@ int runHeadless(const Options& options, std::ostream& out) {
 void windowFocusLost() {
     if (!Engine::exists()) return;
     Input::setMouseCaptured(false);
+    if (AdController::instance) AdController::instance->OnApplicationPause(true);
+    // An ad page holds the game still already, and gives the time scale back when it closes.
+    if (sdk::ads::AdScreen::current()) return;
     if (UIcontrol::Obj && !UIcontrol::IsgamePaused) UIcontrol::Obj->Showpauseset();  // the match waits
 }
 
@@ -252,6 +257,8 @@ int runWindowed(const Options& options, std::ostream& out) {
         std::int64_t dtUs = options.screenshot.empty() ? std::int64_t(double(now - last) / ticks * 1e6) : 16667;
         last = now;
         if (wasFocused && !window->focused()) windowFocusLost();
+        if (!wasFocused && window->focused() && AdController::instance)
+            AdController::instance->OnApplicationPause(false);
         wasFocused = window->focused();
         driver.step(dtUs);
         presenter.draw(window->width(), window->height());

@@ -1,5 +1,6 @@
 #include "game/services/AdManager.h"
 
+#include "app/App.h"
 #include "content/Content.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -206,6 +207,28 @@ TEST_F(AdManagerTest, ReviveAfterALostFightContinuesTheMatch) {
     ASSERT_TRUE(closeAdPage());
     EXPECT_FALSE(hud->Isresumepageopened);
     EXPECT_FALSE(UIcontrol::IsgamePaused);
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// The window losing the focus under an ad page: the page already holds the game still, so the
+// battle's pause panel stays away, and the game runs again when the page closes.
+TEST_F(AdManagerTest, LosingTheFocusUnderAnAdLeavesTheGameToThePage) {
+    enterServicesPastGift();
+    enter(content::kMainScene);
+    seconds(1.1f);
+    ads().ShowRewardVideo(0, RewardType::Resume);
+    ASSERT_NE(onScreen(), 0);
+    app::windowFocusLost();
+    EXPECT_EQ(count("----------- OnApplicationPause isPaused=True"), 1);
+    EXPECT_FALSE(shown(UIcontrol::Obj->Pauseset));
+    AdScreen::current()->pressSkip();
+    frames(2);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 }  // namespace
