@@ -130,6 +130,8 @@ void AdController::Start() {
     IronSourceEvents::onRewardedVideoAdEndedEvent = [] { Log::info("----- IronSource Reward video Ended event"); };
     IronSourceEvents::onRewardedVideoAdShowFailedEvent = [](const sdk::ironsource::IronSourceError& e) {
         Log::info("----- IronSource Reward video Show Failed event: {}", e.description);
+        // Nothing came on screen and no close will follow: later videos must not be refused.
+        if (instance) instance->IsRewardVideoRequested = false;
     };
 
     if (Advertisement::isSupported()) Advertisement::Initialize(VendorGameID);

@@ -162,3 +162,24 @@ TEST_F(AdControllerTest, AnOffNetworkIsNeverReady) {
 
 }  // namespace
 }  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// A video asked for while another ad page is up cannot start; the next ask must not be refused.
+TEST_F(AdControllerTest, AVideoThatCouldNotStartDoesNotBlockTheNext) {
+    adapter().LoadIronSourceInterstitial();
+    seconds(1.1f);
+    adapter().ShowIronSourceInterstitial();
+    ASSERT_EQ(onScreen(), int(Network::IronSource));
+    showVideo(1);
+    EXPECT_FALSE(adapter().IsRewardVideoRequested);
+    ASSERT_TRUE(closeAdPage());
+    seconds(2.0f);  // the video that was used up is replaced
+    showVideo(1);
+    EXPECT_EQ(onScreen(), int(Network::IronSource));
+    EXPECT_TRUE(AdScreen::current() && AdScreen::current()->kind() == sdk::ads::AdKind::RewardedVideo);
+}
+
+}  // namespace
+}  // namespace kestrel
