@@ -183,7 +183,8 @@ void buildSharePage(GameObject* canvas) {
 
 void buildSocialPanel(GameObject* canvas) {
     GameObject* panel =
-        ui::panel(canvas, "Socialbuttons", {0.05f, 0.06f, 0.09f, 0.85f}, ui::kRight, {240, 120}, {-130, -160});
+        ui::panel(canvas, "Socialbuttons", {0.05f, 0.06f, 0.09f, 0.85f}, ui::kRight, {240, 160}, {-130, -160});
+    ui::text(panel, "Socialtitle", "FOLLOW US", ui::kTop, {220, 30}, {0, -22}, 22, {0.8f, 0.82f, 0.88f, 1.0f});
     auto* social = panel->addComponent<SocialBtnsController>();
     social->FBRewardCoins = social->YoutubeRewardCoins = social->TwitterRewardCoins = social->InstagramRewardCoins =
         100;
@@ -198,25 +199,25 @@ void buildSocialPanel(GameObject* canvas) {
     };
     const Network networks[] = {
         {"Facebookbutton",
-         "LIKE",
+         "FACEBOOK",
          {0.23f, 0.35f, 0.6f, 1},
          &SocialBtnsController::FacebookBtnClick,
          &SocialBtnsController::FacebookBtn,
          &SocialBtnsController::FBCoinsTxt},
         {"Youtubebutton",
-         "SUBSCRIBE",
+         "YOUTUBE",
          {0.8f, 0.1f, 0.1f, 1},
          &SocialBtnsController::YoutubeBtnClick,
          &SocialBtnsController::YoutubeBtn,
          &SocialBtnsController::YoutubeCoinsTxt},
         {"Twitterbutton",
-         "FOLLOW",
+         "TWITTER",
          {0.11f, 0.63f, 0.95f, 1},
          &SocialBtnsController::TwitterBtnClick,
          &SocialBtnsController::TwitterBtn,
          &SocialBtnsController::TwitterCoinsTxt},
         {"Instagrambutton",
-         "FOLLOW",
+         "INSTAGRAM",
          {0.76f, 0.21f, 0.52f, 1},
          &SocialBtnsController::InstagramBtnClick,
          &SocialBtnsController::InstagramBtn,
@@ -225,7 +226,7 @@ void buildSocialPanel(GameObject* canvas) {
     for (const Network& n : networks) {
         auto click = n.click;
         Button* b = ui::button(
-            panel, n.name, n.label, ui::kCenter, {210, 60}, {0, 18}, [target, click] { (target->*click)(); }, n.color);
+            panel, n.name, n.label, ui::kCenter, {210, 60}, {0, 2}, [target, click] { (target->*click)(); }, n.color);
         social->*(n.button) = &b->gameObject();
         coinIcon(&b->gameObject(), std::string(n.name) + "Coin", 30, {-24, -50});
         social->*(n.coins) =

@@ -185,3 +185,29 @@ TEST_F(RewardedVideoView, TheRatingPopUpFillsTheTappedStarsAndTheShareCloseButto
 
 }  // namespace
 }  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(RewardedVideoView, TheSocialPanelShowsOneNetworkWithItsReward) {
+    engine->loadSceneNow(content::kServicesScene);
+    step(2);
+    WelcomeGiftPage::instance->claimBtnClick();
+    engine->loadSceneNow(content::kMenuScene);
+    step(2);
+    AdManager::instance->ShowSocialBtns();
+    step(2);
+    const Picture first = shoot("social-facebook");
+    AdManager::instance->HideSocialBtns();
+    AdManager::instance->ShowSocialBtns();
+    step(2);
+    const Picture second = shoot("social-youtube");
+    // Facebook's blue, then YouTube's red, in the panel at the right.
+    const auto facebook = first.mean(0.86f, 0.68f, 0.94f, 0.7f);
+    const auto youtube = second.mean(0.86f, 0.68f, 0.94f, 0.7f);
+    EXPECT_GT(facebook[2], facebook[0] + 40.0f);
+    EXPECT_GT(youtube[0], youtube[2] + 80.0f);
+}
+
+}  // namespace
+}  // namespace kestrel
