@@ -162,8 +162,11 @@ Routine AdManager::OpenMenuSceneRoutine(float waitTime, bool IsFromXml) {
 
 void AdManager::OnSceneLoaded(Scene& scene) {
     Log::info("------- OnSceneLoaded {} mode=Single", scene.name());
+    // The start-up screen goes with any later scene (a run may go on past the menu at once).
+    if (scene.buildIndex() != 0) {
+        if (GameObject* loading = Loading.get()) loading->setActive(false);
+    }
     if (scene.buildIndex() != kMenuSceneIndex) return;
-    if (GameObject* loading = Loading.get()) loading->setActive(false);
     // The menu-ad page shows the downloaded picture once per process.
     if (AdInPages[0] == 1 && menuAdImg && !IsMenuAdOpened && OpenMenuAdPage) {
         OpenMenuAdPage();

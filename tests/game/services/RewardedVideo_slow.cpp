@@ -9,6 +9,7 @@
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "game/ProcessState.h"
+#include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
 #include "game/services/AdManager.h"
 #include "game/services/CoinsAddedPopUp.h"
@@ -207,6 +208,38 @@ TEST_F(RewardedVideoView, TheSocialPanelShowsOneNetworkWithItsReward) {
     const auto youtube = second.mean(0.86f, 0.68f, 0.94f, 0.7f);
     EXPECT_GT(facebook[2], facebook[0] + 40.0f);
     EXPECT_GT(youtube[0], youtube[2] + 80.0f);
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(RewardedVideoView, TheReviveVideoCoversTheBattleAndTheMatchGoesOn) {
+    engine->loadSceneNow(content::kServicesScene);
+    step(2);
+    WelcomeGiftPage::instance->claimBtnClick();
+    engine->loadSceneNow(content::kMainScene);
+    step(90);
+    UIcontrol* hud = UIcontrol::Obj;
+    ASSERT_NE(hud, nullptr);
+    hud->ShowResuemPage();
+    step(2);
+    const Picture offer = shoot("revive-offer");
+    hud->Watchvideobuttonclicked();
+    step(30);
+    const Picture video = shoot("revive-video");
+    EXPECT_LT(brightness(video.mean(0.0f, 0.12f, 0.08f, 0.18f)), 40.0f);  // the page covers the battle
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    step(160);
+    sdk::ads::AdScreen::current()->pressClose();
+    step(30);
+    EXPECT_FALSE(hud->Isresumepageopened);
+    EXPECT_FALSE(UIcontrol::IsgamePaused);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    shoot("revive-after");
+    (void)offer;
 }
 
 }  // namespace
