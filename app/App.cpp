@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
@@ -102,6 +103,7 @@ void boot(Engine& engine, const Options& options) {
     UIcontrol::Levelselected = options.mission;
     UIcontrol::Devshortcuts = options.dev;
     sdk::ads::AdRuntime::setAllEnabled(options.ads);
+    if (options.offline) engine::Network::force(engine::Reachability::NotReachable);
     engine.loadSceneNow(content::kServicesSceneIndex);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Links.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Toast.h"
 #include "game/services/AdController.h"
@@ -16,9 +17,6 @@
 #include "game/services/SharePage.h"
 #include "game/services/SocialBtnsController.h"
 #include "game/services/WelcomeGiftPage.h"
-
-#include <ifaddrs.h>
-#include <net/if.h>
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -35,20 +33,6 @@ const char* boolText(bool b) { return b ? "True" : "False"; }
 
 bool contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-// An interface other than loopback that is up and running: the desktop's "carrier data or local
-// network". Nothing is sent anywhere to find out.
-bool systemReachable() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
-    bool found = false;
-    for (ifaddrs* i = list; i && !found; i = i->ifa_next) {
-        const unsigned flags = i->ifa_flags;
-        found = i->ifa_addr && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
-    }
-    freeifaddrs(list);
-    return found;
 }
 
 const char* menuAdDocument(GameCategory category) {
@@ -219,7 +203,7 @@ void AdManager::ScheduleShowAd(float delay) {
     });
 }
 
-bool AdManager::isWifi_OR_Data_Availble() const { return Reachable ? Reachable() : systemReachable(); }
+bool AdManager::isWifi_OR_Data_Availble() const { return Network::reachable(); }
 
 void AdManager::ShowToast(std::string_view msg) { Toast::show(msg); }
 

@@ -92,8 +92,6 @@ public:
 
     /// Opens the menu-ad page (set by the page that shows the menu-ad picture).
     std::function<void()> OpenMenuAdPage;
-    /// Replaces the system's reachability (tests, and the desktop's offline play).
-    static inline std::function<bool()> Reachable;
 
     // ---- Working state (process lifetime) ----
     int AdIndexAtRAdsList = -1, AdIndexAtVideoRAdsList = -1;
@@ -115,7 +113,7 @@ public:
     void ShowRewardVideoWithCallback(const RewardVideoCallback& SuccessCallback);
     /// Shows a rewarded video that pays by type when it completes.
     void ShowRewardVideo(int coins, RewardType type);
-    /// True when the device reports a carrier-data or local network.
+    /// True when the device reports a carrier-data or local network (engine::Network; nothing is sent).
     bool isWifi_OR_Data_Availble() const;
     void ShowToast(std::string_view msg);
     /// Waits waitTime seconds of game time, then pays coins with reward type Coins. The payment is

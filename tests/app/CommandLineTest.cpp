@@ -38,9 +38,13 @@ TEST(CommandLine, AcceptsEveryFlag) {
     EXPECT_EQ(shot.options->screenshot, "/tmp/shot.png");
     EXPECT_FALSE(shot.options->framesGiven);
 
+    ParseResult offline = parseCommandLine({"--offline"});
+    ASSERT_TRUE(offline.options);
+    EXPECT_TRUE(offline.options->offline);
+
     ParseResult defaults = parseCommandLine({});
     ASSERT_TRUE(defaults.options);
-    EXPECT_FALSE(defaults.options->headless || defaults.options->dev);
+    EXPECT_FALSE(defaults.options->headless || defaults.options->dev || defaults.options->offline);
     EXPECT_EQ(defaults.options->mission, 2);
 }
 

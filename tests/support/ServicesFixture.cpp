@@ -1,6 +1,7 @@
 #include "tests/support/ServicesFixture.h"
 
 #include "content/Content.h"
+#include "engine/platform/Network.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Links.h"
 #include "engine/ui/Toast.h"
@@ -38,7 +39,7 @@ void ServicesTest::SetUp() {
     GameTest::SetUp();
     resetAds();
     allSink_ = Log::addSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
-    AdManager::Reachable = [] { return true; };
+    engine::Network::force(engine::Reachability::LocalAreaNetwork);
     setLinkOpener([this](const std::string& link) {
         opened.push_back(link);
         return true;
@@ -49,7 +50,7 @@ void ServicesTest::SetUp() {
 void ServicesTest::TearDown() {
     Log::removeSink(allSink_);
     setLinkOpener(nullptr);
-    AdManager::Reachable = nullptr;
+    engine::Network::force(std::nullopt);
     RewardLedger::onStep = nullptr;
     GameTest::TearDown();
     resetAds();

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "content/Content.h"
+#include "engine/platform/Network.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Clipboard.h"
@@ -166,7 +167,7 @@ TEST_F(AdManagerTest, RatingComesBeforeSharingOnALevelListedInBoth) {
     EXPECT_FALSE(ads().isPopUpOpened);
     // Offline, neither is offered.
     Prefs::setString("IsRated", "false");
-    AdManager::Reachable = [] { return false; };
+    engine::Network::force(engine::Reachability::NotReachable);
     ads().RunActions(PageType::LC, 4, 900);
     EXPECT_FALSE(ads().isPopUpOpened);
 }

@@ -2,6 +2,7 @@
 // payment up to a chosen point and is killed there with SIGKILL; the next start on the same data
 // directory must pay what was owed, once, and nothing twice.
 #include "content/Content.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/ProcessState.h"
@@ -46,13 +47,13 @@ public:
         config.dataDir = dir;
         engine_ = std::make_unique<Engine>(config);
         content::registerContent(*engine_);
-        AdManager::Reachable = [] { return true; };
+        engine::Network::force(engine::Reachability::LocalAreaNetwork);
         engine_->loadSceneNow(content::kServicesScene);
         engine_->runFrames(1);
     }
     ~GameRun() {
         engine_.reset();
-        AdManager::Reachable = nullptr;
+        engine::Network::force(std::nullopt);
         RewardLedger::onStep = nullptr;
         testing::ServicesTest::resetAds();
     }

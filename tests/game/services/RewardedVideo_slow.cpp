@@ -4,6 +4,7 @@
 // ("kestrel-rewarded-video") for a look.
 #include "app/Presenter.h"
 #include "content/Content.h"
+#include "engine/platform/Network.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
@@ -70,7 +71,7 @@ protected:
         }
         resetProcessState();
         testing::ServicesTest::resetAds();
-        AdManager::Reachable = [] { return true; };
+        engine::Network::force(engine::Reachability::LocalAreaNetwork);
         engine = std::make_unique<Engine>();
         content::registerContent(*engine);
         dir = std::filesystem::temp_directory_path() / "kestrel-rewarded-video";
@@ -80,7 +81,7 @@ protected:
         engine.reset();
         presenter.reset();
         window.reset();
-        AdManager::Reachable = nullptr;
+        engine::Network::force(std::nullopt);
         testing::ServicesTest::resetAds();
         resetProcessState();
     }
