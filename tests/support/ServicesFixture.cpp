@@ -1,9 +1,9 @@
 #include "tests/support/ServicesFixture.h"
 
 #include "content/Content.h"
-#include "engine/platform/Network.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Links.h"
+#include "engine/platform/Network.h"
 #include "engine/ui/Toast.h"
 #include "game/services/AdManager.h"
 #include "game/services/RewardLedger.h"

@@ -2,11 +2,11 @@
 
 #include "app/App.h"
 #include "content/Content.h"
-#include "engine/platform/Network.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Links.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Toast.h"
 #include "game/match/UIcontrol.h"

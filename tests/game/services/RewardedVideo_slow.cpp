@@ -4,9 +4,9 @@
 // ("kestrel-rewarded-video") for a look.
 #include "app/Presenter.h"
 #include "content/Content.h"
-#include "engine/platform/Network.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "game/ProcessState.h"
