@@ -17,6 +17,9 @@
 #include "game/menus/Upgradepage.h"
 #include "game/player/Playercontrol.h"
 #include "game/world/Tutorialscript.h"
+#include "game/services/AdController.h"
+#include "sdk/ads/AdRuntime.h"
+#include "sdk/ads/AdScreen.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -106,6 +109,7 @@ void boot(Engine& engine, const Options& options) {
     Tutorialmode::Savesflag = !options.headless;
     UIcontrol::Levelselected = options.mission;
     UIcontrol::Devshortcuts = options.dev;
+    sdk::ads::AdRuntime::setAllEnabled(options.ads);
     if (options.offline) engine::Network::force(engine::Reachability::NotReachable);
     engine.loadSceneNow(content::kServicesSceneIndex);
 }
@@ -252,6 +256,9 @@ int runHeadless(const Options& options, std::ostream& out) {
 void windowFocusLost() {
     if (!Engine::exists()) return;
     Input::setMouseCaptured(false);
+    if (AdController::instance) AdController::instance->OnApplicationPause(true);
+    // An ad page holds the game still already, and gives the time scale back when it closes.
+    if (sdk::ads::AdScreen::current()) return;
     if (UIcontrol::Obj && !UIcontrol::IsgamePaused) UIcontrol::Obj->Showpauseset();  // the match waits
 }
 
@@ -298,6 +305,8 @@ int runWindowed(const Options& options, std::ostream& out) {
         std::int64_t dtUs = options.screenshot.empty() ? std::int64_t(double(now - last) / ticks * 1e6) : 16667;
         last = now;
         if (wasFocused && !window->focused()) windowFocusLost();
+        if (!wasFocused && window->focused() && AdController::instance)
+            AdController::instance->OnApplicationPause(false);
         wasFocused = window->focused();
         driver.step(dtUs);
         presenter.draw(window->width(), window->height());

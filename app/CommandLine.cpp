@@ -48,6 +48,7 @@ std::string usage() {
            "  --screenshot FILE in the window (not with --headless), save a PNG of frame N (--frames,\n"
            "                    default 120) and exit\n"
            "  --no-instancing   in the window, draw every mesh renderer on its own (to measure)\n"
+           "  --no-ads          switch the three ad networks off: no interstitials, no rewarded videos\n"
            "  --help            show this text\n"
            "\n"
            "Exit status: 0 done; 1 something asked for could not be done (a report or screenshot\n"
@@ -126,6 +127,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.tutorial = true;
         } else if (arg == "--no-instancing") {
             o.instancing = false;
+        } else if (arg == "--no-ads") {
+            o.ads = false;
         } else {
             return {std::nullopt, "unknown option '" + arg + "'"};
         }

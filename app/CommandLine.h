@@ -24,6 +24,7 @@ struct Options {
     int bots = -1;                 // >= 0: place this many bots on the island as the battle starts
     bool instancing = true;        // windowed: renderers sharing a mesh draw in one call
     bool tutorial = false;         // play the tutorial battle, whatever the saved flag says
+    bool ads = true;               // the ad networks are on
 };
 
 struct ParseResult {

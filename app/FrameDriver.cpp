@@ -8,6 +8,8 @@
 #include "game/flight/Trammovement.h"
 #include "game/match/Loadinganim.h"
 #include "game/match/UIcontrol.h"
+#include "game/services/AdManager.h"
+#include "game/services/WelcomeGiftPage.h"
 
 namespace kestrel::app {
 
@@ -30,6 +32,18 @@ void FrameDriver::afterFrame() {
     // The listener sits on the main camera: positional sounds fade with their distance from it.
     if (windowed_) {
         if (const Camera* ear = Camera::main()) engine_.audio().update(ear->transform().position());
+    }
+    // A headless or screenshot run has nobody to tap the first launch's welcome gift, and no one
+    // to look at the start-up screen: the gift is claimed as it shows and the menu opens at once.
+    if (!windowed_ || !options_.screenshot.empty()) {
+        WelcomeGiftPage* gift = WelcomeGiftPage::instance;
+        if (gift && gift->isOpen()) gift->claimBtnClick();
+        AdManager* ads = AdManager::instance;
+        if (!menuAsked_ && ads && !ads->IsMenuLoaded && !(gift && gift->isOpen()) &&
+            SceneManager::activeScene().buildIndex() == content::kServicesSceneIndex) {
+            menuAsked_ = true;
+            ads->OpenMenuScene(0.0f, false);
+        }
     }
     // The menu's pages lead to the battle through the loading screen; until they exist, go
     // straight there.

@@ -33,6 +33,7 @@ private:
     const Options& options_;
     bool windowed_;
     bool enteredBattle_ = false;
+    bool menuAsked_ = false;
     int battleFrames_ = 0;
     std::int64_t battleStartUs_ = -1;
 };

@@ -506,6 +506,7 @@ void reportRecovery(const fs::path& file, const std::string& reason, const fs::p
 struct KeyValueStore::Impl : Connection {
     explicit Impl(Connection c) : Connection(std::move(c)) {}
     void write(std::string_view key, std::string_view kind, auto bindValue);
+    int transactionDepth = 0;
 };
 
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -653,6 +654,30 @@ void KeyValueStore::setInt(std::string_view key, int value) {
 
 void KeyValueStore::setString(std::string_view key, std::string_view value) {
     impl_->write(key, kKindString, [value](sqlite3_stmt* stmt) { return bindText(stmt, 3, value); });
+}
+
+bool KeyValueStore::transaction(const std::function<void()>& writes) {
+    sqlite3* db = impl_->db.get();
+    if (db == nullptr || impl_->transactionDepth > 0) {
+        // Inside an outer transaction the writes join it; with no store they fail one by one.
+        ++impl_->transactionDepth;
+        writes();
+        --impl_->transactionDepth;
+        return db != nullptr;
+    }
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Log::error("Saving progress failed: cannot begin a transaction: {}", describe(db, rc));
+        return false;
+    }
+    ++impl_->transactionDepth;
+    writes();
+    --impl_->transactionDepth;
+    rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    Log::error("Saving progress failed: {}", describe(db, rc));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 const fs::path& KeyValueStore::path() const { return impl_->path; }

@@ -2,6 +2,7 @@
 // Saved progress: a small typed key-value store kept in one SQLite file. Every set is on disk
 // before it returns, so a crash or power cut never loses a value the game was told it saved.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ public:
     std::string getString(std::string_view key, std::string_view defaultValue = "") const;
     /// Stores a string under key (replacing an int there), durably before returning.
     void setString(std::string_view key, std::string_view value);
+
+    /// Runs writes (sets on this store) as one durable transaction: after a crash either all of them are
+    /// on disk or none. Nested calls join the outer one. False when the transaction could not be committed.
+    bool transaction(const std::function<void()>& writes);
 
     /// The database file; empty for an in-memory store.
     const std::filesystem::path& path() const;

@@ -11,5 +11,6 @@ std::string Prefs::getString(std::string_view key, std::string_view defaultValue
     return KeyValueStore::current().getString(key, defaultValue);
 }
 void Prefs::setString(std::string_view key, std::string_view value) { KeyValueStore::current().setString(key, value); }
+bool Prefs::transaction(const std::function<void()>& writes) { return KeyValueStore::current().transaction(writes); }
 
 }  // namespace kestrel::engine

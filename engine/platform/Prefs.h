@@ -1,5 +1,6 @@
 #pragma once
 // The saved-progress store as game code uses it: the running engine's key-value store.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ public:
     /// "" (or the given default) when the key is absent or holds an integer.
     static std::string getString(std::string_view key, std::string_view defaultValue = "");
     static void setString(std::string_view key, std::string_view value);
+    /// Runs writes as one durable transaction: all of them or none survive a crash.
+    static bool transaction(const std::function<void()>& writes);
 };
 
 }  // namespace kestrel::engine

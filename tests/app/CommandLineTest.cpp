@@ -28,6 +28,10 @@ TEST(CommandLine, AcceptsEveryFlag) {
     EXPECT_EQ(r.options->frames, 90);
     EXPECT_TRUE(r.options->dev);
     EXPECT_TRUE(r.options->framesGiven);
+    EXPECT_TRUE(r.options->ads);
+    ParseResult noAds = parseCommandLine({"--no-ads"});
+    ASSERT_TRUE(noAds.options) << noAds.error;
+    EXPECT_FALSE(noAds.options->ads);
 
     ParseResult tutorial = parseCommandLine({"--tutorial"});
     ASSERT_TRUE(tutorial.options);

@@ -11,6 +11,8 @@
 #include "game/menus/Menupage.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
+#include "game/services/AdManager.h"
+#include "game/services/WelcomeGiftPage.h"
 #include "tests/support/GameFixture.h"
 
 namespace kestrel {
@@ -30,12 +32,16 @@ TEST_F(ScenesTest, TheFirstSceneOpensTheMenuAndItsServicesStayAlive) {
     engine().loadSceneNow(content::kServicesSceneIndex);
     EXPECT_EQ(SceneManager::activeScene().buildIndex(), 0);
     frames(2);
+    // A fresh install: the welcome gift first, then the menu after the start-up wait.
+    ASSERT_NE(WelcomeGiftPage::instance, nullptr);
+    WelcomeGiftPage::instance->claimBtnClick();
+    seconds(AdManager::kStartupWait + 0.1f);
     EXPECT_EQ(SceneManager::activeScene().name(), "Menu");
     EXPECT_EQ(SceneManager::activeScene().buildIndex(), 1);
     EXPECT_NE(Menupage::Obj, nullptr);
     enter(content::kMainScene);
     EXPECT_EQ(SceneManager::activeScene().buildIndex(), 2);
-    EXPECT_NE(GameObject::find("Services"), nullptr);
+    EXPECT_NE(GameObject::find("AdManager"), nullptr);  // the services root, named as it starts
     EXPECT_EQ(Menupage::Obj, nullptr);
 }
 

@@ -640,3 +640,32 @@ TEST(KeyValueStoreDataDir, FollowsXdgRules) {
 
 }  // namespace
 }  // namespace kestrel::engine
+
+namespace kestrel::engine {
+namespace {
+
+TEST(KeyValueStoreTransaction, WritesTogetherAndNestedCallsJoinTheOuter) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kestrel-kv-transaction-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        auto store = KeyValueStore::open(dir);
+        EXPECT_TRUE(store->transaction([&] {
+            store->setInt("a", 1);
+            EXPECT_TRUE(store->transaction([&] { store->setString("b", "two"); }));
+            store->setInt("c", 3);
+        }));
+        EXPECT_EQ(store->getInt("a"), 1);
+    }
+    auto reopened = KeyValueStore::open(dir);
+    EXPECT_EQ(reopened->getInt("a"), 1);
+    EXPECT_EQ(reopened->getString("b"), "two");
+    EXPECT_EQ(reopened->getInt("c"), 3);
+    auto memory = KeyValueStore::openInMemory();
+    EXPECT_TRUE(memory->transaction([&] { memory->setInt("x", 5); }));
+    EXPECT_EQ(memory->getInt("x"), 5);
+    reopened.reset();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kestrel::engine

@@ -1,0 +1,247 @@
+// A rewarded video over the menu, drawn in a window and read back: the ad page covers the game
+// with its promotion, its progress bar fills, its close button comes at the end, and the
+// coins-added pop-up follows. Pictures are kept in the temporary directory
+// ("kestrel-rewarded-video") for a look.
+#include "app/Presenter.h"
+#include "content/Content.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/Window.h"
+#include "engine/runtime/Engine.h"
+#include "game/ProcessState.h"
+#include "game/match/UIcontrol.h"
+#include "game/menus/Upgradepage.h"
+#include "game/services/AdManager.h"
+#include "game/services/CoinsAddedPopUp.h"
+#include "game/services/RatePage.h"
+#include "game/services/WelcomeGiftPage.h"
+#include "sdk/ads/AdScreen.h"
+#include "tests/support/DriverAllocations.h"
+#include "tests/support/ServicesFixture.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrel {
+namespace {
+
+using namespace engine;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // rows top to bottom
+
+    // Mean colour of a region in fractions of the picture (0,0 top-left).
+    std::array<float, 3> mean(float x0, float y0, float x1, float y1) const {
+        double sum[3] = {0, 0, 0};
+        int n = 0;
+        for (int y = int(y0 * float(height)); y < int(y1 * float(height)); ++y) {
+            for (int x = int(x0 * float(width)); x < int(x1 * float(width)); ++x) {
+                const std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+                for (int c = 0; c < 3; ++c) sum[c] += p[c];
+                ++n;
+            }
+        }
+        return {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n)};
+    }
+};
+
+float brightness(const std::array<float, 3>& c) { return c[0] + c[1] + c[2]; }
+
+class RewardedVideoView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        {
+            testing::DriverAllocations driver;
+            window = Window::open(WindowConfig{}, error);
+            if (!window) GTEST_SKIP() << error;
+            presenter = std::make_unique<app::Presenter>();
+            ASSERT_TRUE(presenter->init(error)) << error;
+        }
+        resetProcessState();
+        testing::ServicesTest::resetAds();
+        engine::Network::force(engine::Reachability::LocalAreaNetwork);
+        engine = std::make_unique<Engine>();
+        content::registerContent(*engine);
+        dir = std::filesystem::temp_directory_path() / "kestrel-rewarded-video";
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        engine.reset();
+        presenter.reset();
+        window.reset();
+        engine::Network::force(std::nullopt);
+        testing::ServicesTest::resetAds();
+        resetProcessState();
+    }
+    void step(int n) {
+        testing::DriverAllocations driver;
+        for (int i = 0; i < n; ++i) {
+            window->pumpEvents(engine->input());
+            engine->frame();
+        }
+    }
+    Picture shoot(const std::string& name) {
+        testing::DriverAllocations driver;
+        presenter->draw(window->width(), window->height());
+        Picture p{window->width(), window->height(), window->readPixels()};
+        window->present();
+        stbi_write_png((dir / (name + ".png")).string().c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4);
+        return p;
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<app::Presenter> presenter;
+    std::unique_ptr<Engine> engine;
+    std::filesystem::path dir;
+};
+
+TEST_F(RewardedVideoView, AVideoOverTheMenuThenTheCoinsPopUp) {
+    engine->loadSceneNow(content::kServicesScene);
+    step(2);
+    ASSERT_NE(WelcomeGiftPage::instance, nullptr);
+    step(40);
+    const Picture gift = shoot("welcome-gift");
+    WelcomeGiftPage::instance->claimBtnClick();
+    engine->loadSceneNow(content::kMenuScene);
+    step(90);  // the first videos have loaded
+    const Picture menu = shoot("menu");
+
+    AudioListener::setVolume(0.8f);
+    ASSERT_NE(AdManager::instance, nullptr);
+    AdManager::instance->ShowRewardVideo(100, RewardType::Coins);
+    ASSERT_NE(sdk::ads::AdScreen::current(), nullptr);
+    step(60);
+    const Picture playing = shoot("video-playing");
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
+    // The page covers the menu: its dark backdrop at the edges, its promotion card in the middle.
+    EXPECT_LT(brightness(playing.mean(0.0f, 0.12f, 0.08f, 0.18f)), 40.0f);
+    EXPECT_GT(brightness(playing.mean(0.4f, 0.45f, 0.6f, 0.55f)), 40.0f);
+    // The progress bar along the bottom is a third full: coloured on the left, dim on the right.
+    const float barLeft = brightness(playing.mean(0.02f, 0.99f, 0.25f, 1.0f));
+    const float barRight = brightness(playing.mean(0.6f, 0.99f, 0.98f, 1.0f));
+    EXPECT_GT(barLeft, barRight + 60.0f);
+
+    step(130);  // played to the end: the close button is up (red, top right)
+    const Picture ended = shoot("video-ended");
+    const auto close = ended.mean(0.95f, 0.04f, 0.97f, 0.08f);
+    EXPECT_GT(close[0], close[1] + 60.0f);
+    sdk::ads::AdScreen::current()->pressClose();
+    step(60);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.8f);
+    ASSERT_TRUE(CoinsAddedPopUp::instance->isOpen());
+    EXPECT_EQ(Upgradepage::CheckCash(), 600);
+    const Picture coins = shoot("coins-added");
+    // The pop-up's gold frame stands in the middle, the menu dimmed around it.
+    const auto frame = coins.mean(0.2475f, 0.4f, 0.2495f, 0.6f);  // its left edge
+    EXPECT_GT(frame[0], 150.0f);
+    EXPECT_LT(brightness(coins.mean(0.0f, 0.3f, 0.08f, 0.7f)), brightness(menu.mean(0.0f, 0.3f, 0.08f, 0.7f)));
+    (void)gift;
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(RewardedVideoView, TheRatingPopUpFillsTheTappedStarsAndTheShareCloseButtonGrowsIn) {
+    engine->loadSceneNow(content::kServicesScene);
+    step(2);
+    WelcomeGiftPage::instance->claimBtnClick();
+    engine->loadSceneNow(content::kMenuScene);
+    step(2);
+    AdManager::instance->ShowRatePopUp();
+    RatePage::instance->StarClick(3);
+    step(40);  // the entrance is over
+    const Picture rate = shoot("rate-three-stars");
+    // Stars 1 to 3 gold, 4 and 5 grey; the thank-you button under them.
+    const auto third = rate.mean(0.5f - 0.005f, 0.48f, 0.5f + 0.005f, 0.5f);
+    const auto fourth = rate.mean(0.584f - 0.005f, 0.48f, 0.584f + 0.005f, 0.5f);
+    EXPECT_GT(third[0], third[2] + 80.0f);
+    EXPECT_LT(std::abs(fourth[0] - fourth[2]), 40.0f);
+    RatePage::instance->ThankYouClick();
+
+    AdManager::instance->ShowSharePopUp();
+    step(60);  // 1 s: the close button is still to come
+    const Picture early = shoot("share-early");
+    step(150);
+    const Picture share = shoot("share");
+    const float cornerEarly = brightness(early.mean(0.742f, 0.23f, 0.752f, 0.25f));
+    const float cornerLate = brightness(share.mean(0.742f, 0.23f, 0.752f, 0.25f));
+    EXPECT_GT(cornerLate, cornerEarly + 40.0f);
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(RewardedVideoView, TheSocialPanelShowsOneNetworkWithItsReward) {
+    engine->loadSceneNow(content::kServicesScene);
+    step(2);
+    WelcomeGiftPage::instance->claimBtnClick();
+    engine->loadSceneNow(content::kMenuScene);
+    step(2);
+    AdManager::instance->ShowSocialBtns();
+    step(2);
+    const Picture first = shoot("social-facebook");
+    AdManager::instance->HideSocialBtns();
+    AdManager::instance->ShowSocialBtns();
+    step(2);
+    const Picture second = shoot("social-youtube");
+    // Facebook's blue, then YouTube's red, in the panel at the right.
+    const auto facebook = first.mean(0.86f, 0.68f, 0.94f, 0.7f);
+    const auto youtube = second.mean(0.86f, 0.68f, 0.94f, 0.7f);
+    EXPECT_GT(facebook[2], facebook[0] + 40.0f);
+    EXPECT_GT(youtube[0], youtube[2] + 80.0f);
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(RewardedVideoView, TheReviveVideoCoversTheBattleAndTheMatchGoesOn) {
+    engine->loadSceneNow(content::kServicesScene);
+    step(2);
+    WelcomeGiftPage::instance->claimBtnClick();
+    engine->loadSceneNow(content::kMainScene);
+    step(90);
+    UIcontrol* hud = UIcontrol::Obj;
+    ASSERT_NE(hud, nullptr);
+    hud->ShowResuemPage();
+    step(2);
+    const Picture offer = shoot("revive-offer");
+    hud->Watchvideobuttonclicked();
+    step(30);
+    const Picture video = shoot("revive-video");
+    EXPECT_LT(brightness(video.mean(0.0f, 0.12f, 0.08f, 0.18f)), 40.0f);  // the page covers the battle
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    step(160);
+    sdk::ads::AdScreen::current()->pressClose();
+    step(30);
+    EXPECT_FALSE(hud->Isresumepageopened);
+    EXPECT_FALSE(UIcontrol::IsgamePaused);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    shoot("revive-after");
+    (void)offer;
+}
+
+}  // namespace
+}  // namespace kestrel
