@@ -30,3 +30,5 @@ find_package(Threads REQUIRED)
 # Web requests of the services layer (HTTPS) and the remote documents they fetch.
 find_package(CURL REQUIRED)
 find_package(pugixml CONFIG REQUIRED)
+# The push stand-in's payloads.
+find_package(nlohmann_json CONFIG REQUIRED)

@@ -1,6 +1,8 @@
 #include "game/services/AdManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "game/services/ServicesSettings.h"
 
 namespace kestrel {
 
@@ -27,5 +29,35 @@ void AdManager::ShowRewardVideoWithCallback(const RewardVideoCallback& SuccessCa
     // No ad network is wired in yet: the video cannot be shown, so nothing is rewarded.
     if (SuccessCallback) SuccessCallback(false);
 }
+
+// ---- Remote configuration's block ------------------------------------------------------------
+
+std::string_view AdManager::menuAdDocument(GameCategory category) {
+    switch (category) {
+        case GameCategory::Driving: return "Driving.xml";
+        case GameCategory::Simulation: return "Simulation.xml";
+        case GameCategory::Action: return "Action.xml";
+        case GameCategory::Racing: return "Racing.xml";
+        case GameCategory::Casual: return "Casual.xml";
+        case GameCategory::Tapping: return "Tapping.xml";
+        case GameCategory::Match3: return "Match3.xml";
+        case GameCategory::Other: return "Innovative.xml";
+    }
+    return "Innovative.xml";
+}
+
+void AdManager::SetInitialAdIndex() { engine::Log::info("---- SetInitialAdIndex"); }
+
+void AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
+    invoke("OpenMenuScene", waitTime, [this, IsFromXml] {
+        if (IsMenuLoaded) return;
+        engine::Log::info("-------- CallToOpenMenuScene IsFromXml={}", IsFromXml ? "True" : "False");
+        cancelInvoke("OpenMenuScene");
+        engine::SceneManager::loadScene(1);
+        IsMenuLoaded = true;
+    });
+}
+
+bool AdManager::isWifi_OR_Data_Availble() const { return !servicesHost().empty(); }
 
 }  // namespace kestrel

@@ -1,0 +1,26 @@
+#include "game/services/ServicesLinks.h"
+
+#include "engine/core/Log.h"
+
+#include <string>
+
+namespace kestrel {
+
+namespace {
+
+std::function<bool(std::string_view)>& opener() {
+    static std::function<bool(std::string_view)> f;
+    return f;
+}
+
+}  // namespace
+
+bool openServicesLink(std::string_view url) {
+    if (opener()) return opener()(url);
+    engine::Log::info("link not opened (no link opener): {}", url.substr(0, 300));
+    return false;
+}
+
+void setServicesLinkOpener(std::function<bool(std::string_view)> f) { opener() = std::move(f); }
+
+}  // namespace kestrel
