@@ -22,6 +22,7 @@ struct Options {
     std::filesystem::path report;  // headless: the summary as JSON, written here
     int bots = -1;                 // >= 0: place this many bots on the island as the battle starts
     bool instancing = true;        // windowed: renderers sharing a mesh draw in one call
+    std::string servicesHost;      // the remote documents' host; empty: the data directory's file, if any
 };
 
 struct ParseResult {

@@ -1,4 +1,5 @@
 #include "content/Scenes.h"
+#include "content/ServicesPages.h"
 #include "content/Ui.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
@@ -13,6 +14,7 @@ void buildServicesScene(Scene& /*scene*/) {
     GameObject* root = GameObject::create("Services");
     root->keepAlive();
     auto* opener = root->addComponent<Startupscene>();
+    addServicesObjects(*root);
 
     GameObject* canvas = ui::canvas("Servicescanvas", 100);
     canvas->keepAlive();

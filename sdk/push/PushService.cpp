@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DateTime.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -30,6 +31,7 @@ constexpr float kBannerSeconds = 6.0f;
 
 struct State {
     std::filesystem::path dir;
+    bool dirSet = false;
     sqlite3* db = nullptr;
     std::string appId;
     bool initialised = false;
@@ -73,6 +75,9 @@ std::string randomId() {
 bool openDatabase() {
     State& s = state();
     if (s.db) return true;
+    // Beside the game's store, unless told otherwise; in memory with an in-memory store.
+    if (!s.dirSet && KeyValueStore::exists() && KeyValueStore::current().persistent())
+        s.dir = KeyValueStore::current().path().parent_path();
     const std::string path = s.dir.empty() ? std::string(":memory:") : (s.dir / "push.db").string();
     if (!s.dir.empty()) {
         std::error_code ec;
@@ -286,7 +291,10 @@ void PushService::postNotification(const Json& payload, std::function<void(const
 
 void PushService::clearOneSignalNotifications() { hideBanner(); }
 
-void PushService::setDirectory(const std::filesystem::path& dir) { state().dir = dir; }
+void PushService::setDirectory(const std::filesystem::path& dir) {
+    state().dir = dir;
+    state().dirSet = true;
+}
 
 void PushService::pump() {
     State& s = state();
