@@ -129,6 +129,7 @@ std::optional<std::int64_t> parseUtcLong(std::string_view s) {
     if (month < 0 || !literal(s, " ")) return std::nullopt;
     int d = 0, y = 0, h = 0, mi = 0, se = 0;
     const bool twoDigitDay = s.size() > 1 && s[1] >= '0' && s[1] <= '9';
+    if (twoDigitDay && s[0] == '0') return std::nullopt;  // days are written without a leading zero
     if (!(number(s, twoDigitDay ? 2 : 1, d) && literal(s, ", ") && number(s, 4, y) && literal(s, " ") &&
           number(s, 2, h) && literal(s, ":") && number(s, 2, mi) && literal(s, ":") && number(s, 2, se) &&
           literal(s, " UTC") && s.empty()))

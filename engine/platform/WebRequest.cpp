@@ -110,6 +110,11 @@ std::shared_ptr<WebRequest> WebRequest::get(std::string url, std::size_t bodyLim
     initCurlOnce();
     std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), bodyLimit));
     Shared* shared = request->shared_.get();
+    if (!shared->settings.enabled) {
+        shared->error = "web requests are off";
+        shared->finished.store(true);
+        return request;
+    }
     ++runningWorkers;
     shared->worker = std::thread([shared] {
         run(*shared);

@@ -28,6 +28,8 @@ struct WebRequestSettings {
     int maxRedirects = 3;
     /// A CA certificate file trusted besides the system's store (tests); empty: the system's only.
     std::string extraCaFile;
+    /// False: every request fails at once without touching the network (fuzzing, offline tools).
+    bool enabled = true;
 };
 
 class WebRequest final : public AsyncOperation {

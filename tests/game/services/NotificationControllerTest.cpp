@@ -141,7 +141,7 @@ TEST(DateTimeTexts, RoundTripsAndRefusals) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(engine::parseLocalDateTime(bad));
     }
-    for (const char* bad : {"Tuesday, March 2, 2026 12:00:00 UTC", "Monday, March 2, 2026 12:00:00", "Monday, Maerz 2, 2026 12:00:00 UTC"}) {
+    for (const char* bad : {"Tuesday, March 2, 2026 12:00:00 UTC", "Monday, March 02, 2026 12:00:00 UTC", "Monday, March 2, 2026 12:00:00", "Monday, Maerz 2, 2026 12:00:00 UTC"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(engine::parseUtcLong(bad));
     }
