@@ -100,7 +100,8 @@ void boot(Engine& engine, const Options& options) {
     Prefs::setString(Upgradepage::Tutorialshown, "true");
     UIcontrol::Levelselected = options.mission;
     UIcontrol::Devshortcuts = options.dev;
-    setServicesHost(options.servicesHost.empty() ? readServicesHostFile(engine.config().dataDir) : options.servicesHost);
+    setServicesHost(options.servicesHost.empty() ? readServicesHostFile(engine.config().dataDir)
+                                                 : options.servicesHost);
     engine.loadSceneNow(content::kServicesSceneIndex);
 }
 

@@ -56,9 +56,14 @@ void addControllers(GameObject& root) {
     notes->RewardCoins = {0, 100, 0};
     // Built-in push app ids by category: Action, Tapping and Other share one.
     const std::string shared = "5b2f7c1e-8d4a-4f6b-9c3e-1a7d2e9f4b60";
-    notes->BuiltInAppIds = {"0c8e4f2a-6b1d-4e7c-a93f-5d2b8e1c7a40", "3e9a1c5f-7d2b-4a8e-b61c-9f4d2a7e3b51", shared,
-                            "7a4d2e8c-1f6b-4c9e-8d3a-2b5e9f1c6a72", "9c1e5a3f-4b8d-4e2a-b7c6-3d9f1e8a5c83", shared,
-                            "2d7f9b4e-6a1c-4e5d-93b8-7c2e4f1a9d94", shared};
+    notes->BuiltInAppIds = {"0c8e4f2a-6b1d-4e7c-a93f-5d2b8e1c7a40",
+                            "3e9a1c5f-7d2b-4a8e-b61c-9f4d2a7e3b51",
+                            shared,
+                            "7a4d2e8c-1f6b-4c9e-8d3a-2b5e9f1c6a72",
+                            "9c1e5a3f-4b8d-4e2a-b7c6-3d9f1e8a5c83",
+                            shared,
+                            "2d7f9b4e-6a1c-4e5d-93b8-7c2e4f1a9d94",
+                            shared};
 
     auto* play = root.addComponent<PlayServicesController>();
     play->LeaderboardId = "CgkIkestrelLB00001";
@@ -79,9 +84,12 @@ void buildMenuAdPage(GameObject& root, GameObject* canvas) {
     picture->gameObject().addComponent<Button>()->onClick.push_back([] {
         if (MenuAdPage::instance) MenuAdPage::instance->MenuAdClick();
     });
-    Button* close = ui::roundButton(page, "CloseBtn", "X", ui::kCenter, 76, {480, 270}, [] {
-        if (MenuAdPage::instance) MenuAdPage::instance->Close();
-    }, kRed, 36);
+    Button* close = ui::roundButton(
+        page, "CloseBtn", "X", ui::kCenter, 76, {480, 270},
+        [] {
+            if (MenuAdPage::instance) MenuAdPage::instance->Close();
+        },
+        kRed, 36);
     pageComponent->Page = page;
     pageComponent->MenuAdImg = picture;
     pageComponent->CloseBtn = &close->gameObject();
@@ -102,9 +110,12 @@ void buildMoreGamesPage(GameObject& root, GameObject* canvas) {
         tiles->MGList.emplace_back(&tile->gameObject());
         tile->gameObject().setActive(false);
     }
-    ui::button(card, "CloseBtn", "Close", ui::kBottom, {220, 64}, {0, 40}, [] {
-        if (LCMoreGames::instance) LCMoreGames::instance->Close();
-    }, kGrey);
+    ui::button(
+        card, "CloseBtn", "Close", ui::kBottom, {220, 64}, {0, 40},
+        [] {
+            if (LCMoreGames::instance) LCMoreGames::instance->Close();
+        },
+        kGrey);
     page->setActive(false);
 }
 
@@ -113,9 +124,12 @@ void buildExitPanel(GameObject& root, GameObject* canvas) {
     GameObject* popUp = ui::panel(panel, "PopUp", kCard, ui::kCenter, {680, 360}, {0, 0});
     ui::text(popUp, "Title", "EXIT", ui::kTop, {600, 70}, {0, -55}, 52, kGold);
     ui::text(popUp, "Question", "Do you really want to leave the game?", ui::kCenter, {620, 60}, {0, 20}, 30);
-    Button* yes = ui::button(popUp, "YesBtn", "Yes", ui::kCenter, {220, 76}, {-140, -100}, [] {
-        if (ExitPopUp::instance) ExitPopUp::instance->YesClick();
-    }, kRed);
+    Button* yes = ui::button(
+        popUp, "YesBtn", "Yes", ui::kCenter, {220, 76}, {-140, -100},
+        [] {
+            if (ExitPopUp::instance) ExitPopUp::instance->YesClick();
+        },
+        kRed);
     Button* no = ui::button(popUp, "NoBtn", "No", ui::kCenter, {220, 76}, {140, -100}, [] {
         if (ExitPopUp::instance) ExitPopUp::instance->NoClick();
     });
@@ -141,15 +155,24 @@ void addServicesObjects(GameObject& root) {
 
 void buildServicesMenuButtons(GameObject* parent) {
     const Vec4 green{0.13f, 0.55f, 0.33f, 1.0f};
-    ui::button(parent, "LeaderboardBtn", "Leaderboard", ui::kBottomRight, {230, 64}, {-130, 50}, [] {
-        if (PlayServicesController::instance) PlayServicesController::instance->ShowLeaderBoards();
-    }, green);
-    ui::button(parent, "AchievementsBtn", "Achievements", ui::kBottomRight, {230, 64}, {-380, 50}, [] {
-        if (PlayServicesController::instance) PlayServicesController::instance->ShowAchievements();
-    }, green);
-    ui::button(parent, "MoreGamesBtn", "More games", ui::kBottomRight, {230, 64}, {-630, 50}, [] {
-        if (WebViewController::instance) WebViewController::instance->ShowMoreGames();
-    }, kGrey);
+    ui::button(
+        parent, "LeaderboardBtn", "Leaderboard", ui::kBottomRight, {230, 64}, {-130, 50},
+        [] {
+            if (PlayServicesController::instance) PlayServicesController::instance->ShowLeaderBoards();
+        },
+        green);
+    ui::button(
+        parent, "AchievementsBtn", "Achievements", ui::kBottomRight, {230, 64}, {-380, 50},
+        [] {
+            if (PlayServicesController::instance) PlayServicesController::instance->ShowAchievements();
+        },
+        green);
+    ui::button(
+        parent, "MoreGamesBtn", "More games", ui::kBottomRight, {230, 64}, {-630, 50},
+        [] {
+            if (WebViewController::instance) WebViewController::instance->ShowMoreGames();
+        },
+        kGrey);
 }
 
 }  // namespace kestrel::content

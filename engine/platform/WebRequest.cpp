@@ -100,7 +100,8 @@ void run(WebRequest::Shared& s) {
 
 }  // namespace
 
-WebRequest::WebRequest(std::string url, std::size_t bodyLimit) : url_(std::move(url)), shared_(std::make_shared<Shared>()) {
+WebRequest::WebRequest(std::string url, std::size_t bodyLimit)
+    : url_(std::move(url)), shared_(std::make_shared<Shared>()) {
     shared_->url = url_;
     shared_->limit = bodyLimit;
     shared_->settings = settings();

@@ -28,7 +28,16 @@ enum class PageType {
 std::string_view pageTypeName(PageType page);
 
 // ---- Remote configuration: the game's category, which picks the menu-ad document ------------
-enum class GameCategory { Driving = 0, Simulation = 1, Action = 2, Racing = 3, Casual = 4, Tapping = 5, Match3 = 6, Other = 7 };
+enum class GameCategory {
+    Driving = 0,
+    Simulation = 1,
+    Action = 2,
+    Racing = 3,
+    Casual = 4,
+    Tapping = 5,
+    Match3 = 6,
+    Other = 7
+};
 
 /// Called once with true when the video was watched to its reward, false otherwise.
 using RewardVideoCallback = std::function<void(bool)>;

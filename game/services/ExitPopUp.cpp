@@ -21,8 +21,12 @@ void ExitPopUp::OnDestroy() {
 }
 
 void ExitPopUp::Update() {
-    // Escape that ends typing in a text box is the text box's.
-    if (Input::backKeyDown() && !Input::textInputActive()) backPressed();
+    // Escape that ends typing in a text box, or lets the captured mouse go, is theirs: what
+    // counts is how the last frame left them, since either may have let go already this frame.
+    const bool taken = wasTyping_ || wasCaptured_;
+    wasTyping_ = Input::textInputActive();
+    wasCaptured_ = Input::mouseCaptured();
+    if (Input::backKeyDown() && !taken) backPressed();
 }
 
 void ExitPopUp::backPressed() {

@@ -29,6 +29,10 @@ public:
     void backPressed();
     void YesClick();
     void NoClick();
+
+private:
+    bool wasTyping_ = false;
+    bool wasCaptured_ = false;
 };
 
 }  // namespace kestrel

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Prefs.h"
-#include "game/services/AdManager.h"
 #include "game/menus/Upgradepage.h"
+#include "game/services/AdManager.h"
 #include "sdk/push/PushService.h"
 
 #include <charconv>

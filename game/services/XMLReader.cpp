@@ -150,7 +150,8 @@ void XMLReader::Start() {
 bool XMLReader::parse(std::string_view text, bool menuAd) {
     pugi::xml_document& doc = menuAd ? docs_->menuAd : docs_->common;
     // pugixml keeps the tree it built before an error: what was parsed is still read.
-    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) Log::error("----------------Error loading :\n{} at offset {}", result.description(), result.offset);
     return bool(result);
 }

@@ -288,7 +288,8 @@ std::vector<GameServices::Score> GameServices::scores(const std::string& boardId
     std::vector<Score> out;
     if (!openDatabase()) return out;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(state().db, "SELECT score, date FROM scores WHERE board = ? ORDER BY score DESC, rowid", -1, &st, nullptr);
+    sqlite3_prepare_v2(state().db, "SELECT score, date FROM scores WHERE board = ? ORDER BY score DESC, rowid", -1, &st,
+                       nullptr);
     sqlite3_bind_text(st, 1, boardId.c_str(), -1, SQLITE_TRANSIENT);
     while (st && sqlite3_step(st) == SQLITE_ROW)
         out.push_back({sqlite3_column_int64(st, 0), reinterpret_cast<const char*>(sqlite3_column_text(st, 1))});
@@ -301,7 +302,8 @@ std::vector<std::string> GameServices::unlockedAchievements() {
     if (!openDatabase()) return out;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(state().db, "SELECT id FROM achievements ORDER BY rowid", -1, &st, nullptr);
-    while (st && sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     return out;
 }

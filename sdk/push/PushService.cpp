@@ -14,9 +14,9 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <random>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <random>
 #include <thread>
 
 extern char** environ;
@@ -90,8 +90,9 @@ bool openDatabase() {
         if (sqlite3_open(":memory:", &s.db) != SQLITE_OK) return false;
     }
     exec("CREATE TABLE IF NOT EXISTS device (user_id TEXT NOT NULL, push_token TEXT NOT NULL)");
-    exec("CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, app_id TEXT, body TEXT,"
-         " data TEXT, send_after INTEGER, delivered INTEGER DEFAULT 0, opened INTEGER DEFAULT 0)");
+    exec(
+        "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, app_id TEXT, body TEXT,"
+        " data TEXT, send_after INTEGER, delivered INTEGER DEFAULT 0, opened INTEGER DEFAULT 0)");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(s.db, "SELECT user_id, push_token FROM device LIMIT 1", -1, &st, nullptr);
     if (st && sqlite3_step(st) == SQLITE_ROW) {
@@ -115,10 +116,23 @@ bool openDatabase() {
 void systemNotification(const std::string& body) {
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
     std::thread([body] {
-        std::vector<std::string> args = {"gdbus", "call", "--session", "--dest", "org.freedesktop.Notifications",
-                                         "--object-path", "/org/freedesktop/Notifications", "--method",
-                                         "org.freedesktop.Notifications.Notify", "Kestrel", "0", "", "Kestrel", body,
-                                         "[]", "{}", "6000"};
+        std::vector<std::string> args = {"gdbus",
+                                         "call",
+                                         "--session",
+                                         "--dest",
+                                         "org.freedesktop.Notifications",
+                                         "--object-path",
+                                         "/org/freedesktop/Notifications",
+                                         "--method",
+                                         "org.freedesktop.Notifications.Notify",
+                                         "Kestrel",
+                                         "0",
+                                         "",
+                                         "Kestrel",
+                                         body,
+                                         "[]",
+                                         "{}",
+                                         "6000"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -175,7 +189,10 @@ void deliverDue() {
     State& s = state();
     if (!s.db || !s.initialised) return;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(s.db, "SELECT id, body, data FROM notifications WHERE delivered = 0 AND send_after <= ? AND app_id = ? ORDER BY send_after, id", -1, &st, nullptr);
+    sqlite3_prepare_v2(s.db,
+                       "SELECT id, body, data FROM notifications WHERE delivered = 0 AND send_after <= ? AND app_id = "
+                       "? ORDER BY send_after, id",
+                       -1, &st, nullptr);
     sqlite3_bind_int64(st, 1, WallClock::now());
     sqlite3_bind_text(st, 2, s.appId.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<PushService::Notification> due;
@@ -273,7 +290,8 @@ void PushService::postNotification(const Json& payload, std::function<void(const
         return;
     }
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(s.db, "INSERT INTO notifications (app_id, body, data, send_after) VALUES (?, ?, ?, ?)", -1, &st, nullptr);
+    sqlite3_prepare_v2(s.db, "INSERT INTO notifications (app_id, body, data, send_after) VALUES (?, ?, ?, ?)", -1, &st,
+                       nullptr);
     const std::string body = payload["contents"]["en"].get<std::string>();
     const std::string data = payload.contains("data") ? payload["data"].dump() : std::string();
     sqlite3_bind_text(st, 1, s.appId.c_str(), -1, SQLITE_TRANSIENT);
@@ -308,7 +326,8 @@ void PushService::open(const std::string& id) {
     State& s = state();
     if (!s.db || id.empty()) return;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(s.db, "SELECT body, data, opened FROM notifications WHERE id = ? AND delivered = 1", -1, &st, nullptr);
+    sqlite3_prepare_v2(s.db, "SELECT body, data, opened FROM notifications WHERE id = ? AND delivered = 1", -1, &st,
+                       nullptr);
     sqlite3_bind_text(st, 1, id.c_str(), -1, SQLITE_TRANSIENT);
     Notification n;
     bool found = false;
@@ -338,7 +357,8 @@ std::vector<PushService::Stored> PushService::stored() {
     State& s = state();
     if (!s.db) return out;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(s.db, "SELECT id, body, send_after, data, delivered, opened FROM notifications ORDER BY id", -1, &st, nullptr);
+    sqlite3_prepare_v2(s.db, "SELECT id, body, send_after, data, delivered, opened FROM notifications ORDER BY id", -1,
+                       &st, nullptr);
     while (st && sqlite3_step(st) == SQLITE_ROW) {
         Stored n;
         n.id = std::to_string(sqlite3_column_int64(st, 0));

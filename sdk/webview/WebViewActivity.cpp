@@ -44,7 +44,8 @@ Text* label(GameObject* parent, const char* name, const std::string& value, Vec2
     return t;
 }
 
-void button(GameObject* parent, const char* name, const char* text, Vec2 position, Vec4 color, std::function<void()> click) {
+void button(GameObject* parent, const char* name, const char* text, Vec2 position, Vec4 color,
+            std::function<void()> click) {
     GameObject* g = element(parent, name, {0.5f, 0.5f}, {300, 80}, position);
     g->addComponent<Image>()->color = color;
     g->addComponent<Button>()->onClick.push_back(std::move(click));
@@ -81,7 +82,8 @@ void showExitOverlay() {
     title->color = {0.1f, 0.12f, 0.18f, 1.0f};
     Text* note = label(page, "Note", "More games from us are one tap away.", {700, 60}, {0, 60}, 28);
     note->color = {0.3f, 0.32f, 0.38f, 1.0f};
-    button(page, "ExitButton", "Exit", {-170, -110}, {0.8f, 0.22f, 0.2f, 1.0f}, [] { WebViewActivity::sendBack("ExitApp"); });
+    button(page, "ExitButton", "Exit", {-170, -110}, {0.8f, 0.22f, 0.2f, 1.0f},
+           [] { WebViewActivity::sendBack("ExitApp"); });
     button(page, "StayButton", "Stay", {170, -110}, {0.16f, 0.45f, 0.85f, 1.0f}, [] {
         hideOverlay();
         WebViewActivity::sendBack("nativehideWebView");

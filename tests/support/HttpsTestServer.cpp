@@ -67,13 +67,14 @@ bool HttpsTestServer::start(std::string& why) {
     key_ = dir_ / "key.pem";
     std::filesystem::create_directories(root_);
     if (runToEnd({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                  "-keyout", key_.string(), "-out", cert_.string(), "-days", "2", "-subj", "/CN=127.0.0.1",
-                  "-addext", "subjectAltName=IP:127.0.0.1"}) != 0) {
+                  "-keyout", key_.string(), "-out", cert_.string(), "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                  "subjectAltName=IP:127.0.0.1"}) != 0) {
         why = "openssl could not make a certificate";
         return false;
     }
     const std::filesystem::path portFile = dir_ / "ports";
-    pid_ = spawn({"python3", KESTREL_HTTPS_TEST_SERVER, root_.string(), cert_.string(), key_.string(), portFile.string()});
+    pid_ =
+        spawn({"python3", KESTREL_HTTPS_TEST_SERVER, root_.string(), cert_.string(), key_.string(), portFile.string()});
     if (pid_ < 0) {
         why = "python3 did not start";
         return false;

@@ -104,7 +104,9 @@ std::string pngBytes(int width, int height, std::uint32_t rgba) {
     std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), rgba);
     std::string out;
     stbi_write_png_to_func(
-        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), std::size_t(size)); },
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<char*>(data), std::size_t(size));
+        },
         &out, width, height, 4, pixels.data(), width * 4);
     return out;
 }

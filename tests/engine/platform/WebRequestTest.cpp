@@ -126,11 +126,8 @@ TEST(PictureDecoderTest, RefusesWhatIsNoPictureOrTooLarge) {
         int width;
     };
     const Row rows[] = {
-        {"a 1 x 1 PNG", good, 1},
-        {"a picture wider than 4096", wide, 0},
-        {"an XML document", "<games/>", 0},
-        {"nothing", "", 0},
-        {"a PNG cut short", good.substr(0, 40), 0},
+        {"a 1 x 1 PNG", good, 1}, {"a picture wider than 4096", wide, 0},     {"an XML document", "<games/>", 0},
+        {"nothing", "", 0},       {"a PNG cut short", good.substr(0, 40), 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -59,6 +59,12 @@ TEST_F(ExitAndPagesTest, BackKeyWithoutNetworkUsesTheExitPanel) {
     ExitPopUp::instance->NoClick();
     EXPECT_FALSE(panelOpen());
     EXPECT_FALSE(Application::quitRequested());
+    // Escape that lets the captured mouse go is not a back press.
+    engine::Input::setMouseCaptured(true);
+    frames(1);
+    engine::Input::setMouseCaptured(false);
+    pressBack();
+    EXPECT_FALSE(panelOpen());
     pressBack();
     ExitPopUp::instance->YesClick();
     EXPECT_TRUE(Application::quitRequested());
@@ -72,7 +78,8 @@ TEST_F(ExitAndPagesTest, BackKeyWithNetworkAndAnExitLinkWorksTheWebPages) {
     EXPECT_FALSE(panelOpen());
     EXPECT_TRUE(WebViewController::instance->showExitView);
     EXPECT_EQ(WebViewActivity::showing(), "exit");
-    EXPECT_EQ(WebViewActivity::calls().back(), "showExitView(https://example.com/exit, " + std::string(kAppPackageId) + ")");
+    EXPECT_EQ(WebViewActivity::calls().back(),
+              "showExitView(https://example.com/exit, " + std::string(kAppPackageId) + ")");
     pressBack();
     EXPECT_FALSE(WebViewController::instance->showExitView);
     EXPECT_EQ(WebViewActivity::showing(), "");

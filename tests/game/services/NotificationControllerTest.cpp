@@ -81,8 +81,8 @@ TEST_F(NotificationControllerTest, TheScheduleFromLaunchToLaunch) {
 TEST_F(NotificationControllerTest, CatchUpWithSeveralAhead) {
     struct Row {
         const char* what;
-        std::string saved;       // "NotificationTime"; a number of hours ahead of now, or a text
-        std::int64_t expected;   // hours from now of the one notification posted; -1: none
+        std::string saved;      // "NotificationTime"; a number of hours ahead of now, or a text
+        std::int64_t expected;  // hours from now of the one notification posted; -1: none
     };
     const std::int64_t now = kStartTime + 1000 * kHour;
     const Row rows[] = {
@@ -136,12 +136,13 @@ TEST(DateTimeTexts, RoundTripsAndRefusals) {
     EXPECT_EQ(engine::parseLocalDateTime(engine::formatLocalDateTime(t)), t);
     EXPECT_EQ(engine::formatUtcLong(t), "Monday, March 2, 2026 12:00:00 UTC");
     EXPECT_EQ(engine::parseUtcLong("Monday, March 2, 2026 12:00:00 UTC"), t);
-    for (const char* bad : {"", "2026-3-2 12:00:00", "2026-02-29 00:00:00", "2026-01-01 24:00:00", "2026-01-01 10:00:00 ",
-                            "+026-01-01 10:00:00", "9999999999"}) {
+    for (const char* bad : {"", "2026-3-2 12:00:00", "2026-02-29 00:00:00", "2026-01-01 24:00:00",
+                            "2026-01-01 10:00:00 ", "+026-01-01 10:00:00", "9999999999"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(engine::parseLocalDateTime(bad));
     }
-    for (const char* bad : {"Tuesday, March 2, 2026 12:00:00 UTC", "Monday, March 02, 2026 12:00:00 UTC", "Monday, March 2, 2026 12:00:00", "Monday, Maerz 2, 2026 12:00:00 UTC"}) {
+    for (const char* bad : {"Tuesday, March 2, 2026 12:00:00 UTC", "Monday, March 02, 2026 12:00:00 UTC",
+                            "Monday, March 2, 2026 12:00:00", "Monday, Maerz 2, 2026 12:00:00 UTC"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(engine::parseUtcLong(bad));
     }

@@ -60,7 +60,9 @@ TEST_F(PlayServicesControllerTest, AchievementsByLevelAndScores) {
         std::size_t unlocked;  // achievements unlocked after it
         const char* last;      // the one unlocked last
     };
-    const Row rows[] = {{4, 1, "CgkIkestrel0000002"}, {4, 1, "CgkIkestrel0000002"}, {5, 1, "CgkIkestrel0000002"},
+    const Row rows[] = {{4, 1, "CgkIkestrel0000002"},
+                        {4, 1, "CgkIkestrel0000002"},
+                        {5, 1, "CgkIkestrel0000002"},
                         {7, 2, "CgkIkestrel0000004"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.level);

@@ -63,7 +63,8 @@ protected:
         settle();
     }
     static std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-        for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+        for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+            s.replace(at, from.size(), to);
         return s;
     }
 };
@@ -111,7 +112,8 @@ TEST_F(XMLReaderTest, CommonDocumentCases) {
              EXPECT_EQ(NotificationController::instance->GoogleProjectID, "987654");
              // Picture links 1 and 3 (2 missing): two entries, targets from mgLinkto1 and 2.
              ASSERT_EQ(a.MgImgLinkList.size(), 2u);
-             EXPECT_EQ(a.MgLinkToList, (std::vector<std::string>{"https://games.example/1", "https://games.example/2"}));
+             EXPECT_EQ(a.MgLinkToList,
+                       (std::vector<std::string>{"https://games.example/1", "https://games.example/2"}));
              ASSERT_EQ(a.MgImgList.size(), 2u);
              ASSERT_TRUE(a.MgImgList[0] && a.MgImgList[1]);
              EXPECT_EQ(a.MgImgList[0]->width, 64);
@@ -121,7 +123,8 @@ TEST_F(XMLReaderTest, CommonDocumentCases) {
          }},
         {"a single rating level", commonDocument("PICS", "RateInLvls=\"3_7\"", "RateInLvls=\"5\""),
          [](const AdManager& a) { EXPECT_EQ(a.RatingPopInLevels, (std::vector<int>{5})); }},
-        {"seven page values stop the reading at AdIn", commonDocument("PICS", "pages=\"1_2\"", "pages=\"1_2_3_4_5_6_7\""),
+        {"seven page values stop the reading at AdIn",
+         commonDocument("PICS", "pages=\"1_2\"", "pages=\"1_2_3_4_5_6_7\""),
          [&](const AdManager& a) {
              EXPECT_EQ(a.ShareUrl, "https://example.com/share");
              EXPECT_EQ(pages(a), builtInPages);
@@ -154,8 +157,7 @@ TEST_F(XMLReaderTest, CommonDocumentCases) {
              EXPECT_EQ(a.RotationAdsList, (std::vector<int>{1, 2, 3}));
              EXPECT_EQ(a.RateCoins, 150);
          }},
-        {"a list with an empty part", commonDocument("PICS", "RateInLvls=\"3_7\"", "RateInLvls=\"3__7\""),
-         nothingRead},
+        {"a list with an empty part", commonDocument("PICS", "RateInLvls=\"3_7\"", "RateInLvls=\"3__7\""), nothingRead},
         {"ten thousand levels", commonDocument("PICS", "RateInLvls=\"3_7\"", "RateInLvls=\"" + many + "\""),
          [](const AdManager& a) {
              EXPECT_EQ(a.RatingPopInLevels.size(), 10000u);
@@ -225,8 +227,7 @@ TEST_F(XMLReaderTest, MenuAdDocumentCases) {
     };
     const std::string commonOnly = replaceAll(kMenuAd, "com.kestrel.battleroyale", "com.other.app");
     const Row rows[] = {
-        {"this app's element",
-         kMenuAd,
+        {"this app's element", kMenuAd,
          [](const AdManager& a) {
              EXPECT_EQ(a.MenuAdLinkTo, "https://example.com/promo");
              EXPECT_EQ(a.MgLink, "https://example.com/more");
@@ -239,16 +240,14 @@ TEST_F(XMLReaderTest, MenuAdDocumentCases) {
              // The welcome gift was had: the picture opens the menu at once.
              EXPECT_TRUE(a.IsMenuLoaded);
          }},
-        {"an unknown app takes common and keeps its push ids",
-         commonOnly,
+        {"an unknown app takes common and keeps its push ids", commonOnly,
          [](const AdManager& a) {
              EXPECT_EQ(a.MenuAdLinkTo, "https://example.com/common-promo");
              EXPECT_EQ(a.ExitLink, "https://example.com/common-exit");
              EXPECT_TRUE(NotificationController::instance->PushAppID.empty());
              EXPECT_TRUE(a.menuAdImg);
          }},
-        {"common without an exit link",
-         replaceAll(commonOnly, " exitLink=\"https://example.com/common-exit\"", ""),
+        {"common without an exit link", replaceAll(commonOnly, " exitLink=\"https://example.com/common-exit\"", ""),
          [](const AdManager& a) {
              EXPECT_EQ(a.MgLink, "https://example.com/common-more");
              EXPECT_TRUE(a.ExitLink.empty());
@@ -261,8 +260,7 @@ TEST_F(XMLReaderTest, MenuAdDocumentCases) {
              EXPECT_TRUE(a.MenuAdLinkTo.empty());
              EXPECT_TRUE(sdk::PushService::subscriptionState().subscribed);
          }},
-        {"a menu picture that is not there",
-         replaceAll(kMenuAd, "PICS/menu.png", "PICS/none.png"),
+        {"a menu picture that is not there", replaceAll(kMenuAd, "PICS/menu.png", "PICS/none.png"),
          [](const AdManager& a) {
              EXPECT_EQ(a.MenuAdLinkTo, "https://example.com/promo");
              EXPECT_FALSE(a.menuAdImg);
