@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
@@ -100,6 +101,7 @@ void boot(Engine& engine, const Options& options) {
     Prefs::setString(Upgradepage::Tutorialshown, "true");
     UIcontrol::Levelselected = options.mission;
     UIcontrol::Devshortcuts = options.dev;
+    if (options.offline) engine::Network::force(engine::Reachability::NotReachable);
     setServicesHost(options.servicesHost.empty() ? readServicesHostFile(engine.config().dataDir)
                                                  : options.servicesHost);
     engine.loadSceneNow(content::kServicesSceneIndex);

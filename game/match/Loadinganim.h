@@ -12,6 +12,9 @@ public:
     /// Scene the loading screen loads next; empty loads nothing.
     static inline ProcessValue<std::string> Levelname;
 
+    /// Starts the loading screen towards Levelname.
+    void OnEnableMe() {}
+
     void Awake() override { publish(); }
 };
 

@@ -9,4 +9,12 @@ void Menupage::Awake() {
     Upgradepage::Initializedata();
 }
 
+void Menupage::Menupageup() {}
+
+void Menupage::BganimStatus(bool /*status*/, float /*r*/, float /*g*/, float /*b*/, float /*a*/) {}
+
+void Menupage::Playbuttonsound() {
+    if (Obj && Obj->Butttonsound) Obj->Butttonsound->play();
+}
+
 }  // namespace kestrel

@@ -2,7 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "game/services/ServicesSettings.h"
+#include "engine/platform/Network.h"
+#include "engine/ui/Toast.h"
 
 namespace kestrel {
 
@@ -58,6 +59,8 @@ void AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
     });
 }
 
-bool AdManager::isWifi_OR_Data_Availble() const { return !servicesHost().empty(); }
+bool AdManager::isWifi_OR_Data_Availble() const { return engine::Network::reachable(); }
+
+void AdManager::ShowToast(const std::string& message) { engine::Toast::show(message); }
 
 }  // namespace kestrel

@@ -50,6 +50,10 @@ public:
     void RunActions(PageType CurrentPage, int LvlNo, int score);
     /// Shows a rewarded video and reports its result to the callback, at most once.
     void ShowRewardVideoWithCallback(const RewardVideoCallback& SuccessCallback);
+    /// Whether the machine has a network connection (its interfaces' state; nothing is sent).
+    bool isWifi_OR_Data_Availble() const;
+    /// A short message at the bottom of the screen.
+    void ShowToast(const std::string& message);
 
     // ---- Remote configuration (XMLReader writes these; initial values are the built-in ones) ----
     GameCategory Game_Category = GameCategory::Action;
@@ -88,8 +92,6 @@ public:
     void SetInitialAdIndex();
     /// Opens the menu scene after waitTime seconds unless it was already opened.
     void OpenMenuScene(float waitTime, bool IsFromXml);
-    /// Whether the device can reach the internet; on the desktop: whether a services host is set.
-    bool isWifi_OR_Data_Availble() const;
     /// The menu-ad document's file name for a category.
     static std::string_view menuAdDocument(GameCategory category);
     // ---- end of the remote configuration's block --------------------------------------------

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DateTime.h"
+#include "engine/platform/Network.h"
 #include "engine/ui/Toast.h"
 #include "game/ProcessState.h"
 #include "game/services/NotificationController.h"
@@ -47,6 +48,8 @@ void ServicesTest::SetUp() {
     setServicesHost("");
     setServicesLinkOpener({});
     WallClock::setTestNow(kStartTime);
+    // The loopback server is the network these tests have.
+    Network::force(Reachability::LocalAreaNetwork);
     server = HttpsTestServer::shared();
     savedSettings_ = WebRequest::settings();
     if (server) {
@@ -64,6 +67,7 @@ void ServicesTest::TearDown() {
     setServicesHost("");
     setServicesLinkOpener({});
     WallClock::setTestNow(std::nullopt);
+    Network::force(std::nullopt);
     WebRequest::setSettings(savedSettings_);
 }
 

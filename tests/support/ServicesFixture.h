@@ -1,6 +1,6 @@
 #pragma once
 // The services layer as the first scene holds it (content::addServicesObjects) on a headless
-// engine, from a fresh launch: no host set, the push and game-services stand-ins in memory, the
+// engine, from a fresh launch: no host set, the network reachable, the push and game-services stand-ins in memory, the
 // test clock at a fixed date, and web requests trusting the loopback test server's certificate.
 #include "engine/platform/WebRequest.h"
 #include "tests/support/EngineFixture.h"

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Image.h"
 #include "game/services/AdManager.h"
@@ -49,6 +50,8 @@ protected:
 
 TEST_F(ExitAndPagesTest, BackKeyWithoutNetworkUsesTheExitPanel) {
     ASSERT_TRUE(ExitPopUp::instance);
+    engine::Network::force(engine::Reachability::NotReachable);
+    AdManager::instance->ExitLink = "https://example.com/exit";
     EXPECT_FALSE(panelOpen());
     pressBack();
     EXPECT_TRUE(panelOpen());
@@ -71,7 +74,6 @@ TEST_F(ExitAndPagesTest, BackKeyWithoutNetworkUsesTheExitPanel) {
 }
 
 TEST_F(ExitAndPagesTest, BackKeyWithNetworkAndAnExitLinkWorksTheWebPages) {
-    setServicesHost("https://127.0.0.1:1");
     AdManager::instance->ExitLink = "https://example.com/exit";
     AdManager::instance->MgLink = "https://example.com/more";
     pressBack();
