@@ -250,7 +250,7 @@ void GameServices::reportProgress(const std::string& achievementId, double progr
         sqlite3_finalize(st);
         if (fresh) Toast::show("Achievement unlocked: " + s.titles[achievementId]);
     }
-    later([result, ok] {
+    later([result = std::move(result), ok] {
         if (result) result(ok);
     });
 }
@@ -268,7 +268,7 @@ void GameServices::reportScore(std::int64_t score, const std::string& boardId, R
         sqlite3_step(st);
         sqlite3_finalize(st);
     }
-    later([result, ok] {
+    later([result = std::move(result), ok] {
         if (result) result(ok);
     });
 }

@@ -134,6 +134,7 @@ void systemNotification(const std::string& body) {
                                          "{}",
                                          "6000"};
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = 0;
@@ -263,9 +264,9 @@ void PushService::endInit() {
 }
 
 void PushService::setInFocusDisplaySystemNotification(bool on) { state().systemNotifications = on; }
-void PushService::addPermissionObserver(std::function<void(const std::string&)>) {}
-void PushService::addSubscriptionObserver(std::function<void(const std::string&)>) {}
-void PushService::addEmailSubscriptionObserver(std::function<void(const std::string&)>) {}
+void PushService::addPermissionObserver(const std::function<void(const std::string&)>&) {}
+void PushService::addSubscriptionObserver(const std::function<void(const std::string&)>&) {}
+void PushService::addEmailSubscriptionObserver(const std::function<void(const std::string&)>&) {}
 
 PushService::SubscriptionState PushService::subscriptionState() {
     const State& s = state();
@@ -273,7 +274,7 @@ PushService::SubscriptionState PushService::subscriptionState() {
 }
 
 void PushService::idsAvailable(std::function<void(const std::string&, const std::string&)> callback) {
-    state().pending.push_back([callback] {
+    state().pending.push_back([callback = std::move(callback)] {
         const State& st = state();
         if (callback) callback(st.userId, st.initialised ? st.pushToken : std::string());
     });
@@ -284,7 +285,7 @@ void PushService::postNotification(const Json& payload, std::function<void(const
     State& s = state();
     const std::string problem = s.initialised ? check(payload) : "not initialised";
     if (!problem.empty()) {
-        s.pending.push_back([failure, problem] {
+        s.pending.push_back([failure = std::move(failure), problem] {
             if (failure) failure(Json{{"errors", Json::array({problem})}});
         });
         return;
@@ -301,7 +302,7 @@ void PushService::postNotification(const Json& payload, std::function<void(const
     const bool ok = sqlite3_step(st) == SQLITE_DONE;
     sqlite3_finalize(st);
     const std::string id = std::to_string(sqlite3_last_insert_rowid(s.db));
-    s.pending.push_back([ok, id, success, failure] {
+    s.pending.push_back([ok, id, success = std::move(success), failure = std::move(failure)] {
         if (ok && success) success(Json{{"id", id}, {"recipients", 1}});
         if (!ok && failure) failure(Json{{"errors", Json::array({"could not store the notification"})}});
     });

@@ -46,9 +46,9 @@ public:
     static void endInit();
     /// Notifications arriving while the game is in front show as system notifications.
     static void setInFocusDisplaySystemNotification(bool on);
-    static void addPermissionObserver(std::function<void(const std::string&)> observer);
-    static void addSubscriptionObserver(std::function<void(const std::string&)> observer);
-    static void addEmailSubscriptionObserver(std::function<void(const std::string&)> observer);
+    static void addPermissionObserver(const std::function<void(const std::string&)>& observer);
+    static void addSubscriptionObserver(const std::function<void(const std::string&)>& observer);
+    static void addEmailSubscriptionObserver(const std::function<void(const std::string&)>& observer);
     static SubscriptionState subscriptionState();
     /// The device's user id and push token, by callback (next frame).
     static void idsAvailable(std::function<void(const std::string& userId, const std::string& pushToken)> callback);
