@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/WebRequest.h"
 #include "game/services/AdManager.h"
 #include "game/services/LCMoreGames.h"
 #include "game/services/NotificationController.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -279,6 +281,20 @@ TEST_F(XMLReaderTest, MenuAdDocumentCases) {
         ASSERT_TRUE(AdManager::instance);
         row.check(*AdManager::instance);
     }
+}
+
+TEST_F(XMLReaderTest, ClosingTheGameCancelsTheFetchesInFlight) {
+    ASSERT_TRUE(server);
+    server->put("closing/ads2018/allcomman.xml", commonDocument(""));
+    // The documents come slowly: the game closes while both are on their way.
+    setServicesHost(server->url("slow/2/closing"));
+    buildServices();
+    frames(3);
+    EXPECT_EQ(engine::WebRequest::running(), 2);
+    const auto start = std::chrono::steady_clock::now();
+    engine_.reset();
+    EXPECT_EQ(engine::WebRequest::running(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST_F(XMLReaderTest, WithNoHostNothingIsFetched) {
