@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/Prefs.h"
@@ -20,6 +21,7 @@
 #include "game/services/AdController.h"
 #include "sdk/ads/AdRuntime.h"
 #include "sdk/ads/AdScreen.h"
+#include "game/services/ServicesSettings.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -111,6 +113,8 @@ void boot(Engine& engine, const Options& options) {
     UIcontrol::Devshortcuts = options.dev;
     sdk::ads::AdRuntime::setAllEnabled(options.ads);
     if (options.offline) engine::Network::force(engine::Reachability::NotReachable);
+    setServicesHost(options.servicesHost.empty() ? readServicesHostFile(engine.config().dataDir)
+                                                 : options.servicesHost);
     engine.loadSceneNow(content::kServicesSceneIndex);
 }
 
@@ -212,7 +216,7 @@ MatchSummary playHeadlessMatch(const Options& options, std::ostream& out) {
     const std::int64_t capUs = std::int64_t(options.maxSeconds) * 1000000;
     for (int i = 0; !options.framesGiven || i < options.frames; ++i) {
         driver.step();
-        if (resultShown()) break;
+        if (resultShown() || Application::quitRequested()) break;
         // The match's own clock may stop (pause, revive offer); the cap counts simulated frames.
         if (driver.battleStartUs() >= 0 && engine.unscaledTimeUs() - driver.battleStartUs() >= capUs) break;
     }
@@ -309,6 +313,10 @@ int runWindowed(const Options& options, std::ostream& out) {
             AdController::instance->OnApplicationPause(false);
         wasFocused = window->focused();
         driver.step(dtUs);
+        if (Application::quitRequested()) break;
+        // A screenshot is of the window as asked for, whatever the first launch switches.
+        if (const auto full = Application::takeFullScreenRequest(); full && options.screenshot.empty())
+            window->setFullscreen(*full);
         presenter.draw(window->width(), window->height());
         ++frames;
         if (!options.screenshot.empty() && frames >= screenshotFrame) {

@@ -49,6 +49,8 @@ std::string usage() {
            "                    default 120) and exit\n"
            "  --no-instancing   in the window, draw every mesh renderer on its own (to measure)\n"
            "  --no-ads          switch the three ad networks off: no interstitials, no rewarded videos\n"
+           "  --services-host URL  the https:// host of the remote configuration documents\n"
+           "                    (default: the first line of DIR/services-host; none: nothing fetched)\n"
            "  --help            show this text\n"
            "\n"
            "Exit status: 0 done; 1 something asked for could not be done (a report or screenshot\n"
@@ -129,6 +131,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.instancing = false;
         } else if (arg == "--no-ads") {
             o.ads = false;
+        } else if (arg == "--services-host") {
+            const std::string* v = value();
+            if (!v || !v->starts_with("https://")) return needs("an https:// address");
+            o.servicesHost = *v;
         } else {
             return {std::nullopt, "unknown option '" + arg + "'"};
         }

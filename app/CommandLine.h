@@ -25,6 +25,7 @@ struct Options {
     bool instancing = true;        // windowed: renderers sharing a mesh draw in one call
     bool tutorial = false;         // play the tutorial battle, whatever the saved flag says
     bool ads = true;               // the ad networks are on
+    std::string servicesHost;      // the remote documents' host; empty: the data directory's file, if any
 };
 
 struct ParseResult {

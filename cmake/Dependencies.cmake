@@ -27,3 +27,8 @@ set_target_properties(RecastNavigation::DetourCrowd PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR}
   INTERFACE_LINK_LIBRARIES RecastNavigation::Detour)
 find_package(Threads REQUIRED)
+# Web requests of the services layer (HTTPS) and the remote documents they fetch.
+find_package(CURL REQUIRED)
+find_package(pugixml CONFIG REQUIRED)
+# The push stand-in's payloads.
+find_package(nlohmann_json CONFIG REQUIRED)

@@ -1,4 +1,5 @@
 #include "content/Scenes.h"
+#include "content/ServicesPages.h"
 #include "content/Ui.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
@@ -6,10 +7,13 @@
 #include "game/services/AdManager.h"
 #include "game/services/CallbacksController.h"
 #include "game/services/CoinsAddedPopUp.h"
+#include "game/services/MenuAdPage.h"
+#include "game/services/NotificationController.h"
 #include "game/services/RatePage.h"
 #include "game/services/SharePage.h"
 #include "game/services/SocialBtnsController.h"
 #include "game/services/WelcomeGiftPage.h"
+#include "game/services/XMLReader.h"
 #include "sdk/ads/AdRuntime.h"
 
 #include <algorithm>
@@ -278,6 +282,19 @@ void buildServicesScene(Scene& /*scene*/) {
     ads->InstagramPageUrl = "https://www.instagram.com/kestrelbattleroyale";
     root->addComponent<CallbacksController>();
     root->addComponent<AdController>();
+    addServicesObjects(*root);
+    ads->OpenMenuAdPage = [] {
+        if (MenuAdPage* page = MenuAdPage::instance) page->Open();
+    };
+    // An opened coins notification pays as a watched video does, with its pop-up.
+    NotificationController::PayCoins = [](int coins) {
+        if (CallbacksController* callbacks = CallbacksController::instance)
+            callbacks->AddCoins(coins, RewardDescType::WatchVideo, RewardType::Coins);
+    };
+    XMLReader::WelcomeGiftShowing = [] {
+        const WelcomeGiftPage* page = WelcomeGiftPage::instance;
+        return page && page->gameObject().activeInHierarchy();
+    };
 
     buildSocialPanel(canvas);
     buildWelcomeGift(canvas, *ads);

@@ -514,6 +514,7 @@ KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 KeyValueStore::~KeyValueStore() = default;
 
 KeyValueStore& KeyValueStore::current() { return subsystem<KeyValueStore>(); }
+bool KeyValueStore::exists() { return findSubsystem<KeyValueStore>() != nullptr; }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory() {
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::make_unique<Impl>(memoryConnection())));

@@ -18,6 +18,8 @@ public:
     static std::unique_ptr<KeyValueStore> openInMemory();
     /// The running engine's store (saved progress).
     static KeyValueStore& current();
+    /// Whether a running engine has a store.
+    static bool exists();
 
     /// Closes the database.
     ~KeyValueStore();

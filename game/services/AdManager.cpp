@@ -1,5 +1,9 @@
 #include "game/services/AdManager.h"
 
+#include "game/services/LCMoreGames.h"
+#include "game/services/PlayServicesController.h"
+#include "game/services/WebViewController.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -35,20 +39,6 @@ bool contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-const char* menuAdDocument(GameCategory category) {
-    switch (category) {
-        case GameCategory::Driving: return "Driving.xml";
-        case GameCategory::Simulation: return "Simulation.xml";
-        case GameCategory::Action: return "Action.xml";
-        case GameCategory::Racing: return "Racing.xml";
-        case GameCategory::Casual: return "Casual.xml";
-        case GameCategory::Tapping: return "Tapping.xml";
-        case GameCategory::Match3: return "Match3.xml";
-        case GameCategory::Other: return "Innovative.xml";
-    }
-    return "Innovative.xml";
-}
-
 }  // namespace
 
 std::string_view pageTypeName(PageType page) {
@@ -72,10 +62,10 @@ std::string_view pageTypeName(PageType page) {
 void AdManager::Awake() {
     instance = this;
     LastAdShownTime = -float(AdDelay);
-    // The menu-ad document lies beside the common one.
-    const std::size_t folder = AllCommonUrl.rfind('/');
-    MenuAdUrl = (folder == std::string::npos ? std::string() : AllCommonUrl.substr(0, folder + 1)) +
-                menuAdDocument(Game_Category);
+    // The menu-ad document lies beside the common one; without a common address the remote
+    // configuration reader puts both on the services host, when there is one.
+    if (const std::size_t folder = AllCommonUrl.rfind('/'); folder != std::string::npos)
+        MenuAdUrl = AllCommonUrl.substr(0, folder + 1) + std::string(menuAdDocument(Game_Category));
     // Coins earned in an earlier run and not yet paid when it ended are paid now, once.
     RewardLedger::settleAll();
 }
@@ -165,6 +155,7 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
     Log::warning("----- RunActions pageType={}", pageTypeName(CurrentPage));
     switch (CurrentPage) {
         case PageType::Menu:
+            if (PlayServicesController* services = PlayServicesController::instance) services->CheckAutoSignIn();
             if (AdInPages[1] == 2 || AdInPages[2] == 3) RequestAd();
             RequestRewardVideo();
             break;
@@ -185,7 +176,8 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
         case PageType::LC:
             isPopUpOpened = CheckAndDisplayPopUp(LvlNo);
             if (AdInPages[3] == 4) ScheduleShowAd(LcAdDelay);
-            if (score > 0) Log::info("----- Score {} for the leaderboard", score);
+            UnlockAchievements(LvlNo);
+            if (score > 0) SubmitScore(score);
             break;
         case PageType::LF:
             if (AdInPages[5] == 6) ScheduleShowAd(LfAdDelay);
@@ -440,5 +432,47 @@ void AdManager::FBLike(int rewardCoins) { SocialAction(FacebookPageUrl, "Faceboo
 void AdManager::YoutubeSubscribe(int rewardCoins) { SocialAction(YoutubePageUrl, "YoutubeUsed", rewardCoins); }
 void AdManager::TwitterFollow(int rewardCoins) { SocialAction(TwitterPageUrl, "TwitterUsed", rewardCoins); }
 void AdManager::InstagramFollow(int rewardCoins) { SocialAction(InstagramPageUrl, "InstagramUsed", rewardCoins); }
+
+std::string_view AdManager::menuAdDocument(GameCategory category) {
+    switch (category) {
+        case GameCategory::Driving: return "Driving.xml";
+        case GameCategory::Simulation: return "Simulation.xml";
+        case GameCategory::Action: return "Action.xml";
+        case GameCategory::Racing: return "Racing.xml";
+        case GameCategory::Casual: return "Casual.xml";
+        case GameCategory::Tapping: return "Tapping.xml";
+        case GameCategory::Match3: return "Match3.xml";
+        case GameCategory::Other: return "Innovative.xml";
+    }
+    return "Innovative.xml";
+}
+
+void AdManager::ShowLeaderBoards() {
+    if (PlayServicesController* services = PlayServicesController::instance) services->ShowLeaderBoards();
+}
+
+void AdManager::ShowAchievements() {
+    if (PlayServicesController* services = PlayServicesController::instance) services->ShowAchievements();
+}
+
+void AdManager::SubmitScore(int score) {
+    if (PlayServicesController* services = PlayServicesController::instance) services->SubmitScoreToLB(score);
+}
+
+void AdManager::UnlockAchievements(int LvlNo) {
+    if (PlayServicesController* services = PlayServicesController::instance) services->Check_UnlockAchievement(LvlNo);
+}
+
+void AdManager::ShowMoreGames() {
+    if (WebViewController* web = WebViewController::instance) web->ShowMoreGames();
+}
+
+void AdManager::ShowLCMoreGames() {
+    if (LCMoreGames* tiles = LCMoreGames::instance) tiles->Open();
+}
+
+void AdManager::HideLCMoreGames() {
+    if (LCMoreGames* tiles = LCMoreGames::instance) tiles->Close();
+}
 
 }  // namespace kestrel

@@ -120,6 +120,16 @@ public:
     /// saved as owed at once, so a game closed during the wait pays it at its next start.
     void AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
 
+    // Pass-throughs to the game services and the cross-promotion pages; each is skipped when its
+    // controller is absent.
+    void ShowLeaderBoards();
+    void ShowAchievements();
+    void SubmitScore(int score);
+    void UnlockAchievements(int LvlNo);
+    void ShowMoreGames();
+    void ShowLCMoreGames();
+    void HideLCMoreGames();
+
     void ShowRatePopUp();
     void ShowSharePopUp();
     void ShowSocialBtns();
@@ -146,6 +156,8 @@ public:
 
     /// Opens a link through the engine's opener, with a toast when nothing could open it.
     static bool OpenLinkOrToast(std::string_view url);
+    /// The menu-ad document's file name for a category.
+    static std::string_view menuAdDocument(GameCategory category);
 
     void Awake() override;
     void OnEnable() override;
