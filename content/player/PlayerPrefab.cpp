@@ -6,6 +6,7 @@
 #include "content/characters/Humanoid.h"
 #include "content/characters/PlayerPose.h"
 #include "content/world/Effects.h"
+#include "content/world/Island.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -26,6 +27,7 @@
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
 #include "game/weapons/WeaponManger.h"
+#include "game/world/CheckPlayerisinwater.h"
 #include "game/world/Disableit.h"
 
 #include <algorithm>
@@ -301,6 +303,16 @@ void buildPlayer(GameObject& root, int index) {
     movement->Jumpoutsound = jumpOutSound();
     movement->Hoverboardlaunch = boardLaunchSound();
     movement->Horverboardfire = boardFireSound();
+
+    // The water probe a unit over the feet: with its 2-unit ray, water a unit deep under the feet
+    // (which the swimming surface always is) makes a swimmer. Splash and ripples at the surface.
+    GameObject* probe = child(&root.transform(), "Waterprobe", Vec3(0.0f, 1.0f, 0.0f));
+    auto* water = probe->addComponent<CheckPlayerisinwater>();
+    water->playercontrolref = control;
+    water->playermovementref = movement;
+    GameObject* surface = child(&root.transform(), "Watersurface", Vec3(0.0f, island::kSwimDepth, 0.0f));
+    water->Watersplash = effects::addWaterSplash(*child(&surface->transform(), "Watersplash"));
+    water->Waterripple = effects::addWaterRipple(*child(&surface->transform(), "Waterripple"));
 
     // The hoverboard under the feet, nose forward; thrown things' layer, so that neither the
     // player nor the flight's probes meet it.
