@@ -400,6 +400,10 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     auto* picture = view->addComponent<RawImage>();
     picture->texture = minimapTexture();
     picture->raycastTarget = false;
+    // The markers' circle: icons of those farther away are pinned on it.
+    Image* edge = ui::image(map, "Minimaprange", {1, 1, 1, 0.35f}, ui::kCenter, {142, 142}, {0, 0});
+    edge->sprite = ui::ring();
+    edge->raycastTarget = false;
     // The map turns with the player, who is always at its middle, facing up.
     Image* you = ui::image(map, "Minimapplayer", {1, 1, 1, 0.95f}, ui::kCenter, {12, 12}, {0, 0});
     you->sprite = ui::disc();

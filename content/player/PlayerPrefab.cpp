@@ -206,7 +206,9 @@ void buildPlayer(GameObject& root, int index) {
     map->transform().setLocalRotation(math::euler(90.0f, 0.0f, 0.0f));
     auto* mapCamera = map->addComponent<Camera>();
     mapCamera->orthographic = true;
-    mapCamera->orthographicSize = 25.0f;
+    // The markers' 25-unit circle and a margin for the icons pinned on it; the HUD's round frame
+    // shows that circle.
+    mapCamera->orthographicSize = 27.5f;
     mapCamera->depth = 1.0f;
     mapCamera->cullingMask = layermasks::kMinimapView;
     mapCamera->targetTexture = minimapTexture();
