@@ -31,6 +31,7 @@
 #include "game/match/Hitmarker.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Checkslidervalue.h"
+#include "game/player/Crosshair.h"
 #include "game/player/Virtualjoystick.h"
 #include "game/world/Disableit.h"
 #include "sdk/car/CarControlPanel.h"
@@ -220,10 +221,23 @@ void buildOnFootControls(GameObject* all, UIcontrol& c) {
     GameObject* onFoot = ui::group(all, "Playercontroset");
     c.Playercontroset = onFoot;
 
-    Image* crosshair = ui::image(onFoot, "Crosshair", {1, 1, 1, 0.9f}, ui::kCenter, {10, 10}, {0, 0});
+    // A dot in the middle and four ticks round it, 15 pixels out at rest.
+    Image* crosshair = ui::image(onFoot, "Crosshair", {1, 1, 1, 0.9f}, ui::kCenter, {4, 4}, {0, 0});
     crosshair->sprite = ui::disc();
     crosshair->raycastTarget = false;
     c.Crosshair = crosshair;
+    auto* aim = crosshair->gameObject().addComponent<Crosshair>();
+    aim->CrosshairName = "Ticks";
+    aim->defaultSpread = 15.0f;
+    aim->spreadSpeed = 0.2f;
+    const Vec2 ticks[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+    for (const Vec2& up : ticks) {
+        const Vec2 size = up.x != 0.0f ? Vec2(12, 3) : Vec2(3, 12);
+        Image* tick = ui::image(&crosshair->gameObject(), "Crosshairpart", {1, 1, 1, 0.9f}, ui::kCenter, size,
+                                up * 15.0f);
+        tick->raycastTarget = false;
+        aim->parts.push_back({tick, up});
+    }
 
     c.Playercontroljoystickref = ui::joystick(onFoot, "PlayercontrolJoystick", ui::kBottomLeft, kStickSize, kStick)
                                      ->addComponent<Virtualjoystick>();
@@ -454,6 +468,25 @@ void buildStatus(GameObject* canvas, UIcontrol& c) {
 void buildSights(GameObject* canvas, UIcontrol& c) {
     Image* scope = ui::image(canvas, "Sniperscope", {1, 1, 1, 1}, ui::kCenter, {256, 256}, {0, 0});
     scope->raycastTarget = false;
+    // Drawn at its picture's size and scaled up to most of the view's height; the dark round the
+    // lens carries on past the picture's sides to the screen's edges.
+    scope->transform().setLocalScale(Vec3(2.65f, 2.65f, 1.0f));
+    struct Side {
+        const char* name;
+        Vec2 anchor, pivot, size;
+    };
+    const Side sides[] = {
+        {"Scopeleft", ui::kLeft, {1.0f, 0.5f}, {800, 1200}},
+        {"Scoperight", ui::kRight, {0.0f, 0.5f}, {800, 1200}},
+        {"Scopetop", ui::kTop, {0.5f, 0.0f}, {256, 800}},
+        {"Scopebottom", ui::kBottom, {0.5f, 1.0f}, {256, 800}},
+    };
+    for (const Side& side : sides) {
+        Image* dark = ui::image(&scope->gameObject(), side.name, {0.06f, 0.06f, 0.08f, 1.0f}, side.anchor, side.size,
+                                {0, 0});
+        dark->rect().pivot = side.pivot;
+        dark->raycastTarget = false;
+    }
     scope->gameObject().setActive(false);
     c.Sniperscope = scope;
 }
