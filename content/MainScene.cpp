@@ -482,7 +482,7 @@ void buildSights(GameObject* canvas, UIcontrol& c) {
         {"Scopebottom", ui::kBottom, {0.5f, 1.0f}, {256, 800}},
     };
     for (const Side& side : sides) {
-        Image* dark = ui::image(&scope->gameObject(), side.name, {0.06f, 0.06f, 0.08f, 1.0f}, side.anchor, side.size,
+        Image* dark = ui::image(&scope->gameObject(), side.name, pictures::kScopeSurround, side.anchor, side.size,
                                 {0, 0});
         dark->rect().pivot = side.pivot;
         dark->raycastTarget = false;

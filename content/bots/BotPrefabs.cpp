@@ -223,7 +223,7 @@ void buildGroundBot(GameObject& root, int character) {
     health->Healhbarobj = bar;
 
     // A red mark on the minimap and the nickname over the head (the root rides at the hips).
-    addMapMarker(root, Vec4(0.95f, 0.2f, 0.15f, 1.0f), 2.4f, true, 1.35f);
+    addMapMarker(root, Vec4(0.95f, 0.2f, 0.15f, 1.0f), 2.4f, true, 1.55f);
 
     // The body parts come together here the way a new model is fitted to a bot.
     wiring->Newmodel = rig.animator;

@@ -228,8 +228,8 @@ ParticleSystem* addWaterRipple(GameObject& on) {
     s->startSpeed = {0.0f, 0.0f};
     s->startLifetime = {2.2f, 2.6f};
     s->startSize = {0.8f, 1.0f};
-    s->sizeOverLifetimeEnd = 4.5f;
-    s->startColor = {Vec4(0.8f, 0.9f, 1.0f, 0.45f), Vec4(0.9f, 0.95f, 1.0f, 0.55f)};
+    s->sizeOverLifetimeEnd = 3.5f;
+    s->startColor = {Vec4(0.8f, 0.9f, 1.0f, 0.3f), Vec4(0.9f, 0.95f, 1.0f, 0.4f)};
     s->colorOverLifetimeEnd = kFade;
     return s;
 }

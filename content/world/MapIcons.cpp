@@ -48,6 +48,7 @@ void addMapMarker(GameObject& root, const Vec4& colour, float size, bool label, 
     name->transform().setLocalPosition(Vec3(0.0f, labelHeight, 0.0f));
     auto* text = name->addComponent<TextMesh>();
     text->characterSize = 0.28f;
+    text->minPixelHeight = 15.0f;  // still readable twenty metres off and more
     text->color = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
     name->setActive(false);  // shown with the nickname a second in
     marker->Nametext = name;

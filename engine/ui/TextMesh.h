@@ -19,8 +19,11 @@ public:
     /// Height of a line in world units.
     float characterSize = 0.3f;
     Vec4 color{1.0f};
-    /// Drawn only this near a camera (world units): farther, a line is too small to read.
+    /// Drawn only this near a camera (world units).
     float maxDistance = 60.0f;
+    /// Through a perspective camera a line far off grows so it is never drawn shorter than this
+    /// many pixels (0: its world size wherever it is).
+    float minPixelHeight = 0.0f;
 
     /// Every enabled text mesh on an active object, in enable order (changes on removal).
     static const std::vector<TextMesh*>& enabledTextMeshes();

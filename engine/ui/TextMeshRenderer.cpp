@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -197,6 +198,7 @@ int TextMeshRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
     if (all.empty()) return 0;
     const float aspect = float(width) / float(height);
     const Vec3 eye = camera.transform().position();
+    const Vec3 ahead = math::normalized(camera.transform().forward());
     im.vertices.clear();
     for (const TextMesh* mesh : all) {
         if (mesh->text.empty() || !mesh->isActiveAndEnabled()) continue;
@@ -206,7 +208,13 @@ int TextMeshRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
         const float reach = std::min(mesh->maxDistance, camera.farClipPlane);
         if (math::distance(at, eye) > reach) continue;
         const Impl::Layout& layout = im.layoutOf(*mesh);
-        const float size = mesh->characterSize;
+        float size = mesh->characterSize;
+        if (mesh->minPixelHeight > 0.0f && !camera.orthographic) {
+            const float depth = std::max(math::dot(at - eye, ahead), camera.nearClipPlane);
+            const float pixelsPerUnit =
+                float(height) / (2.0f * depth * std::tan(0.5f * math::kDeg2Rad * camera.fieldOfView));
+            size = std::max(size, mesh->minPixelHeight / pixelsPerUnit);
+        }
         const float half = std::max(layout.halfWidth, 0.5f) * size;
         Bounds box;
         box.center = at;
