@@ -48,6 +48,9 @@ void moveSharedWidgets(UIcontrol& hud, const Ref<GameObject>& into) {
 void CheckPlayerisinwater::Awake() { startRoutine(Watercheckroutine()); }
 
 Routine CheckPlayerisinwater::Watercheckroutine() {
+    // The first look waits for the next frame: at creation the player is still being put
+    // together, and a query then would push its half-placed flight body into the physics world.
+    co_await wait::nextFrame();
     for (;;) {
         Checkwater();
         co_await wait::seconds(kCheckInterval);

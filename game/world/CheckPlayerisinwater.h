@@ -31,7 +31,7 @@ public:
     // ---- Working state -----------------------------------------------------------------------
     engine::RaycastHit hit;
 
-    /// Starts the probe loop; its first check runs at once.
+    /// Starts the probe loop; its first check runs on the next frame.
     void Awake() override;
 
     /// One probe and what it switches.
