@@ -233,8 +233,8 @@ void buildOnFootControls(GameObject* all, UIcontrol& c) {
     const Vec2 ticks[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
     for (const Vec2& up : ticks) {
         const Vec2 size = up.x != 0.0f ? Vec2(12, 3) : Vec2(3, 12);
-        Image* tick = ui::image(&crosshair->gameObject(), "Crosshairpart", {1, 1, 1, 0.9f}, ui::kCenter, size,
-                                up * 15.0f);
+        Image* tick =
+            ui::image(&crosshair->gameObject(), "Crosshairpart", {1, 1, 1, 0.9f}, ui::kCenter, size, up * 15.0f);
         tick->raycastTarget = false;
         aim->parts.push_back({tick, up});
     }
@@ -482,8 +482,8 @@ void buildSights(GameObject* canvas, UIcontrol& c) {
         {"Scopebottom", ui::kBottom, {0.5f, 1.0f}, {256, 800}},
     };
     for (const Side& side : sides) {
-        Image* dark = ui::image(&scope->gameObject(), side.name, pictures::kScopeSurround, side.anchor, side.size,
-                                {0, 0});
+        Image* dark =
+            ui::image(&scope->gameObject(), side.name, pictures::kScopeSurround, side.anchor, side.size, {0, 0});
         dark->rect().pivot = side.pivot;
         dark->raycastTarget = false;
     }

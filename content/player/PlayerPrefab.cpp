@@ -312,7 +312,8 @@ void buildPlayer(GameObject& root, int index) {
     auto* water = probe->addComponent<CheckPlayerisinwater>();
     water->playercontrolref = control;
     water->playermovementref = movement;
-    GameObject* surface = child(&root.transform(), "Watersurface", Vec3(0.0f, island::kSwimDepth, 0.0f));
+    // A few centimetres over the water's plane, which would otherwise hide the flat ripples.
+    GameObject* surface = child(&root.transform(), "Watersurface", Vec3(0.0f, island::kSwimDepth + 0.04f, 0.0f));
     water->Watersplash = effects::addWaterSplash(*child(&surface->transform(), "Watersplash"));
     water->Waterripple = effects::addWaterRipple(*child(&surface->transform(), "Waterripple"));
 

@@ -7,7 +7,7 @@
 namespace kestrel::engine {
 class GameObject;
 class ParticleSystem;
-}
+}  // namespace kestrel::engine
 
 namespace kestrel::content::effects {
 

@@ -183,8 +183,7 @@ bool TextMeshRenderer::init(std::string& error) {
     attribute(2, 4, offsetof(Vertex, r));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    im.atlasTexture =
-        makeClampedTexture(im.atlas->width, im.atlas->height, GL_R8, GL_RED, im.atlas->coverage.data());
+    im.atlasTexture = makeClampedTexture(im.atlas->width, im.atlas->height, GL_R8, GL_RED, im.atlas->coverage.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     im.ready = true;
     return true;

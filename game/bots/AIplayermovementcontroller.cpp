@@ -15,8 +15,8 @@
 #include "game/bots/Allitemscontainer.h"
 #include "game/bots/Sharedanimatorcontroller.h"
 #include "game/match/UIcontrol.h"
-#include "game/world/CheckMapobject.h"
 #include "game/weapons/Grenade.h"
+#include "game/world/CheckMapobject.h"
 #include "game/world/PoolEntries.h"
 #include "game/world/Poolmanager.h"
 

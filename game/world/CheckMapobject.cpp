@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/TextMesh.h"
 #include "game/bots/AIplayermovementcontroller.h"
+#include "game/flight/Camfollow.h"
 #include "game/player/Playercontrol.h"
 
 namespace kestrel {
@@ -22,7 +23,11 @@ void CheckMapobject::OnEnable() {
         Playerobj = player->Mainpalyerobj ? player->Mainpalyerobj.get() : &player->gameObject();
         _playerref = player;
     }
-    if (GameObject* icon = Iconobj.get()) icon->transform().setParent(nullptr, true);
+    if (GameObject* icon = Iconobj.get()) {
+        icon->transform().setParent(nullptr, true);
+        icon->transform().setRotation(math::euler(rot.x, rot.y, rot.z));
+    }
+    if (GameObject* label = Nametext.get()) text_ = label->getComponent<TextMesh>();
     if (auto* bot = gameObject().getComponent<AIplayermovementcontroller>()) _AIplayerref = bot;
     invoke(kSetname, kNameDelay, [this] { Setnamenow(); });
 }
@@ -32,7 +37,7 @@ void CheckMapobject::Setnamenow() {
     AIplayermovementcontroller* bot = _AIplayerref.get();
     if (!label || !bot) return;
     label->setActive(true);
-    if (auto* text = label->getComponent<TextMesh>()) text->text = bot->AIplayername;
+    if (TextMesh* text = text_.get()) text->text = bot->AIplayername;
 }
 
 void CheckMapobject::LateUpdate() {
@@ -44,15 +49,19 @@ void CheckMapobject::LateUpdate() {
     currentpos = Vec3(here.x, 0.0f, here.z);
     playerpos = you - currentpos;
     newpos = math::clampLength(playerpos, kMapRadius);
-    if (GameObject* icon = Iconobj.get()) {
-        icon->transform().setPositionAndRotation(you - newpos, math::euler(rot.x, rot.y, rot.z));
-    }
-    // The label faces away from the player's camera, which so reads it left to right.
+    // Flat, (90, 0, 0): nothing else turns the icon, so it keeps the rotation given at the start.
+    if (GameObject* icon = Iconobj.get()) icon->transform().setPosition(you - newpos);
+    // The label faces away from the player's camera, which so reads it left to right; one too far
+    // off to be drawn is left as it is.
     if (GameObject* label = Nametext.get(); label && label->activeSelf()) {
-        if (const Camera* eye = Camera::main()) {
+        Playercontrol* owner = _playerref.get();
+        Camfollow* rig = owner ? owner->_Camfollowref.get() : nullptr;
+        if (const Camera* eye = rig ? rig->_cameraobj.get() : nullptr) {
             namepos = label->transform().position();
             dir = namepos - eye->transform().position();
-            if (math::length(dir) > 1e-4f) label->transform().setRotation(math::lookRotation(math::normalized(dir)));
+            const float reach = text_ ? text_->maxDistance : 0.0f;
+            const float d = math::length(dir);
+            if (d > 1e-4f && d <= reach) label->transform().setRotation(math::lookRotation(dir / d));
         }
     }
 }

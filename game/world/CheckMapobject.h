@@ -6,6 +6,10 @@
 // marked object is out of play (a dead bot).
 #include "engine/core/GameObject.h"
 
+namespace kestrel::engine {
+class TextMesh;
+}
+
 namespace kestrel {
 
 class AIplayermovementcontroller;
@@ -42,6 +46,9 @@ public:
     void Hidemarker();
     /// Back in play: placement resumed, icon and label shown (a bot back from the pool).
     void Showmarker();
+
+private:
+    engine::Ref<engine::TextMesh> text_;  // the label's text, taken at the start
 };
 
 }  // namespace kestrel

@@ -9,6 +9,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/TextMesh.h"
 #include "game/ProcessState.h"
@@ -113,7 +115,7 @@ protected:
         NavMeshHit hit;
         if (!NavMesh::samplePosition(p, hit, 20.0f)) return nullptr;
         GameObject* made = Trammovement::Obj->CreateAIplayernow("AIplayer/Character1", hit.position + Vec3(0, 0.9f, 0),
-                                                                 math::euler(0.0f, 180.0f, 0.0f));
+                                                                math::euler(0.0f, 180.0f, 0.0f));
         auto* brain = made ? made->getComponent<AIplayermovementcontroller>() : nullptr;
         if (brain) brain->_Agent->setStopped(true);
         return brain;
@@ -162,12 +164,25 @@ TEST_F(WaterAndMarkersView, BotsWithTheirNameLabelsAndTheMinimapWithPinnedIcons)
     EXPECT_EQ(labels, 5);
     Picture withLabels = shoot("labels");
     const int calls = presenter->sceneStats().drawCalls;
-    for (TextMesh* t : std::vector<TextMesh*>(TextMesh::enabledTextMeshes())) t->setEnabled(false);
+    const std::vector<TextMesh*> hidden = TextMesh::enabledTextMeshes();
+    for (TextMesh* t : hidden) t->setEnabled(false);
     Picture without = shoot("labels-hidden");
     const int callsWithout = presenter->sceneStats().drawCalls;
     EXPECT_EQ(calls - callsWithout, 1) << "every label in view in one draw call";
     // White lettering above the bots ahead, in the upper middle of the view.
     EXPECT_GT(withLabels.count(0.2f, 0.1f, 0.8f, 0.6f, white), without.count(0.2f, 0.1f, 0.8f, 0.6f, white) + 150);
+
+    // Behind a wall the labels hide: a dark board across the view in front of the bots.
+    for (TextMesh* t : hidden) t->setEnabled(true);
+    const Transform& eye = Camera::main()->transform();
+    GameObject* board = GameObject::create("Board");
+    board->transform().setPositionAndRotation(eye.position() + eye.forward() * 6.0f, eye.rotation());
+    auto* look = board->addComponent<MeshRenderer>();
+    look->setMesh(MeshBuilder::box(Vec3(30.0f, 30.0f, 0.2f)));
+    look->setColor(Vec4(0.1f, 0.1f, 0.1f, 1.0f));
+    Picture walled = shoot("labels-behind-a-wall");
+    EXPECT_LT(walled.count(0.2f, 0.1f, 0.8f, 0.6f, white), 20);
+    GameObject::destroy(board);
 
     // The minimap (top left): red icons near the middle for the near bots, and on the circle for
     // the far ones.

@@ -5,11 +5,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/TextMesh.h"
+#include "game/Layers.h"
 #include "game/bots/AIplayerhealthscript.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
-#include "game/Layers.h"
 #include "game/world/CheckMapobject.h"
 #include "tests/support/BotFixture.h"
 

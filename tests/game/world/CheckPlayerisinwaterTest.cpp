@@ -18,9 +18,7 @@ namespace island = content::island;
 
 class CheckPlayerisinwaterTest : public testing::PlayerTest {
 protected:
-    CheckPlayerisinwater& probe() {
-        return *player().gameObject().getComponentInChildren<CheckPlayerisinwater>(true);
-    }
+    CheckPlayerisinwater& probe() { return *player().gameObject().getComponentInChildren<CheckPlayerisinwater>(true); }
     bool swimming() { return player()._Anim->getBool("Swimmode"); }
     GameObject& stick() { return UIcontrol::Obj->Playercontroljoystickref->gameObject(); }
     Transform* parentOf(const Ref<GameObject>& g) { return g->transform().parent(); }
@@ -50,8 +48,8 @@ TEST_F(CheckPlayerisinwaterTest, SwimsOverTheSeaAndTheLakeAndWalksAgainAshore) {
         EXPECT_EQ(movement().footSounds, movement().Waterfootsounds);
         EXPECT_FALSE(shown(hud.Playercontroset));
         EXPECT_TRUE(shown(hud.Playerswimcontrolset));
-        for (Transform* moved : {stick().transform().parent(), parentOf(hud.Playerhealthsetup),
-                                 parentOf(hud.Hiteffect)}) {
+        for (Transform* moved :
+             {stick().transform().parent(), parentOf(hud.Playerhealthsetup), parentOf(hud.Hiteffect)}) {
             EXPECT_EQ(moved, &hud.Playerswimcontrolset->transform());
         }
         // It floats at the surface: its feet stay on the swimming surface, the seabed far below.
@@ -64,8 +62,8 @@ TEST_F(CheckPlayerisinwaterTest, SwimsOverTheSeaAndTheLakeAndWalksAgainAshore) {
         EXPECT_EQ(movement().footSounds, movement().Normalfootsounds);
         EXPECT_TRUE(shown(hud.Playercontroset));
         EXPECT_FALSE(shown(hud.Playerswimcontrolset));
-        for (Transform* moved : {stick().transform().parent(), parentOf(hud.Playerhealthsetup),
-                                 parentOf(hud.Hiteffect)}) {
+        for (Transform* moved :
+             {stick().transform().parent(), parentOf(hud.Playerhealthsetup), parentOf(hud.Hiteffect)}) {
             EXPECT_EQ(moved, &hud.Playercontroset->transform());
         }
         EXPECT_FALSE(probe().Waterripple->isPlaying());
