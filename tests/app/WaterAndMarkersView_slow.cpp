@@ -181,7 +181,8 @@ TEST_F(WaterAndMarkersView, BotsWithTheirNameLabelsAndTheMinimapWithPinnedIcons)
     look->setMesh(MeshBuilder::box(Vec3(30.0f, 30.0f, 0.2f)));
     look->setColor(Vec4(0.1f, 0.1f, 0.1f, 1.0f));
     Picture walled = shoot("labels-behind-a-wall");
-    EXPECT_LT(walled.count(0.2f, 0.1f, 0.8f, 0.6f, white), 20);
+    // (the crosshair's white stays, as it does with the labels hidden)
+    EXPECT_LT(walled.count(0.2f, 0.1f, 0.8f, 0.6f, white), without.count(0.2f, 0.1f, 0.8f, 0.6f, white) + 20);
     GameObject::destroy(board);
 
     // The minimap (top left): red icons near the middle for the near bots, and on the circle for
