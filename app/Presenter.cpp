@@ -2,7 +2,11 @@
 
 namespace kestrel::app {
 
-bool Presenter::init(std::string& error) { return scene_.init(error) && ui_.init(error); }
+bool Presenter::init(std::string& error) {
+    if (!scene_.init(error) || !labels_.init(error) || !ui_.init(error)) return false;
+    scene_.overlay = &labels_;
+    return true;
+}
 
 void Presenter::draw(int width, int height) {
     scene_.render(width, height);

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a finished engine frame into the window: the world through its cameras, then the UI.
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/TextMeshRenderer.h"
 #include "engine/ui/UiRenderer.h"
 
 #include <string>
@@ -20,6 +21,7 @@ public:
 
 private:
     engine::SceneRenderer scene_;
+    engine::TextMeshRenderer labels_;  // the world's text, over each camera's world
     engine::UiRenderer ui_;
 };
 

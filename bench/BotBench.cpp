@@ -4,12 +4,16 @@
 #include "bench/BattleSetup.h"
 #include "content/Content.h"
 #include "content/bots/BotPrefabs.h"
+#include "content/world/Island.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/ProcessState.h"
+#include "game/flight/Startonfoot.h"
 #include "game/match/UIcontrol.h"
+#include "game/world/CheckMapobject.h"
+#include "game/world/CheckPlayerisinwater.h"
 #include "game/world/Floatingelements.h"
 
 #include <benchmark/benchmark.h>
@@ -141,6 +145,34 @@ void BM_PickupsOnAndOff(benchmark::State& state) {
     state.counters["allocs_off"] = off.empty() ? 0.0 : double(allocsOff) / double(off.size());
 }
 BENCHMARK(BM_PickupsOnAndOff)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+
+// The minimap markers' and the water probe's share of a 100-bot frame: each iteration places
+// every bot's marker (icon and name label) once, as a frame does, and runs the player's water
+// probe one time in six (it looks ten times a second), on the landed player by the island's
+// middle with the bots about the island.
+void BM_MarkersAndWaterProbe(benchmark::State& state) {
+    engine::Log::setThreshold(engine::LogLevel::Warning);
+    engine::Engine engine(bench::battleConfig());
+    content::registerContent(engine);
+    bench::enterBattle(engine, 100);
+    engine::GameObject* spot = engine::GameObject::create("Startonfoot");
+    spot->transform().setPosition(content::island::openGround() + engine::Vec3(0.0f, 0.1f, 0.0f));
+    spot->addComponent<Startonfoot>();
+    engine.runFrames(60 * 10);
+    std::vector<CheckMapobject*> markers = engine::GameObject::findObjectsOfType<CheckMapobject>();
+    std::vector<CheckPlayerisinwater*> probes = engine::GameObject::findObjectsOfType<CheckPlayerisinwater>();
+    if (markers.empty() || probes.empty()) {
+        state.SkipWithError("no markers or no water probe");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        for (CheckMapobject* m : markers) m->LateUpdate();
+        if (frame++ % 6 == 0) probes.front()->Checkwater();
+    }
+    state.counters["markers"] = double(markers.size());
+}
+BENCHMARK(BM_MarkersAndWaterProbe)->Unit(benchmark::kMicrosecond);
 
 // The pickups' one per-frame step at its dearest: a camera high over the island with every
 // pickup in view, so every model bobs and turns. `moved` is how many it moved.

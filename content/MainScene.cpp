@@ -32,6 +32,7 @@
 #include "game/match/Hitmarker.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Checkslidervalue.h"
+#include "game/player/Crosshair.h"
 #include "game/player/Virtualjoystick.h"
 #include "game/world/Disableit.h"
 #include "sdk/car/CarControlPanel.h"
@@ -221,10 +222,23 @@ void buildOnFootControls(GameObject* all, UIcontrol& c) {
     GameObject* onFoot = ui::group(all, "Playercontroset");
     c.Playercontroset = onFoot;
 
-    Image* crosshair = ui::image(onFoot, "Crosshair", {1, 1, 1, 0.9f}, ui::kCenter, {10, 10}, {0, 0});
+    // A dot in the middle and four ticks round it, 15 pixels out at rest.
+    Image* crosshair = ui::image(onFoot, "Crosshair", {1, 1, 1, 0.9f}, ui::kCenter, {4, 4}, {0, 0});
     crosshair->sprite = ui::disc();
     crosshair->raycastTarget = false;
     c.Crosshair = crosshair;
+    auto* aim = crosshair->gameObject().addComponent<Crosshair>();
+    aim->CrosshairName = "Ticks";
+    aim->defaultSpread = 15.0f;
+    aim->spreadSpeed = 0.2f;
+    const Vec2 ticks[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+    for (const Vec2& up : ticks) {
+        const Vec2 size = up.x != 0.0f ? Vec2(12, 3) : Vec2(3, 12);
+        Image* tick =
+            ui::image(&crosshair->gameObject(), "Crosshairpart", {1, 1, 1, 0.9f}, ui::kCenter, size, up * 15.0f);
+        tick->raycastTarget = false;
+        aim->parts.push_back({tick, up});
+    }
 
     c.Playercontroljoystickref = ui::joystick(onFoot, "PlayercontrolJoystick", ui::kBottomLeft, kStickSize, kStick)
                                      ->addComponent<Virtualjoystick>();
@@ -403,6 +417,10 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     auto* picture = view->addComponent<RawImage>();
     picture->texture = minimapTexture();
     picture->raycastTarget = false;
+    // The markers' circle: icons of those farther away are pinned on it.
+    Image* edge = ui::image(map, "Minimaprange", {1, 1, 1, 0.35f}, ui::kCenter, {142, 142}, {0, 0});
+    edge->sprite = ui::ring();
+    edge->raycastTarget = false;
     // The map turns with the player, who is always at its middle, facing up.
     Image* you = ui::image(map, "Minimapplayer", {1, 1, 1, 0.95f}, ui::kCenter, {12, 12}, {0, 0});
     you->sprite = ui::disc();
@@ -453,6 +471,25 @@ void buildStatus(GameObject* canvas, UIcontrol& c) {
 void buildSights(GameObject* canvas, UIcontrol& c) {
     Image* scope = ui::image(canvas, "Sniperscope", {1, 1, 1, 1}, ui::kCenter, {256, 256}, {0, 0});
     scope->raycastTarget = false;
+    // Drawn at its picture's size and scaled up to most of the view's height; the dark round the
+    // lens carries on past the picture's sides to the screen's edges.
+    scope->transform().setLocalScale(Vec3(2.65f, 2.65f, 1.0f));
+    struct Side {
+        const char* name;
+        Vec2 anchor, pivot, size;
+    };
+    const Side sides[] = {
+        {"Scopeleft", ui::kLeft, {1.0f, 0.5f}, {800, 1200}},
+        {"Scoperight", ui::kRight, {0.0f, 0.5f}, {800, 1200}},
+        {"Scopetop", ui::kTop, {0.5f, 0.0f}, {256, 800}},
+        {"Scopebottom", ui::kBottom, {0.5f, 1.0f}, {256, 800}},
+    };
+    for (const Side& side : sides) {
+        Image* dark =
+            ui::image(&scope->gameObject(), side.name, pictures::kScopeSurround, side.anchor, side.size, {0, 0});
+        dark->rect().pivot = side.pivot;
+        dark->raycastTarget = false;
+    }
     scope->gameObject().setActive(false);
     c.Sniperscope = scope;
 }

@@ -10,6 +10,8 @@ using engine::SpritePtr;
 
 namespace {
 
+constexpr std::uint8_t kSurround[3] = {10, 10, 13};
+
 SpritePtr scope(int index) {
     constexpr int kSize = 256;
     auto sprite = std::make_shared<Sprite>();
@@ -44,9 +46,12 @@ SpritePtr scope(int index) {
                 if (dot && r < 2.5f) mark = true;
                 if (hair || mark) a = 220;
             }
-            p[0] = tint / 4;
-            p[1] = tint / 4;
-            p[2] = tint / 3;
+            // The surround in one dark for every weapon (the HUD carries it on to the screen's
+            // edges); the hairs and marks in the weapon's own shade.
+            const bool surround = r > radius;
+            p[0] = surround ? kSurround[0] : std::uint8_t(tint / 4);
+            p[1] = surround ? kSurround[1] : std::uint8_t(tint / 4);
+            p[2] = surround ? kSurround[2] : std::uint8_t(tint / 3);
             p[3] = a;
         }
     }

@@ -7,6 +7,7 @@
 #include "content/characters/Humanoid.h"
 #include "content/world/Effects.h"
 #include "content/world/Island.h"
+#include "content/world/MapIcons.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -220,6 +221,9 @@ void buildGroundBot(GameObject& root, int character) {
     GameObject* bar = child(&body->transform(), "Healthbar", Vec3(0.0f, 1.15f, 0.0f));
     lookBox(*bar, Vec3(0.8f, 0.07f, 0.02f), Vec4(0.85f, 0.12f, 0.1f, 1.0f), layers::kBot);
     health->Healhbarobj = bar;
+
+    // A red mark on the minimap and the nickname over the head (the root rides at the hips).
+    addMapMarker(root, Vec4(0.95f, 0.2f, 0.15f, 1.0f), 2.4f, true, 1.55f);
 
     // The body parts come together here the way a new model is fitted to a bot.
     wiring->Newmodel = rig.animator;

@@ -2,6 +2,7 @@
 
 #include "content/Pictures.h"
 #include "content/world/Island.h"
+#include "content/world/MapIcons.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -117,9 +118,8 @@ void buildPlayerCarPrefab(GameObject& root, int index) {
     around->setTrigger(true);
     trigger->addComponent<Checkvehicletrigger>();
 
-    // Its mark on the minimap.
-    GameObject* icon = child(root, "Caricon", Vec3(0.0f, 3.0f, 0.0f), layers::kMinimapIcon);
-    icon->addComponent<MeshRenderer>()->setMesh(MeshBuilder::box(Vec3(2.4f, 0.1f, 4.6f), m.settings.colour));
+    // Its mark on the minimap, in its paint.
+    addMapMarker(root, m.settings.colour, 3.4f);
 
     auto* health = root.addComponent<Checkvehiclehealth>();
     health->Healthvalue = m.health;

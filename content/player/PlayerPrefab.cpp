@@ -6,6 +6,7 @@
 #include "content/characters/Humanoid.h"
 #include "content/characters/PlayerPose.h"
 #include "content/world/Effects.h"
+#include "content/world/Island.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -27,6 +28,7 @@
 #include "game/player/Playermovement.h"
 #include "game/weapons/WeaponManger.h"
 #include "game/weapons/Weaponfilter.h"
+#include "game/world/CheckPlayerisinwater.h"
 #include "game/world/Disableit.h"
 
 #include <algorithm>
@@ -211,7 +213,9 @@ void buildPlayer(GameObject& root, int index) {
     map->transform().setLocalRotation(math::euler(90.0f, 0.0f, 0.0f));
     auto* mapCamera = map->addComponent<Camera>();
     mapCamera->orthographic = true;
-    mapCamera->orthographicSize = 25.0f;
+    // The markers' 25-unit circle and a margin for the icons pinned on it; the HUD's round frame
+    // shows that circle.
+    mapCamera->orthographicSize = 27.5f;
     mapCamera->depth = 1.0f;
     mapCamera->cullingMask = layermasks::kMinimapView;
     mapCamera->targetTexture = minimapTexture();
@@ -318,6 +322,17 @@ void buildPlayer(GameObject& root, int index) {
     movement->Jumpoutsound = jumpOutSound();
     movement->Hoverboardlaunch = boardLaunchSound();
     movement->Horverboardfire = boardFireSound();
+
+    // The water probe a unit over the feet: with its 2-unit ray, water a unit deep under the feet
+    // (which the swimming surface always is) makes a swimmer. Splash and ripples at the surface.
+    GameObject* probe = child(&root.transform(), "Waterprobe", Vec3(0.0f, 1.0f, 0.0f));
+    auto* water = probe->addComponent<CheckPlayerisinwater>();
+    water->playercontrolref = control;
+    water->playermovementref = movement;
+    // A few centimetres over the water's plane, which would otherwise hide the flat ripples.
+    GameObject* surface = child(&root.transform(), "Watersurface", Vec3(0.0f, island::kSwimDepth + 0.04f, 0.0f));
+    water->Watersplash = effects::addWaterSplash(*child(&surface->transform(), "Watersplash"));
+    water->Waterripple = effects::addWaterRipple(*child(&surface->transform(), "Waterripple"));
 
     // The hoverboard under the feet, nose forward; thrown things' layer, so that neither the
     // player nor the flight's probes meet it.

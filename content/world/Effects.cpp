@@ -190,4 +190,48 @@ void addMuzzleFlash(GameObject& flash) {
     s->blend = EffectBlend::Additive;
 }
 
+ParticleSystem* addWaterSplash(GameObject& on) {
+    // World space: the spray stays behind as the swimmer moves on, so a swim leaves a wake.
+    auto* s = on.addComponent<ParticleSystem>();
+    s->playOnEnable = false;
+    s->looping = true;
+    s->duration = 1.0f;
+    s->rateOverTime = 28.0f;
+    s->maxParticles = 40;
+    s->simulationSpace = SimulationSpace::World;
+    s->direction = math::kUp;
+    s->spreadAngle = 35.0f;
+    s->shapeRadius = 0.45f;
+    s->startSpeed = {1.2f, 2.6f};
+    s->startLifetime = {0.35f, 0.6f};
+    s->startSize = {0.12f, 0.3f};
+    s->sizeOverLifetimeEnd = 1.8f;
+    s->startColor = {Vec4(0.85f, 0.93f, 1.0f, 0.75f), Vec4(1.0f, 1.0f, 1.0f, 0.9f)};
+    s->colorOverLifetimeEnd = kFade;
+    s->gravity = kGravity;
+    return s;
+}
+
+ParticleSystem* addWaterRipple(GameObject& on) {
+    // Flat on the water, growing from the body outwards and fading: slow rings round a swimmer
+    // at rest, a trail of them behind one on the move.
+    auto* s = on.addComponent<ParticleSystem>();
+    s->playOnEnable = false;
+    s->looping = true;
+    s->duration = 1.0f;
+    s->rateOverTime = 2.5f;
+    s->maxParticles = 8;
+    s->simulationSpace = SimulationSpace::World;
+    s->horizontal = true;
+    s->spreadAngle = 0.0f;
+    s->shapeRadius = 0.1f;
+    s->startSpeed = {0.0f, 0.0f};
+    s->startLifetime = {2.2f, 2.6f};
+    s->startSize = {0.8f, 1.0f};
+    s->sizeOverLifetimeEnd = 3.5f;
+    s->startColor = {Vec4(0.8f, 0.9f, 1.0f, 0.3f), Vec4(0.9f, 0.95f, 1.0f, 0.4f)};
+    s->colorOverLifetimeEnd = kFade;
+    return s;
+}
+
 }  // namespace kestrel::content::effects

@@ -6,7 +6,8 @@
 
 namespace kestrel::engine {
 class GameObject;
-}
+class ParticleSystem;
+}  // namespace kestrel::engine
 
 namespace kestrel::content::effects {
 
@@ -17,5 +18,11 @@ void addPoolLook(engine::GameObject& root, std::string_view path);
 /// A flash at the muzzle while the object is shown: a burst when shown, a flicker while it stays
 /// (guns keep the flash shown through a run of shots). Points along the object's +Z.
 void addMuzzleFlash(engine::GameObject& flash);
+
+/// The swimmer's water at the surface, neither playing until the water probe starts it: the
+/// splash (spray thrown up round the body, looping while it plays) and the ripples (rings that
+/// spread over the water and fade, looping). Return the particle systems they added.
+engine::ParticleSystem* addWaterSplash(engine::GameObject& on);
+engine::ParticleSystem* addWaterRipple(engine::GameObject& on);
 
 }  // namespace kestrel::content::effects

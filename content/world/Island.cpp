@@ -131,6 +131,12 @@ GameObject* staticBox(const std::string& name, Transform* parent, const Box& box
 
 }  // namespace
 
+const Lake& lake() {
+    // In a hollow of the hills that nothing is built in (its rim stands 9 m and more up).
+    static const Lake l{Vec3(80.0f, 8.0f, 360.0f), 34.0f, 4.0f};
+    return l;
+}
+
 float terrainHeight(float x, float z) {
     float mask = landMask(x, z);
     if (mask <= 0.0f) return -8.0f;
@@ -138,7 +144,13 @@ float terrainHeight(float x, float z) {
     // Flatter around the middle, where the player lands and most buildings stand.
     float middle = math::clamp01(math::horizontalDistance(Vec3(x, 0, z), Vec3(kCentreX, 0, kCentreZ)) / 250.0f);
     float land = 2.0f + (6.0f + 30.0f * middle) * hills * hills;
-    return math::lerp(-8.0f, land, mask);
+    float ground = math::lerp(-8.0f, land, mask);
+    // The lake's bowl: round and deepest in the middle, its shore rising from the water line at a
+    // walkable slope until it meets the hills.
+    const Lake& l = lake();
+    const float r = math::horizontalDistance(Vec3(x, 0, z), l.centre) / l.radius;
+    const float bowl = r < 1.0f ? l.centre.y - l.depth * (1.0f - r * r) : l.centre.y + 0.5f * l.radius * (r - 1.0f);
+    return std::min(ground, bowl);
 }
 
 Vec3 openGround() { return Vec3(kCentreX, terrainHeight(kCentreX, kCentreZ), kCentreZ); }
@@ -177,6 +189,12 @@ Built build() {
     water->setLayer(kWaterLayer);
     water->transform().setPosition(Vec3(kOriginX + kExtent / 2, kWaterSurface - kDepth / 2, kOriginZ + kExtent / 2));
     water->addComponent<BoxCollider>(Vec3(kExtent + 400.0f, kDepth, kExtent + 400.0f));
+    // The lake's, as deep under its own level; its corners lie buried in the hills round it.
+    const Lake& l = lake();
+    GameObject* lakeWater = GameObject::create("Lake");
+    lakeWater->setLayer(kWaterLayer);
+    lakeWater->transform().setPosition(l.centre - Vec3(0.0f, kSwimDepth + kDepth / 2, 0.0f));
+    lakeWater->addComponent<BoxCollider>(Vec3(2.0f * l.radius, kDepth, 2.0f * l.radius));
 
     GameObject* borders = GameObject::create("Borders");
     constexpr float kWallHeight = 400.0f, kWallThickness = 4.0f;

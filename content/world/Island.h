@@ -20,9 +20,20 @@ inline constexpr float kCell = 4.0f;
 inline constexpr float kOriginX = -512.0f;
 inline constexpr float kOriginZ = -12.0f;
 inline constexpr float kExtent = kCell * float(kPoints - 1);  // 1024 m
-/// The visible sea level, and the top of the solid water surface just under it.
+/// The visible sea level, and the top of the solid water surface under it: a swimmer stands on
+/// that surface, so its depth puts the swimming body at the visible surface, head out.
 inline constexpr float kSeaLevel = 0.0f;
-inline constexpr float kWaterSurface = -0.3f;
+inline constexpr float kSwimDepth = 0.75f;
+inline constexpr float kWaterSurface = kSeaLevel - kSwimDepth;
+
+/// The lake inland, north-east of the landing clearing: a bowl in the hills with a level of its
+/// own and the same solid surface under it.
+struct Lake {
+    engine::Vec3 centre;  // on the water's visible surface
+    float radius;         // the shore line
+    float depth;          // of the bowl's deepest point below the surface
+};
+const Lake& lake();
 
 // The island's physics layers.
 inline constexpr int kDefaultLayer = layers::kDefault;
@@ -52,8 +63,8 @@ struct Built {
     const engine::TerrainCollider* terrain = nullptr;
 };
 
-/// Builds the island's objects in the scene being built: "Terrain", "Water", "Borders" (four
-/// walls tagged "Border"), "Buildings", "Props".
+/// Builds the island's objects in the scene being built: "Terrain", "Water" (the sea's), "Lake"
+/// (its water), "Borders" (four walls tagged "Border"), "Buildings", "Props".
 Built build();
 
 }  // namespace kestrel::content::island

@@ -120,6 +120,7 @@ struct Look {
         chunks;                                       // area, levels in the terrain's space
     std::vector<std::pair<int, MeshPtr>> structures;  // area index, mesh in world space
     MeshPtr sea;
+    MeshPtr lake;
 };
 
 // Far past the borders, so the horizon is sea wherever the fog lets the view reach.
@@ -156,6 +157,8 @@ Look makeLook(const TerrainCollider& terrain) {
         if (!areas[a].empty()) look.structures.emplace_back(int(a), areas[a].build());
     }
     look.sea = MeshBuilder::plane(Vec2(kSeaSize), Vec4(0.15f, 0.36f, 0.52f, 1.0f));
+    // Fresh water reads greener; the plane's corners lie under the hills round the lake.
+    look.lake = MeshBuilder::plane(Vec2(2.0f * lake().radius + 8.0f), Vec4(0.14f, 0.38f, 0.44f, 1.0f));
     return look;
 }
 
@@ -198,6 +201,16 @@ void buildLook(const TerrainCollider& terrain) {
         return m;
     }();
     attach(*sea, look.sea, water);
+    GameObject* lakeLook = GameObject::create("Lakesurface", &scenery->transform());
+    lakeLook->setLayer(kWaterLayer);
+    lakeLook->transform().setPosition(lake().centre);
+    static const MaterialPtr freshWater = [] {
+        auto m = std::make_shared<Material>();
+        m->shader = "Water";
+        m->textureScale = Vec2((2.0f * lake().radius + 8.0f) / 4.0f);
+        return m;
+    }();
+    attach(*lakeLook, look.lake, freshWater);
     for (const auto& [area, mesh] : look.structures) {
         GameObject* g = GameObject::create(name("Structures", area), &scenery->transform());
         g->setLayer(kDefaultLayer);

@@ -224,7 +224,10 @@ void EffectsRenderer::addParticles(const ParticleSystem& system, const Mat4& vie
         if (color.a <= 0.0f) continue;
         Vec3 along = right * half;
         Vec3 across = up * half;
-        if (system.velocityStretch > 0.0f) {
+        if (system.horizontal) {
+            along = Vec3(half, 0.0f, 0.0f);
+            across = Vec3(0.0f, 0.0f, half);
+        } else if (system.velocityStretch > 0.0f) {
             // Stretched along the motion as seen from the eye.
             const Vec3 v = local ? Vec3(modelTurn * Vec4(p.velocity, 0.0f)) : p.velocity;
             const Vec3 facing = orthographic ? ahead : glm::normalize(centre - eye);

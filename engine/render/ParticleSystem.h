@@ -103,6 +103,9 @@ public:
     /// 0 draws round billboards; above 0 stretches each along its motion on screen by speed x
     /// this many seconds (sparks, streaks).
     float velocityStretch = 0.0f;
+    /// Lies each particle flat in the world's horizontal plane instead of turning it to the eye
+    /// (rings on water, marks on the ground); no stretch then.
+    bool horizontal = false;
 
     // ---- Operations -------------------------------------------------------------------------
     /// Starts (or restarts) the cycle from its beginning; particles alive stay.

@@ -424,6 +424,7 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
         stats_.triangles += mesh->triangleCount() * count;
     }
     glBindVertexArray(0);
+    if (overlay) stats_.drawCalls += overlay->draw(camera, view, projection, width, height);
     if (!effects) return;
     effects_->draw(camera, view, projection, width, height);
     const EffectsStats& drawn = effects_->lastDraw();

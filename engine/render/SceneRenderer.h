@@ -26,6 +26,15 @@ class Shader;
 struct Material;
 struct Sprite;
 
+/// Something drawn over each camera's world with that camera's matrices and its depth still
+/// bound (world-space text): set on the scene renderer, which calls it after the opaque world.
+class WorldOverlay {
+public:
+    virtual ~WorldOverlay() = default;
+    /// Draws what `camera` sees of it; returns the draw calls made.
+    virtual int draw(const Camera& camera, const Mat4& view, const Mat4& projection, int width, int height) = 0;
+};
+
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
@@ -61,6 +70,8 @@ public:
     bool instancing = true;
     /// Particles and trails over each camera's world; off, only the opaque world is drawn.
     bool effects = true;
+    /// Drawn after each camera's world, before its effects; not owned (null: none).
+    WorldOverlay* overlay = nullptr;
 
     /// Bits of a shader variant.
     static constexpr int kTexturedBit = 1, kWaterBit = 2, kInstancedBit = 4, kVariants = 8;

@@ -8,6 +8,7 @@
 #include "game/bots/Allitemscontainer.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
+#include "game/world/CheckMapobject.h"
 
 namespace kestrel {
 
@@ -112,6 +113,7 @@ void AIplayerhealthscript::AIplayerisdead() {
         }
         if (AIplayertargetscript* own = bot->_AIplayertargetscript.get()) own->_Alloccupiedplayers.clear();
     }
+    if (auto* marker = gameObject().getComponent<CheckMapobject>()) marker->Hidemarker();
     Ref<GameObject> root(&gameObject());
     invoke("Hidebody", kHideAfterDeath, [body, root] {
         if (GameObject* b = body.get()) b->setActive(false);

@@ -16,6 +16,7 @@
 #include "game/bots/Sharedanimatorcontroller.h"
 #include "game/match/UIcontrol.h"
 #include "game/weapons/Grenade.h"
+#include "game/world/CheckMapobject.h"
 #include "game/world/PoolEntries.h"
 #include "game/world/Poolmanager.h"
 
@@ -345,6 +346,7 @@ void AIplayermovementcontroller::Resetplayernow() {
         agent->setStopped(false);
     }
     OnLink = false;
+    if (auto* marker = gameObject().getComponent<CheckMapobject>()) marker->Showmarker();
     if (health) {
         health->IsDead = false;
         health->Health = health->Initialhealth;

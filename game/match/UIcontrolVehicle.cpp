@@ -14,6 +14,7 @@
 #include "game/player/Checkvehiclehealth.h"
 #include "game/player/Navigatetowardsplayervehicle.h"
 #include "game/player/Playercontrol.h"
+#include "game/world/CheckMapobject.h"
 #include "game/world/Tutorialscript.h"
 #include "sdk/car/CarController.h"
 
@@ -48,6 +49,13 @@ GameObject& rootOf(Playercontrol& player) { return player.Mainpalyerobj ? *playe
 Tutorialscript* tutorialAt(int step) {
     Tutorialscript* tutorial = Tutorialscript::Obj;
     return tutorial && tutorial->count == step ? tutorial : nullptr;
+}
+
+// The car's minimap icon, shown while it waits at a station and hidden while it is driven.
+void showCarIcon(CarController& car, bool on) {
+    if (auto* marker = car.gameObject().getComponent<CheckMapobject>()) {
+        if (GameObject* icon = marker->Iconobj.get()) icon->setActive(on);
+    }
 }
 
 AIplayertargetscript* carTracker() {
@@ -102,6 +110,7 @@ void UIcontrol::Getvechiclenow() {
     if (Rigidbody* body = car->rigidbody()) body->setKinematic(false);  // to settle where it comes
     car->placeUpright(at, station ? yawOf(station->transform()) : yawOf(car->transform()));
     car->gameObject().setActive(true);
+    showCarIcon(*car, true);
     show(Getvehiclebutton, false);
     if (Navigatetowardsplayervehicle* guide = Navigatetowardsplayervehicle::Obj) {
         // Called again while it shows: it starts over from where the player is now.
@@ -158,6 +167,7 @@ void UIcontrol::Getinvehicle() {
     root.transform().setPosition(seat.position());
     root.transform().setLocalRotation(math::kIdentity);
     showPlayerBody(*player, false);
+    showCarIcon(*car, false);
     if (Navigatetowardsplayervehicle* guide = Navigatetowardsplayervehicle::Obj) guide->gameObject().setActive(false);
     if (Tutorialscript* tutorial = tutorialAt(13)) {
         tutorial->count = 14;

@@ -206,3 +206,48 @@ TEST_F(EffectsRender, AFlatTrailLiesOnTheGroundWithItsPictureRepeatedByTheScale)
 
 }  // namespace
 }  // namespace kestrel::engine
+
+namespace kestrel::engine {
+namespace {
+
+TEST_F(EffectsRender, HorizontalParticlesLieFlatInsteadOfFacingTheEye) {
+    scene->skyColor = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    ParticleSystem* s = burst("Ripple", Vec3(0.0f), Vec4(1.0f), EffectBlend::Alpha);
+    s->shapeRadius = 0.0f;
+    s->bursts = {{0.0f, 1}};
+    s->startSize = {4.0f, 4.0f};
+    frames(2);
+    ASSERT_EQ(s->particleCount(), 1u);
+    auto* eye = GameObject::create("Eye")->addComponent<Camera>();
+    struct Row {
+        const char* what;
+        bool horizontal;
+        bool fromAbove;
+        bool seen;
+    };
+    const Row rows[] = {
+        {"facing the eye, from the side", false, false, true},
+        {"flat, from the side", true, false, false},
+        {"flat, from above", true, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        s->horizontal = row.horizontal;
+        if (row.fromAbove) {
+            eye->transform().setPositionAndRotation(Vec3(0.0f, 10.0f, 0.0f), math::euler(90.0f, 0.0f, 0.0f));
+        } else {
+            eye->transform().setPositionAndRotation(Vec3(0.0f, 0.0f, -10.0f), math::kIdentity);
+        }
+        draw(true);
+        // A little off the middle, where a face-on spot is still bright.
+        const float seen = at(*eye, row.fromAbove ? Vec3(0.6f, 0.0f, 0.0f) : Vec3(0.6f, 0.6f, 0.0f)).r;
+        if (row.seen) {
+            EXPECT_GT(seen, 0.4f);
+        } else {
+            EXPECT_LT(seen, 0.3f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrel::engine
