@@ -7,7 +7,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "game/bots/AIplayermovementcontroller.h"
@@ -93,9 +92,6 @@ EngineConfig engineConfig(const Options& options) {
 
 void boot(Engine& engine, const Options& options) {
     content::registerContent(engine);
-    // The transport releases bots only once the tutorial has been shown. Until the tutorial's own
-    // battle is built there is nothing to show, so every match, windowed or headless, is a real one.
-    Prefs::setString(Upgradepage::Tutorialshown, "true");
     UIcontrol::Levelselected = options.mission;
     UIcontrol::Devshortcuts = options.dev;
     engine.loadSceneNow(content::kServicesSceneIndex);

@@ -22,6 +22,8 @@ struct Options {
     std::filesystem::path report;  // headless: the summary as JSON, written here
     int bots = -1;                 // >= 0: place this many bots on the island as the battle starts
     bool instancing = true;        // windowed: renderers sharing a mesh draw in one call
+    bool missionGiven = false;     // --mission was on the command line
+    std::string scene;             // --scene: open this scene instead of the menus
 };
 
 struct ParseResult {
@@ -30,6 +32,9 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+/// Whether the run skips the menus and plays a battle at once: headless runs, screenshots,
+/// --mission and --bots (unless --scene names another scene).
+bool playsStraightIntoBattle(const Options& options);
 /// Where baked navigation meshes are kept: $XDG_CACHE_HOME/kestrel, else ~/.cache/kestrel (a
 /// relative XDG_CACHE_HOME is ignored); empty when neither can be found.
 std::filesystem::path defaultCacheDir();

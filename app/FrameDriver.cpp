@@ -3,11 +3,13 @@
 #include "content/Content.h"
 #include "content/bots/BotPrefabs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/Loadinganim.h"
 #include "game/match/UIcontrol.h"
+#include "game/menus/Upgradepage.h"
 
 namespace kestrel::app {
 
@@ -31,12 +33,19 @@ void FrameDriver::afterFrame() {
     if (windowed_) {
         if (const Camera* ear = Camera::main()) engine_.audio().update(ear->transform().position());
     }
-    // The menu's pages lead to the battle through the loading screen; until they exist, go
-    // straight there.
+    // The menus lead to the battle through their pages and the loading screen. Runs that play a
+    // battle at once (headless, screenshots, --mission, --bots) go straight on from the menu's
+    // first frame, as a real match: past the tutorial, whatever the saved flags say. --scene
+    // opens the scene it names instead.
     if (!enteredBattle_ && SceneManager::activeScene().name() == content::kMenuScene) {
         enteredBattle_ = true;
-        Loadinganim::Levelname = content::kMainScene;
-        SceneManager::loadSceneAsync(Loadinganim::Levelname);
+        if (!options_.scene.empty()) {
+            if (options_.scene != content::kMenuScene) SceneManager::loadScene(options_.scene);
+        } else if (playsStraightIntoBattle(options_)) {
+            Prefs::setString(Upgradepage::Tutorialshown, "true");
+            Loadinganim::Levelname = content::kMainScene;
+            SceneManager::loadSceneAsync(Loadinganim::Levelname);
+        }
     }
     // Bots placed straight onto the island once the battle has started (the frame after the scene
     // arrives, when the transport's start-up has set its counters).

@@ -14,6 +14,7 @@ void registerContent(engine::Engine& engine) {
     engine.registerScene(kServicesScene, kServicesSceneIndex, buildServicesScene);
     engine.registerScene(kMenuScene, kMenuSceneIndex, buildMenuScene);
     engine.registerScene(kMainScene, kMainSceneIndex, buildMainScene);
+    engine.registerScene(kDemoScene, kDemoSceneIndex, buildDemoScene);
     registerPoolPrefabs();
     registerPlayerPrefabs();
     registerBotPrefabs();

@@ -39,9 +39,11 @@ class SceneLoadOperation final : public AsyncOperation {
 public:
     bool isDone() const override { return done_; }
     float progress() const override { return done_ ? 1.0f : progress_; }
+    std::string error() const override { return error_; }
 
     float progress_ = 0.0f;
     bool done_ = false;
+    std::string error_;
 };
 
 // ---------------------------------------------------------------------------------------------

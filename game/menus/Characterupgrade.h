@@ -11,6 +11,8 @@ public:
     static inline ProcessValue<int> Characterindexindexvalue{0};
 
     void Awake() override { publish(); }
+    /// Shows the page.
+    void CharacterUpgradeup() {}
 };
 
 }  // namespace kestrel

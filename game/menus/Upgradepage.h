@@ -43,6 +43,8 @@ public:
     static bool Isowned(const std::string& key, int index);
 
     void Awake() override { publish(); }
+    /// Shows the page.
+    void Upgradeup();
 };
 
 }  // namespace kestrel

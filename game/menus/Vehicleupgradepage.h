@@ -11,6 +11,8 @@ public:
     static inline ProcessValue<int> Vehicleindexindexvalue{0};
 
     void Awake() override { publish(); }
+    /// Shows the page.
+    void VehicleUpgradeup() {}
 };
 
 }  // namespace kestrel

@@ -28,4 +28,8 @@ void AdManager::ShowRewardVideoWithCallback(const RewardVideoCallback& SuccessCa
     if (SuccessCallback) SuccessCallback(false);
 }
 
+void AdManager::ShowLeaderBoards() {}
+
+void AdManager::ShowAchievements() {}
+
 }  // namespace kestrel

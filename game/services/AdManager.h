@@ -34,6 +34,9 @@ public:
     void RunActions(PageType CurrentPage, int LvlNo, int score);
     /// Shows a rewarded video and reports its result to the callback, at most once.
     void ShowRewardVideoWithCallback(const RewardVideoCallback& SuccessCallback);
+    /// The game services' leaderboard and achievements screens.
+    void ShowLeaderBoards();
+    void ShowAchievements();
 
     void Awake() override { instance = this; }
     void OnDestroy() override {
