@@ -132,13 +132,13 @@ Missionselectionpage* buildMissionSelection(GameObject* root) {
     Text* title = ui::text(page, "Title", "SELECT MISSION", ui::kTop, {800, 80}, {0, -120}, 56, kAccent);
     title->bold = true;
     for (int n = 0; n < 3; ++n) buildCard(page, *selection, n);
-    Button* back = menuButton(page, "Backbutton", "BACK", ui::kBottomLeft, {200, 70}, {140, 60},
+    Button* back = menuButton(page, "Missionbackbutton", "BACK", ui::kBottomLeft, {200, 70}, {140, 60},
                               [] {
                                   if (Missionselectionpage::Obj) Missionselectionpage::Obj->ShowMenunow();
                               },
                               kGrey);
     keys(back, {KeyCode::Escape, KeyCode::Backspace});
-    menuButton(page, "Weaponsbutton", "WEAPONS", ui::kBottomRight, {220, 70}, {-150, 60}, [] {
+    menuButton(page, "Missionweaponsbutton", "WEAPONS", ui::kBottomRight, {220, 70}, {-150, 60}, [] {
         if (Missionselectionpage::Obj) Missionselectionpage::Obj->ShowUpgradepage();
     });
     // The list's scroll bar: three cards fit, so it only moves once more missions exist.

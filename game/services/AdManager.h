@@ -33,7 +33,7 @@ public:
     /// Reports that a page is shown.
     void RunActions(PageType CurrentPage, int LvlNo, int score);
     /// Shows a rewarded video and reports its result to the callback, at most once.
-    void ShowRewardVideoWithCallback(const RewardVideoCallback& SuccessCallback);
+    virtual void ShowRewardVideoWithCallback(const RewardVideoCallback& SuccessCallback);
     /// The game services' leaderboard and achievements screens.
     void ShowLeaderBoards();
     void ShowAchievements();
