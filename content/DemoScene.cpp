@@ -20,7 +20,7 @@ void buildDemoScene(Scene& /*scene*/) {
     GameObject::create("EventSystem")->addComponent<EventSystem>();
     GameObject* eye = GameObject::create("Democamera");
     eye->setTag("MainCamera");
-    eye->transform().setPosition(Vec3(0.0f, 1.6f, -3.2f));
+    eye->transform().setPosition(Vec3(0.0f, 1.3f, -2.6f));
     eye->transform().setRotation(math::lookRotation(Vec3(0.0f, -0.25f, 1.0f)));
     eye->addComponent<Camera>()->fieldOfView = 45.0f;
 
@@ -40,7 +40,7 @@ void buildDemoScene(Scene& /*scene*/) {
         GameObject* weapon = GameObject::create(info.name, &table->transform());
         weapon->transform().setLocalPosition(Vec3(0.0f, 0.45f, 0.0f));
         weapon->transform().setLocalRotation(math::euler(0.0f, 90.0f, 0.0f));
-        weapon->transform().setLocalScale(Vec3(2.2f));
+        weapon->transform().setLocalScale(Vec3(2.6f));
         GameObject* mesh = GameObject::create("Mesh", &weapon->transform());
         characters::addGunLook(*mesh, info, 0);
         weapon->setActive(false);

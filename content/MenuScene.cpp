@@ -101,10 +101,10 @@ void buildCard(GameObject* page, Missionselectionpage& selection, int number) {
                                       if (Missionselectionpage::Obj) Missionselectionpage::Obj->Challengeclicked(number);
                                   },
                                   kGreen);
-        Image* icon = ui::image(&hint->gameObject(), "Videoicon", {1, 1, 1, 1}, ui::kLeft, {44, 44}, {36, 0});
+        Image* icon = ui::image(&hint->gameObject(), "Videoicon", {1, 1, 1, 1}, ui::kLeft, {44, 44}, {36, 6});
         icon->sprite = videoIcon();
         icon->raycastTarget = false;
-        Text* label = ui::text(&hint->gameObject(), "Watchvideolabel", "WATCH VIDEO", ui::kCenter, {220, 60}, {22, 0},
+        Text* label = ui::text(&hint->gameObject(), "Watchvideolabel", "WATCH VIDEO", ui::kCenter, {220, 60}, {22, 6},
                                28);
         label->bold = true;
         (number == 1 ? selection.Mode2WactchVideotext : selection.Mode3Watchvideotext) = &hint->gameObject();
@@ -115,7 +115,9 @@ void buildCard(GameObject* page, Missionselectionpage& selection, int number) {
         Image* padlockImage = ui::image(lock, "Padlock", {1, 1, 1, 0.9f}, ui::kCenter, {110, 110}, {0, 40});
         padlockImage->sprite = padlock();
         padlockImage->raycastTarget = false;
-        ui::text(lock, "Lockhint", "OPEN MISSION 2 FIRST", ui::kBottom, {330, 40}, {0, 60}, 26);
+        GameObject* plate = ui::panel(lock, "Lockplate", {0.1f, 0.11f, 0.15f, 1.0f}, ui::kBottom, {300, 76}, {0, 47});
+        plate->getComponent<Image>()->raycastTarget = false;
+        ui::text(plate, "Lockhint", "OPEN MISSION 2 FIRST", ui::kCenter, {300, 40}, {0, 0}, 24, {1, 1, 1, 0.8f});
         // Clicks on the locked card still reach the page, which only notes them.
         lock->addComponent<Button>()->onClick.push_back([] {
             if (Missionselectionpage::Obj) Missionselectionpage::Obj->Challengeclicked(2);

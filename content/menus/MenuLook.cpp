@@ -237,13 +237,15 @@ Animator* driftAnimator(GameObject* image) {
 
 Button* menuButton(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 size,
                    Vec2 position, std::function<void()> onClick, Vec4 color, Vec4 textColor) {
-    // A darker lip under the plate gives the button its depth.
-    GameObject* lip = ui::panel(parent, name + "Lip", Vec4(Vec3(color) * 0.55f, 1.0f), anchor, size,
-                                position + Vec2(0.0f, -6.0f));
-    lip->getComponent<Image>()->raycastTarget = false;
-    Button* b = ui::button(parent, name, "", anchor, size, position, std::move(onClick), color);
-    Text* t = ui::text(&b->gameObject(), name + "Label", label, ui::kCenter, size, {0, 0}, std::min(40.0f, size.y * 0.42f),
-                       textColor);
+    // The button is its darker lip; the face sits on it a little higher, so the button has depth
+    // and hides with everything on it.
+    constexpr float kLip = 6.0f;
+    Button* b = ui::button(parent, name, "", anchor, size, position - Vec2(0.0f, kLip), std::move(onClick),
+                           Vec4(Vec3(color) * 0.55f, 1.0f));
+    Image* face = ui::image(&b->gameObject(), name + "Face", color, ui::kCenter, size, {0.0f, kLip});
+    face->raycastTarget = false;
+    Text* t = ui::text(&face->gameObject(), name + "Label", label, ui::kCenter, size, {0, 0},
+                       std::min(40.0f, size.y * 0.42f), textColor);
     t->bold = true;
     return b;
 }
