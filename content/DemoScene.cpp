@@ -50,11 +50,12 @@ void buildDemoScene(Scene& /*scene*/) {
     GameObject* canvas = ui::canvas("Democanvas");
     Text* title = ui::text(canvas, "Demotitle", "WEAPON SHOWCASE", ui::kTop, {900, 70}, {0, -60}, 48, menus::kAccent);
     title->bold = true;
-    Button* next = menus::menuButton(canvas, "Nextweapon", "NEXT WEAPON", ui::kBottomRight, {300, 80}, {-190, 70},
-                                     [d = Ref<DemosceneScript>(demo)] {
-                                         if (DemosceneScript* s = d.get()) s->NextWeapon();
-                                     },
-                                     menus::kAccent, menus::kAccentText);
+    Button* next = menus::menuButton(
+        canvas, "Nextweapon", "NEXT WEAPON", ui::kBottomRight, {300, 80}, {-190, 70},
+        [d = Ref<DemosceneScript>(demo)] {
+            if (DemosceneScript* s = d.get()) s->NextWeapon();
+        },
+        menus::kAccent, menus::kAccentText);
     next->gameObject().addComponent<ButtonShortcut>()->keys = {KeyCode::RightArrow, KeyCode::Space};
     Button* spin = menus::menuButton(canvas, "Switchrotation", "TURN ON / OFF", ui::kBottomLeft, {300, 80}, {190, 70},
                                      [d = Ref<DemosceneScript>(demo)] {

@@ -44,30 +44,34 @@ Menupage* buildMainMenu(GameObject* root, GameObject* canvas) {
     ui::text(page, "Tagline", "Drop in. Loot up. Be the last one standing.", ui::kLeft, {640, 40}, {380, -40}, 24,
              {1, 1, 1, 0.7f});
 
-    Button* play = menuButton(page, "Playbutton", "PLAY", ui::kRight, {380, 130}, {-250, 90},
-                              [] {
-                                  if (Menupage::Obj) Menupage::Obj->ShowChallengespage();
-                              },
-                              kAccent, kAccentText);
+    Button* play = menuButton(
+        page, "Playbutton", "PLAY", ui::kRight, {380, 130}, {-250, 90},
+        [] {
+            if (Menupage::Obj) Menupage::Obj->ShowChallengespage();
+        },
+        kAccent, kAccentText);
     keys(play, {KeyCode::Return});
     menuButton(page, "Weaponsbutton", "WEAPONS", ui::kRight, {380, 80}, {-250, -40}, [] {
         if (Menupage::Obj) Menupage::Obj->ShowUpgradenow();
     });
-    menuButton(page, "Leaderboardbutton", "RANKING", ui::kRight, {185, 70}, {-347, -140},
-               [] {
-                   if (Menupage::Obj) Menupage::Obj->Showleaderboard();
-               },
-               kGrey);
-    menuButton(page, "Achievementsbutton", "AWARDS", ui::kRight, {185, 70}, {-153, -140},
-               [] {
-                   if (Menupage::Obj) Menupage::Obj->Showachievements();
-               },
-               kGrey);
-    menuButton(page, "Settingsbutton", "SETTINGS", ui::kBottomLeft, {220, 70}, {150, 70},
-               [] {
-                   if (Menupage::Obj) Menupage::Obj->ShowSettingsnow();
-               },
-               kGrey);
+    menuButton(
+        page, "Leaderboardbutton", "RANKING", ui::kRight, {185, 70}, {-347, -140},
+        [] {
+            if (Menupage::Obj) Menupage::Obj->Showleaderboard();
+        },
+        kGrey);
+    menuButton(
+        page, "Achievementsbutton", "AWARDS", ui::kRight, {185, 70}, {-153, -140},
+        [] {
+            if (Menupage::Obj) Menupage::Obj->Showachievements();
+        },
+        kGrey);
+    menuButton(
+        page, "Settingsbutton", "SETTINGS", ui::kBottomLeft, {220, 70}, {150, 70},
+        [] {
+            if (Menupage::Obj) Menupage::Obj->ShowSettingsnow();
+        },
+        kGrey);
     (void)canvas;
     return menu;
 }
@@ -77,8 +81,8 @@ void buildCard(GameObject* page, Missionselectionpage& selection, int number) {
     const char* names[3] = {"SKIRMISH", "SQUAD CLASH", "FULL DROP"};
     const int players[3] = {25, 50, 100};
     const float x = -400.0f + 400.0f * float(number);
-    GameObject* card = ui::panel(page, "Missioncard" + std::to_string(number + 1), kGlass, ui::kCenter, {350, 430},
-                                 {x, -10});
+    GameObject* card =
+        ui::panel(page, "Missioncard" + std::to_string(number + 1), kGlass, ui::kCenter, {350, 430}, {x, -10});
     selection.Modeanim[std::size_t(number)] = cardAnimator(card);
     Image* picture = ui::image(card, "Picture", {1, 1, 1, 1}, ui::kTop, {330, 200}, {0, -110});
     picture->sprite = missionPicture(number + 1);
@@ -89,23 +93,25 @@ void buildCard(GameObject* page, Missionselectionpage& selection, int number) {
     Text* name = ui::text(card, "Missionname", names[number], ui::kTop, {330, 50}, {0, -274}, 36, kAccent);
     name->bold = true;
     ui::text(card, "Players", std::to_string(players[number]) + " PLAYERS", ui::kTop, {330, 40}, {0, -316}, 28);
-    menuButton(card, "Playmission", "SELECT", ui::kBottom, {300, 70}, {0, 50},
-               [number] {
-                   if (Missionselectionpage::Obj) Missionselectionpage::Obj->Challengeclicked(number);
-               },
-               kAccent, kAccentText);
+    menuButton(
+        card, "Playmission", "SELECT", ui::kBottom, {300, 70}, {0, 50},
+        [number] {
+            if (Missionselectionpage::Obj) Missionselectionpage::Obj->Challengeclicked(number);
+        },
+        kAccent, kAccentText);
     if (number == 1 || number == 2) {
         // Over the select button while the mission waits for its video.
-        Button* hint = menuButton(card, "Watchvideo", "", ui::kBottom, {300, 70}, {0, 50},
-                                  [number] {
-                                      if (Missionselectionpage::Obj) Missionselectionpage::Obj->Challengeclicked(number);
-                                  },
-                                  kGreen);
+        Button* hint = menuButton(
+            card, "Watchvideo", "", ui::kBottom, {300, 70}, {0, 50},
+            [number] {
+                if (Missionselectionpage::Obj) Missionselectionpage::Obj->Challengeclicked(number);
+            },
+            kGreen);
         Image* icon = ui::image(&hint->gameObject(), "Videoicon", {1, 1, 1, 1}, ui::kLeft, {44, 44}, {36, 6});
         icon->sprite = videoIcon();
         icon->raycastTarget = false;
-        Text* label = ui::text(&hint->gameObject(), "Watchvideolabel", "WATCH VIDEO", ui::kCenter, {220, 60}, {22, 6},
-                               28);
+        Text* label =
+            ui::text(&hint->gameObject(), "Watchvideolabel", "WATCH VIDEO", ui::kCenter, {220, 60}, {22, 6}, 28);
         label->bold = true;
         (number == 1 ? selection.Mode2WactchVideotext : selection.Mode3Watchvideotext) = &hint->gameObject();
     }
@@ -134,11 +140,12 @@ Missionselectionpage* buildMissionSelection(GameObject* root) {
     Text* title = ui::text(page, "Title", "SELECT MISSION", ui::kTop, {800, 80}, {0, -120}, 56, kAccent);
     title->bold = true;
     for (int n = 0; n < 3; ++n) buildCard(page, *selection, n);
-    Button* back = menuButton(page, "Missionbackbutton", "BACK", ui::kBottomLeft, {200, 70}, {140, 60},
-                              [] {
-                                  if (Missionselectionpage::Obj) Missionselectionpage::Obj->ShowMenunow();
-                              },
-                              kGrey);
+    Button* back = menuButton(
+        page, "Missionbackbutton", "BACK", ui::kBottomLeft, {200, 70}, {140, 60},
+        [] {
+            if (Missionselectionpage::Obj) Missionselectionpage::Obj->ShowMenunow();
+        },
+        kGrey);
     keys(back, {KeyCode::Escape, KeyCode::Backspace});
     menuButton(page, "Missionweaponsbutton", "WEAPONS", ui::kBottomRight, {220, 70}, {-150, 60}, [] {
         if (Missionselectionpage::Obj) Missionselectionpage::Obj->ShowUpgradepage();
@@ -162,16 +169,18 @@ Settingspage* buildSettings(GameObject* canvas) {
 
     Text* sound = ui::text(box, "Soundlabel", "SOUND", ui::kTop, {260, 50}, {-170, -160}, 32);
     sound->alignment = Text::Align::Left;
-    Button* off = menuButton(box, "Soundoffbutton", "ON", ui::kTop, {200, 64}, {170, -160},
-                             [] {
-                                 if (Settingspage::Obj) Settingspage::Obj->Soundofffunc();
-                             },
-                             kGreen);
-    Button* on = menuButton(box, "Soundonbutton", "OFF", ui::kTop, {200, 64}, {170, -160},
-                            [] {
-                                if (Settingspage::Obj) Settingspage::Obj->Soundonfunc();
-                            },
-                            kGrey);
+    Button* off = menuButton(
+        box, "Soundoffbutton", "ON", ui::kTop, {200, 64}, {170, -160},
+        [] {
+            if (Settingspage::Obj) Settingspage::Obj->Soundofffunc();
+        },
+        kGreen);
+    Button* on = menuButton(
+        box, "Soundonbutton", "OFF", ui::kTop, {200, 64}, {170, -160},
+        [] {
+            if (Settingspage::Obj) Settingspage::Obj->Soundonfunc();
+        },
+        kGrey);
     settings->Soundoff = &off->gameObject();
     settings->Soundon = &on->gameObject();
 
@@ -189,11 +198,12 @@ Settingspage* buildSettings(GameObject* canvas) {
     sensitivity->Slidervalue = slider;
     slider->onValueChanged.push_back([sensitivity](float) { sensitivity->CheckSlidervaluefunc(); });
 
-    Button* done = menuButton(box, "Closebutton", "DONE", ui::kBottom, {260, 70}, {0, 60},
-                              [] {
-                                  if (Settingspage::Obj) Settingspage::Obj->ShowMenunow();
-                              },
-                              kAccent, kAccentText);
+    Button* done = menuButton(
+        box, "Closebutton", "DONE", ui::kBottom, {260, 70}, {0, 60},
+        [] {
+            if (Settingspage::Obj) Settingspage::Obj->ShowMenunow();
+        },
+        kAccent, kAccentText);
     keys(done, {KeyCode::Escape});
     return settings;
 }
@@ -219,19 +229,21 @@ void buildNameEntry(GameObject* canvas, Premenu* premenu) {
     Text* warning = ui::text(panel, "Validatetxt", "A name needs at least 3 characters", ui::kCenter, {800, 40},
                              {0, -50}, 28, kRed);
     entry->Validatetxt = &warning->gameObject();
-    Button* next = menuButton(panel, "Continuebutton", "CONTINUE", ui::kCenter, {340, 90}, {0, -150},
-                              [e = Ref<Enterplayername>(entry)] {
-                                  Menupage::Playbuttonsound();
-                                  if (Enterplayername* self = e.get()) self->Continuebutton();
-                              },
-                              kAccent, kAccentText);
+    Button* next = menuButton(
+        panel, "Continuebutton", "CONTINUE", ui::kCenter, {340, 90}, {0, -150},
+        [e = Ref<Enterplayername>(entry)] {
+            Menupage::Playbuttonsound();
+            if (Enterplayername* self = e.get()) self->Continuebutton();
+        },
+        kAccent, kAccentText);
     keys(next, {KeyCode::Return});
     entry->Premenuref = premenu;
 }
 
 // The loading screen, on top of everything.
 GameObject* buildLoadingScreen(GameObject* canvas) {
-    GameObject* screen = ui::panel(canvas, "Loadingset", {0.03f, 0.04f, 0.07f, 1.0f}, ui::kCenter, {0, 0}, {0, 0}, true);
+    GameObject* screen =
+        ui::panel(canvas, "Loadingset", {0.03f, 0.04f, 0.07f, 1.0f}, ui::kCenter, {0, 0}, {0, 0}, true);
     auto* loading = screen->addComponent<Loadinganim>();
     Image* art = ui::image(screen, "Loadingart", {1, 1, 1, 1}, ui::kCenter, {0, 0}, {0, 0});
     art->rect().stretch();
@@ -241,7 +253,8 @@ GameObject* buildLoadingScreen(GameObject* canvas) {
     loading->_loadingtext = ui::text(screen, "Loadingheadline", " ", ui::kCenter, {900, 60}, {0, 20}, 40);
     loading->__Loadingplayerstext =
         ui::text(screen, "Loadingplayerstext", "0/50", ui::kBottomLeft, {300, 50}, {240, 150}, 32);
-    loading->_Loadingnumbertext = ui::text(screen, "Loadingnumbertext", "0", ui::kBottomRight, {200, 50}, {-200, 150}, 32);
+    loading->_Loadingnumbertext =
+        ui::text(screen, "Loadingnumbertext", "0", ui::kBottomRight, {200, 50}, {-200, 150}, 32);
     ui::text(screen, "Playerslabel", "PLAYERS JOINING", ui::kBottomLeft, {300, 30}, {240, 118}, 20, {1, 1, 1, 0.6f});
     ui::text(screen, "Percentlabel", "PER CENT", ui::kBottomRight, {200, 30}, {-200, 118}, 20, {1, 1, 1, 0.6f});
     ui::image(screen, "Bartrack", {1, 1, 1, 0.12f}, ui::kBottom, {1000, 22}, {0, 80});

@@ -68,7 +68,8 @@ const SpritePtr& padlock() {
                 const bool body = fx > 12 && fx < 52 && fy > 6 && fy < 34;
                 const float r = std::hypot(fx - 32.0f, fy - 34.0f);
                 const bool shackle = fy >= 34 && r > 11.0f && r < 17.0f;
-                const bool keyhole = std::hypot(fx - 32.0f, fy - 22.0f) < 4.0f || (std::abs(fx - 32.0f) < 2 && fy > 11 && fy < 22);
+                const bool keyhole =
+                    std::hypot(fx - 32.0f, fy - 22.0f) < 4.0f || (std::abs(fx - 32.0f) < 2 && fy > 11 && fy < 22);
                 const float a = (body && !keyhole) || shackle ? 1.0f : 0.0f;
                 put(*p, x, y, {1, 1, 1, a});
             }
@@ -126,7 +127,7 @@ SpritePtr missionPicture(int mission) {
             const float fx = float(x) / kW, fy = float(y) / kH;
             Vec4 c = sky * (0.75f + 0.35f * fy);
             const float hill = 0.38f + 0.14f * std::sin(fx * 5.0f + 1.0f) * std::exp(-std::pow((fx - 0.5f) * 2.2f, 2));
-            if (fy < 0.22f) c = {0.1f, 0.35f + 0.2f * fy, 0.55f, 1};              // sea
+            if (fy < 0.22f) c = {0.1f, 0.35f + 0.2f * fy, 0.55f, 1};                // sea
             else if (fy < hill) c = {0.22f, 0.52f - 0.4f * (fy - 0.22f), 0.2f, 1};  // island
             put(*s, x, y, c);
         }

@@ -37,9 +37,8 @@ engine::Animator* driftAnimator(engine::GameObject* image);
 
 /// A menu button: a coloured plate with a label in bold, darker edge below.
 engine::Button* menuButton(engine::GameObject* parent, const std::string& name, const std::string& label,
-                           engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 position,
-                           std::function<void()> onClick, engine::Vec4 color = kBlue,
-                           engine::Vec4 textColor = {1, 1, 1, 1});
+                           engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 position, std::function<void()> onClick,
+                           engine::Vec4 color = kBlue, engine::Vec4 textColor = {1, 1, 1, 1});
 /// The header over every page: the player's name on the left, the cash balance on the right.
 engine::GameObject* header(engine::GameObject* canvas);
 

@@ -51,7 +51,8 @@ std::vector<Vec2> convexHull(std::vector<Vec2> points) {
 
 namespace {
 
-NavGeometry gatherOf(int layerMask, const std::vector<Collider*>& colliders, const std::vector<OffMeshLink*>& links) {
+NavGeometry gatherOf(int layerMask, const std::vector<Collider*>& colliders,
+                     const std::vector<OffMeshLink*>& links) {
     NavGeometry g;
     for (Collider* c : colliders) {
         if (!c->enabled() || c->isTrigger()) continue;
@@ -83,7 +84,8 @@ bool ownFlagsOn(const GameObject& g) {
 }  // namespace
 
 NavGeometry NavGeometry::gather(int layerMask) {
-    return gatherOf(layerMask, GameObject::findObjectsOfType<Collider>(), GameObject::findObjectsOfType<OffMeshLink>());
+    return gatherOf(layerMask, GameObject::findObjectsOfType<Collider>(),
+                    GameObject::findObjectsOfType<OffMeshLink>());
 }
 
 NavGeometry NavGeometry::gatherFrom(int layerMask, const std::vector<GameObject*>& roots) {

@@ -3,9 +3,9 @@
 #include "engine/core/Core.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshCache.h"
-#include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationSystemImpl.h"
 
@@ -117,8 +117,9 @@ namespace {
 
 // Loads the mesh from the cache or bakes it, on a worker thread: touches no engine state and
 // logs nothing (the main thread logs what it says).
-NavigationSystem::Impl::Prepared loadOrBake(NavGeometry geometry, NavMeshBuildSettings settings, Vec3 boundsMin,
-                                           Vec3 boundsMax, std::filesystem::path cacheDir, double gatherMs) {
+NavigationSystem::Impl::Prepared loadOrBake(NavGeometry geometry, NavMeshBuildSettings settings,
+                                            Vec3 boundsMin, Vec3 boundsMax, std::filesystem::path cacheDir,
+                                            double gatherMs) {
     NavigationSystem::Impl::Prepared out;
     Vec3 min, max;
     NavMeshBuilder::resolveBounds(geometry, boundsMin, boundsMax, min, max);
@@ -135,7 +136,9 @@ NavigationSystem::Impl::Prepared loadOrBake(NavGeometry geometry, NavMeshBuildSe
             out.info.loadMs = msSince(loadStart);
             return out;
         }
-        if (!why.empty()) out.warnings.push_back("cache file " + file.string() + " is unusable (" + why + "); baking again");
+        if (!why.empty())
+            out.warnings.push_back("cache file " + file.string() + " is unusable (" + why +
+                                   "); baking again");
     }
     const auto bakeStart = std::chrono::steady_clock::now();
     std::vector<std::string> problems;
@@ -144,7 +147,8 @@ NavigationSystem::Impl::Prepared loadOrBake(NavGeometry geometry, NavMeshBuildSe
     for (std::string& line : problems) out.warnings.push_back(std::move(line));
     if (out.ok && !file.empty()) {
         std::string why;
-        if (!NavMeshCache::save(file, out.info.key, out.mesh, why)) out.warnings.push_back("cache not written: " + why);
+        if (!NavMeshCache::save(file, out.info.key, out.mesh, why))
+            out.warnings.push_back("cache not written: " + why);
     }
     return out;
 }
@@ -160,7 +164,8 @@ std::function<bool()> NavigationSystem::prepare(Scene& scene) {
     const NavMeshSurface* surface = nullptr;
     for (const NavMeshSurface* s : surfaces) {
         bool on = true;
-        for (const Transform* t = &s->gameObject().transform(); t && on; t = t->parent()) on = t->gameObject().activeSelf();
+        for (const Transform* t = &s->gameObject().transform(); t && on; t = t->parent())
+            on = t->gameObject().activeSelf();
         if (on) {
             surface = s;
             break;
@@ -208,8 +213,8 @@ bool NavigationSystem::bake(const NavMeshSurface& surface) {
         done.info.tiles = m.tiles;
         done.info.polygons = m.polygons;
         m.info = done.info;
-        Log::info("Navigation mesh for '{}': {} tiles, {} polygons, {} in the background", who, m.tiles, m.polygons,
-                  done.info.fromCache ? "loaded" : "baked");
+        Log::info("Navigation mesh for '{}': {} tiles, {} polygons, {} in the background", who, m.tiles,
+                  m.polygons, done.info.fromCache ? "loaded" : "baked");
         return true;
     }
     m.prepared.reset();  // for a surface that never woke

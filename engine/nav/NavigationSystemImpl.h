@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <future>
-#include <string>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kestrel::engine {

@@ -101,7 +101,9 @@ void Menupage::Playbuttonsound() {
     if (AudioSource* click = menu->Butttonsound.get()) click->play();
 }
 
-void Menupage::Closepopup() { invoke("Disablenow", kPageOutDelay, [this] { Disablenow(); }); }
+void Menupage::Closepopup() {
+    invoke("Disablenow", kPageOutDelay, [this] { Disablenow(); });
+}
 
 void Menupage::Disablenow() { gameObject().setActive(false); }
 

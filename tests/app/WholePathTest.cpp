@@ -110,7 +110,8 @@ TEST_F(WholePathTest, FromTheFirstLaunchThroughAWonMatchToTheNextCarryingTheBoug
     engine().input().tapKey(KeyCode::LeftControl);
     run(driver, 0.5f);
     ASSERT_EQ(UIcontrol::Obj->Levelstatstext->text, "YOU WON");
-    const int reward = 25000 * 1 + UIcontrol::Obj->Totalcashcollected + 2000 * UIcontrol::Obj->Totalenemieskilledbyplayecount;
+    const int reward =
+        25000 * 1 + UIcontrol::Obj->Totalcashcollected + 2000 * UIcontrol::Obj->Totalenemieskilledbyplayecount;
     EXPECT_EQ(Upgradepage::CheckCash(), reward);
     tap("Nextbutton");
     ASSERT_TRUE(until(driver, "Menu"));

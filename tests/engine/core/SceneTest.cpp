@@ -242,7 +242,8 @@ TEST_F(Scenes, AStagedLoadBuildsBehindTheRunningSceneAndWakesAtTheSwitch) {
     }
     ASSERT_TRUE(op->isDone());
     EXPECT_TRUE(op->error().empty());
-    EXPECT_EQ((std::vector<std::size_t>(stepsSeen.begin(), stepsSeen.begin() + 3)), (std::vector<std::size_t>{1, 2, 3}));
+    EXPECT_EQ((std::vector<std::size_t>(stepsSeen.begin(), stepsSeen.begin() + 3)),
+              (std::vector<std::size_t>{1, 2, 3}));
     EXPECT_FLOAT_EQ(last, 0.9f);
     EXPECT_EQ(SceneManager::activeScene().name(), "Island");
     EXPECT_TRUE(RenderSettings::fog().enabled);

@@ -73,7 +73,9 @@ TEST_F(MenuScreensTest, NamesAreCleanedBeforeTheyAreCountedAndStored) {
     const Row rows[] = {
         {"Ali", "Ali"},
         {"  Ana   Lee  ", "Ana Lee"},
-        {"\x01\x02" "Bob\x07\x1b", "Bob"},
+        {"\x01\x02"
+         "Bob\x07\x1b",
+         "Bob"},
         {"Tab\tbed", "Tab bed"},
         {"Zo\xc3\xab", "Zo\xc3\xab"},
         {"    ", ""},
@@ -172,11 +174,8 @@ TEST_F(MenuScreensTest, TheLoadingScreenShowsProgressPlusATenthAndTheCombatantsJ
         const char* count;
     };
     const Row rows[] = {
-        {2, 0.5f, 0.6f, "60", "30/50"},
-        {1, 0.0f, 0.1f, "10", "2/25"},
-        {3, 0.45f, 0.55f, "55", "55/100"},
-        {3, 0.9f, 1.0f, "100", "100/100"},
-        {1, 0.95f, 1.0f, "100", "25/25"},
+        {2, 0.5f, 0.6f, "60", "30/50"},    {1, 0.0f, 0.1f, "10", "2/25"},    {3, 0.45f, 0.55f, "55", "55/100"},
+        {3, 0.9f, 1.0f, "100", "100/100"}, {1, 0.95f, 1.0f, "100", "25/25"},
     };
     GameObject* screen = Loadinganim::Obj ? &Loadinganim::Obj->gameObject() : nullptr;
     ASSERT_NE(screen, nullptr);
