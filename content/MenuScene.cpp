@@ -255,8 +255,11 @@ GameObject* buildLoadingScreen(GameObject* canvas) {
         ui::text(screen, "Loadingplayerstext", "0/50", ui::kBottomLeft, {300, 50}, {240, 150}, 32);
     loading->_Loadingnumbertext =
         ui::text(screen, "Loadingnumbertext", "0", ui::kBottomRight, {200, 50}, {-200, 150}, 32);
-    ui::text(screen, "Playerslabel", "PLAYERS JOINING", ui::kBottomLeft, {300, 30}, {240, 118}, 20, {1, 1, 1, 0.6f});
-    ui::text(screen, "Percentlabel", "PER CENT", ui::kBottomRight, {200, 30}, {-200, 118}, 20, {1, 1, 1, 0.6f});
+    // Each figure's caption goes with it (the tutorial's load shows neither).
+    ui::text(&loading->__Loadingplayerstext->gameObject(), "Playerslabel", "PLAYERS JOINING", ui::kCenter, {300, 30},
+             {0, -32}, 20, {1, 1, 1, 0.6f});
+    ui::text(&loading->_Loadingnumbertext->gameObject(), "Percentlabel", "PER CENT", ui::kCenter, {200, 30}, {0, -32},
+             20, {1, 1, 1, 0.6f});
     ui::image(screen, "Bartrack", {1, 1, 1, 0.12f}, ui::kBottom, {1000, 22}, {0, 80});
     Image* bar = ui::image(screen, "Progressbar", kAccent, ui::kBottom, {1000, 22}, {0, 80});
     bar->fillMethod = Image::FillMethod::Horizontal;
