@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "game/bots/AIplayermovementcontroller.h"
@@ -94,6 +95,7 @@ void boot(Engine& engine, const Options& options) {
     content::registerContent(engine);
     UIcontrol::Levelselected = options.mission;
     UIcontrol::Devshortcuts = options.dev;
+    if (options.offline) engine::Network::force(engine::Reachability::NotReachable);
     engine.loadSceneNow(content::kServicesSceneIndex);
 }
 

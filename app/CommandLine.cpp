@@ -45,6 +45,7 @@ std::string usage() {
            "                    transport's drops (soak runs and benchmarks); with 0 the match is\n"
            "                    won 2 s in\n"
            "  --dev             developer shortcuts (left Control wins the match)\n"
+           "  --offline         play as if the machine had no network connection\n"
            "  --screenshot FILE in the window (not with --headless), save a PNG of frame N (--frames,\n"
            "                    default 120) and exit\n"
            "  --no-instancing   in the window, draw every mesh renderer on its own (to measure)\n"
@@ -94,6 +95,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (arg == "--dev") {
             o.dev = true;
+        } else if (arg == "--offline") {
+            o.offline = true;
         } else if (arg == "--data-dir") {
             const std::string* v = value();
             if (!v || v->empty()) return needs("a directory");

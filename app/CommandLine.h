@@ -16,6 +16,7 @@ struct Options {
     int mission = 2;
     int frames = 1200;  // headless: a cap on the frames, when --frames is given
     bool dev = false;
+    bool offline = false;    // the network reads as unreachable, whatever the machine's state
     std::string screenshot;  // windowed: save the frame after --frames frames and exit
     bool framesGiven = false;
     int maxSeconds = 1800;         // headless: the match ends here at the latest (simulated seconds)

@@ -3,6 +3,7 @@
 #include "content/Sounds.h"
 #include "content/Ui.h"
 #include "content/menus/MenuLook.h"
+#include "content/menus/ShopPages.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/ButtonShortcut.h"
@@ -296,10 +297,6 @@ void buildMenuScene(Scene& /*scene*/) {
     bg->sprite = menu->Normlabg;
     buildMissionSelection(menuset);
 
-    // ---- The shop's pages (weapon, character and vehicle) plug in here: ---------------------
-    // buildShopPages(menuset);
-    // ------------------------------------------------------------------------------------------
-
     // Every page's sounds: the two music loops (one muted at a time) and the click.
     GameObject* sound = GameObject::create("Menusounds");
     auto* music = sound->addComponent<AudioSource>();
@@ -334,6 +331,10 @@ void buildMenuScene(Scene& /*scene*/) {
     GameObject* loading = buildLoadingScreen(canvas);
     premenu->Loadingset = loading;
     menu->Loadingset = loading;
+
+    // The shop's pages (character, weapon, vehicle) with the other pages, under the header and
+    // the overlays; built last, as they find the loading screen by its name.
+    buildShopPages(menuset);
 }
 
 }  // namespace kestrel::content

@@ -214,6 +214,11 @@ void buildGuide() {
 
 }  // namespace
 
+CarFigures carFigures(int index) {
+    const CarModel m = model(index);
+    return {m.settings.colour, m.settings.maxSpeed, m.settings.engineForce, m.settings.mass, m.health};
+}
+
 void registerCarPrefabs() {
     for (int i = 1; i <= kPlayerCars; ++i) {
         Resources::registerPrefab("Vehicles/Car" + std::to_string(i),

@@ -10,6 +10,16 @@ namespace kestrel::content {
 
 inline constexpr int kPlayerCars = 3;
 
+/// What sets car `index` (1 to kPlayerCars) apart, for the showroom to paint and describe it.
+struct CarFigures {
+    engine::Vec4 paint{1.0f};
+    float maxSpeed = 0.0f;     // m/s
+    float engineForce = 0.0f;  // N
+    float mass = 0.0f;         // kg
+    int health = 0;
+};
+CarFigures carFigures(int index);
+
 /// Registers the car prefabs with the running engine.
 void registerCarPrefabs();
 

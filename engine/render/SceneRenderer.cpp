@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/EffectsRenderer.h"
 #include "engine/render/LODGroup.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PictureTextures.h"
 #include "engine/render/RenderSettings.h"
@@ -199,12 +200,15 @@ void SceneRenderer::render(int width, int height) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+    // A scene's own light, when it has one, replaces the defaults.
+    const Light* light = Light::current();
+    const Vec3 sun = light ? light->direction() : sunDirection;
     for (auto& s : shaders_) {
         s->use();
-        s->set("uSunDirection", glm::normalize(sunDirection));
-        s->set("uSunColor", sunColor);
-        s->set("uSkyAmbient", skyAmbient);
-        s->set("uGroundAmbient", groundAmbient);
+        s->set("uSunDirection", glm::normalize(sun));
+        s->set("uSunColor", light ? light->color : sunColor);
+        s->set("uSkyAmbient", light ? light->skyAmbient : skyAmbient);
+        s->set("uGroundAmbient", light ? light->groundAmbient : groundAmbient);
         s->set("uFogColor", fog.color);
         s->set("uFogRange", Vec2(fog.startDistance, fog.endDistance));
     }

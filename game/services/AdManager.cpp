@@ -1,6 +1,8 @@
 #include "game/services/AdManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Network.h"
+#include "engine/ui/Toast.h"
 
 namespace kestrel {
 
@@ -27,6 +29,10 @@ void AdManager::ShowRewardVideoWithCallback(const RewardVideoCallback& SuccessCa
     // No ad network is wired in yet: the video cannot be shown, so nothing is rewarded.
     if (SuccessCallback) SuccessCallback(false);
 }
+
+bool AdManager::isWifi_OR_Data_Availble() const { return engine::Network::reachable(); }
+
+void AdManager::ShowToast(const std::string& message) { engine::Toast::show(message); }
 
 void AdManager::ShowLeaderBoards() {}
 

@@ -5,6 +5,7 @@
 #include "game/OneInstance.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace kestrel {
@@ -34,6 +35,10 @@ public:
     void RunActions(PageType CurrentPage, int LvlNo, int score);
     /// Shows a rewarded video and reports its result to the callback, at most once.
     virtual void ShowRewardVideoWithCallback(const RewardVideoCallback& SuccessCallback);
+    /// Whether the machine has a network connection (its interfaces' state; nothing is sent).
+    bool isWifi_OR_Data_Availble() const;
+    /// A short message at the bottom of the screen.
+    void ShowToast(const std::string& message);
     /// The game services' leaderboard and achievements screens.
     void ShowLeaderBoards();
     void ShowAchievements();

@@ -164,4 +164,17 @@ CarParts buildCar(GameObject& root, const CarSettings& settings) {
     return parts;
 }
 
+GameObject* buildCarLook(GameObject& root, const Vec4& colour) {
+    GameObject* model = child(root, "Model", Vec3(0.0f));
+    model->addComponent<MeshRenderer>()->setMesh(bodyMesh(colour));
+    int i = 0;
+    for (float z : {kFrontAxle, kRearAxle}) {
+        for (float x : {-kTrack, kTrack}) {
+            GameObject* wheel = child(root, "Wheel" + std::to_string(i++), Vec3(x, kWheelRadius, z));
+            wheel->addComponent<MeshRenderer>()->setMesh(wheelMesh());
+        }
+    }
+    return model;
+}
+
 }  // namespace kestrel::sdk::car

@@ -51,4 +51,8 @@ struct CarParts {
 /// Builds the car onto `root` (which should have no components yet).
 CarParts buildCar(engine::GameObject& root, const CarSettings& settings);
 
+/// Only the car's look, standing at rest on `root`'s origin: "Model" and "Wheel0".."Wheel3",
+/// meshes alone, for a showroom. Returns the body's object.
+engine::GameObject* buildCarLook(engine::GameObject& root, const engine::Vec4& colour);
+
 }  // namespace kestrel::sdk::car

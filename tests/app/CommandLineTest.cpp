@@ -5,6 +5,7 @@
 #include "tests/support/EnvOverride.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,9 +34,13 @@ TEST(CommandLine, AcceptsEveryFlag) {
     EXPECT_EQ(shot.options->screenshot, "/tmp/shot.png");
     EXPECT_FALSE(shot.options->framesGiven);
 
+    ParseResult offline = parseCommandLine({"--offline"});
+    ASSERT_TRUE(offline.options);
+    EXPECT_TRUE(offline.options->offline);
+
     ParseResult defaults = parseCommandLine({});
     ASSERT_TRUE(defaults.options);
-    EXPECT_FALSE(defaults.options->headless || defaults.options->dev);
+    EXPECT_FALSE(defaults.options->headless || defaults.options->dev || defaults.options->offline);
     EXPECT_EQ(defaults.options->mission, 2);
 }
 
@@ -159,7 +164,8 @@ TEST(CommandLine, TheSeedIsFreshInTheWindowOnlyWhenNotGiven) {
 }
 
 TEST(HeadlessRun, GoesFromTheFirstSceneIntoTheBattleAndKeepsProgress) {
-    auto dir = std::filesystem::temp_directory_path() / "kestrel-headless-run-test";
+    // One directory per process: checkouts tested side by side must not share it.
+    auto dir = std::filesystem::temp_directory_path() / ("kestrel-headless-run-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Options o;
     o.headless = true;

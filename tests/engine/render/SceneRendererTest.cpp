@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -54,6 +55,38 @@ TEST_F(SceneRendererTest, DrawsABoxAheadOverTheSky) {
     EXPECT_NEAR(corner.r, sky.r, 0.02f);
     EXPECT_NEAR(corner.g, sky.g, 0.02f);
     EXPECT_NEAR(corner.b, sky.b, 0.02f);
+}
+
+TEST_F(SceneRendererTest, ASceneLightReplacesTheDefaultsWhileItIsOn) {
+    GameObject::create("Eye")->addComponent<Camera>();
+    object("Box", Vec3(0.0f, 0.0f, 5.0f), MeshBuilder::box(Vec3(1.0f)), Vec4(1, 1, 1, 1));
+    GameObject* lamp = GameObject::create("Lamp");
+    auto* light = lamp->addComponent<Light>();
+    light->skyAmbient = light->groundAmbient = Vec3(0.05f);
+    light->color = Vec3(0.9f, 0.1f, 0.1f);
+    struct Row {
+        const char* name;
+        Vec3 travels;  // the direction the light goes
+        bool on;
+        float redMin, redMax, greenMin, greenMax;  // of the face the camera sees
+    };
+    const Row rows[] = {
+        {"red light onto the face", {0, 0, 1}, true, 0.6f, 1.0f, 0.0f, 0.15f},
+        {"red light from behind", {0, 0, -1}, true, 0.0f, 0.15f, 0.0f, 0.15f},
+        {"light off: the defaults, white", {0, 0, 1}, false, 0.3f, 1.0f, 0.3f, 1.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        lamp->transform().setRotation(math::lookRotation(row.travels, math::kUp));
+        lamp->setActive(row.on);
+        frames(1);
+        draw();
+        const Vec4 face = pixel(kWidth / 2, kHeight / 2);
+        EXPECT_GE(face.r, row.redMin);
+        EXPECT_LE(face.r, row.redMax);
+        EXPECT_GE(face.g, row.greenMin);
+        EXPECT_LE(face.g, row.greenMax);
+    }
 }
 
 TEST_F(SceneRendererTest, CullsBackFacesMasksLayersAndFogs) {
