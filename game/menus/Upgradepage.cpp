@@ -66,8 +66,6 @@ bool Upgradepage::Isowned(const std::string& key, int index) {
     return index >= 0 && std::size_t(index) < flags.size() && flags[std::size_t(index)] == '1';
 }
 
-void Upgradepage::Upgradeup() {}
-
 }  // namespace kestrel
 
 // ---- The page ------------------------------------------------------------------------------------

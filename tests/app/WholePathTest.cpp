@@ -7,13 +7,17 @@
 #include "content/Content.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/match/Loadinganim.h"
 #include "game/match/UIcontrol.h"
+#include "game/menus/Cashbalance.h"
+#include "game/menus/Characterupgrade.h"
 #include "game/menus/Menupage.h"
 #include "game/menus/Missionselectionpage.h"
 #include "game/menus/Upgradepage.h"
+#include "game/menus/Vehicleupgradepage.h"
 #include "game/player/Playercontrol.h"
 #include "game/weapons/WeaponManger.h"
 #include "tests/support/MenuFixture.h"
@@ -36,6 +40,7 @@ protected:
         MenuTest::SetUp();
     }
     void TearDown() override {
+        Network::force(std::nullopt);
         MenuTest::TearDown();
         std::filesystem::remove_all(dir_);
     }
@@ -53,12 +58,28 @@ protected:
     void run(app::FrameDriver& driver, float seconds) {
         for (int i = 0; i < int(seconds * 60.0f); ++i) driver.step();
     }
-    // What the vehicle page's play button does once the shop's pages are there.
-    static void startTheMatch() {
-        if (Menupage::Obj) Menupage::Obj->Loadingset->setActive(true);
-        Loadinganim::Levelname = "Mainscene";
-        ASSERT_NE(Loadinganim::Obj, nullptr);
-        Loadinganim::Obj->OnEnableMe();
+    // The shop's pages between the mission and the match: the character and the weapon on show
+    // (after buying it, when `buy` is given), then the car page's play, 3 s before the loading.
+    void throughTheShop(app::FrameDriver& driver, int weapon) {
+        run(driver, 1.0f);
+        ASSERT_NE(Characterupgrade::Obj, nullptr);
+        ASSERT_TRUE(Characterupgrade::Obj->gameObject().activeInHierarchy());
+        tap(*Characterupgrade::Obj->Playbutton);
+        run(driver, 1.5f);
+        Upgradepage& page = *Upgradepage::Obj;
+        ASSERT_TRUE(page.gameObject().activeInHierarchy());
+        while (Upgradepage::Gunindexvalue < weapon) {
+            tap(page.Nextbutton->gameObject());
+            run(driver, 0.6f);
+        }
+        if (page.Buytbutton->activeInHierarchy()) {
+            tap(*page.Buytbutton);
+            run(driver, 0.3f);
+        }
+        tap(*page.Playbutton);
+        run(driver, 1.5f);
+        ASSERT_TRUE(Vehicleupgradepage::Obj->gameObject().activeInHierarchy());
+        tap(*Vehicleupgradepage::Obj->Playbutton);
     }
     std::filesystem::path dir_;
 };
@@ -67,6 +88,7 @@ TEST_F(WholePathTest, FromTheFirstLaunchThroughAWonMatchToTheNextCarryingTheBoug
     app::Options options;  // a windowed run's options: the menus' way
     options.dev = true;
     UIcontrol::Devshortcuts = true;
+    Network::force(Reachability::LocalAreaNetwork);  // the car page checks it
     app::FrameDriver driver(engine(), options, false);
     engine().loadSceneNow(content::kServicesSceneIndex);
     ASSERT_TRUE(until(driver, "Menu"));
@@ -97,10 +119,14 @@ TEST_F(WholePathTest, FromTheFirstLaunchThroughAWonMatchToTheNextCarryingTheBoug
     EXPECT_EQ(UIcontrol::Levelselected, 1);
     EXPECT_TRUE(Menupage::IsFromChallengespage);
     run(driver, 1.0f);
-    // The character, weapon and vehicle pages: weapon 0, the one owned from the start.
-    startTheMatch();
-    driver.step();
-    EXPECT_TRUE(isShown("Loadingplayerstext"));
+    // The character, weapon and car pages: weapon 0, the one owned from the start.
+    throughTheShop(driver, 0);
+    bool counting = false;  // the loading screen's count of players, 3 s after the car's play
+    for (int i = 0; i < 400 && !counting && SceneManager::activeScene().name() == "Menu"; ++i) {
+        driver.step();
+        counting = isShown("Loadingplayerstext");
+    }
+    EXPECT_TRUE(counting);
     ASSERT_TRUE(until(driver, "Mainscene"));
     ASSERT_NE(UIcontrol::Obj, nullptr);
     EXPECT_EQ(Playercontrol::Weaponselectedbyuser, 0);
@@ -120,17 +146,18 @@ TEST_F(WholePathTest, FromTheFirstLaunchThroughAWonMatchToTheNextCarryingTheBoug
     EXPECT_FALSE(Menupage::Obj->gameObject().activeInHierarchy());
     EXPECT_EQ(shown("Cashtext")->getComponent<Text>()->text, "25,000");
 
-    // A weapon bought with the reward, as the weapon page buys it, and taken into the next match.
-    const int weapon = 3, price = 12000;
-    ASSERT_GE(Upgradepage::CheckCash(), price);
-    Upgradepage::Deductcash(price);
-    Upgradepage::Markowned(Upgradepage::Gunsunlocked, weapon);
-    Upgradepage::Gunindexvalue = weapon;
-    run(driver, 0.1f);
-    EXPECT_EQ(shown("Cashtext")->getComponent<Text>()->text, "13,000");
+    // A weapon bought with the reward on the weapon page, and taken into the next match.
+    const int weapon = 3;
     tap(shown("Missioncard1")->transform().find("Playmission")->gameObject());
-    run(driver, 1.0f);
-    startTheMatch();
+    const int price = [&] {
+        run(driver, 1.0f);
+        return Upgradepage::Obj->Bikescosts.at(weapon);
+    }();
+    ASSERT_GE(Upgradepage::CheckCash(), price);
+    throughTheShop(driver, weapon);
+    EXPECT_EQ(Upgradepage::CheckCash(), reward - price);
+    EXPECT_TRUE(Upgradepage::Isowned(Upgradepage::Gunsunlocked, weapon));
+    EXPECT_EQ(shown("Cashtext")->getComponent<Text>()->text, Cashbalance::Formatcash(reward - price));
     ASSERT_TRUE(until(driver, "Mainscene"));
     EXPECT_EQ(Playercontrol::Weaponselectedbyuser, weapon);
     ASSERT_NE(WeaponManger::myScript, nullptr);
