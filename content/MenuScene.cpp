@@ -163,21 +163,21 @@ Missionselectionpage* buildMissionSelection(GameObject* root) {
 Settingspage* buildSettings(GameObject* canvas) {
     GameObject* overlay = ui::panel(canvas, "Settingspage", {0, 0, 0, 0.6f}, ui::kCenter, {0, 0}, {0, 0}, true);
     auto* settings = overlay->addComponent<Settingspage>();
-    GameObject* box = ui::panel(overlay, "Settingsbox", {0.07f, 0.1f, 0.17f, 0.97f}, ui::kCenter, {680, 480}, {0, 0});
+    GameObject* box = ui::panel(overlay, "Settingsbox", {0.07f, 0.1f, 0.17f, 0.97f}, ui::kCenter, {680, 560}, {0, 0});
     settings->Setanim = pageAnimator(box, kOverlayAway);
-    Text* title = ui::text(box, "Title", "SETTINGS", ui::kTop, {600, 70}, {0, -60}, 48, kAccent);
+    Text* title = ui::text(box, "Title", "SETTINGS", ui::kTop, {600, 70}, {0, -55}, 48, kAccent);
     title->bold = true;
 
-    Text* sound = ui::text(box, "Soundlabel", "SOUND", ui::kTop, {260, 50}, {-170, -160}, 32);
+    Text* sound = ui::text(box, "Soundlabel", "SOUND", ui::kTop, {260, 50}, {-170, -140}, 32);
     sound->alignment = Text::Align::Left;
     Button* off = menuButton(
-        box, "Soundoffbutton", "ON", ui::kTop, {200, 64}, {170, -160},
+        box, "Soundoffbutton", "ON", ui::kTop, {200, 64}, {170, -140},
         [] {
             if (Settingspage::Obj) Settingspage::Obj->Soundofffunc();
         },
         kGreen);
     Button* on = menuButton(
-        box, "Soundonbutton", "OFF", ui::kTop, {200, 64}, {170, -160},
+        box, "Soundonbutton", "OFF", ui::kTop, {200, 64}, {170, -140},
         [] {
             if (Settingspage::Obj) Settingspage::Obj->Soundonfunc();
         },
@@ -185,22 +185,30 @@ Settingspage* buildSettings(GameObject* canvas) {
     settings->Soundoff = &off->gameObject();
     settings->Soundon = &on->gameObject();
 
-    Text* look = ui::text(box, "Sensitivitylabel", "LOOK SENSITIVITY", ui::kTop, {560, 50}, {0, -250}, 30);
-    look->alignment = Text::Align::Left;
-    Image* track = ui::image(box, "Sensitivityslider", {1, 1, 1, 0.25f}, ui::kTop, {560, 36}, {0, -310});
-    auto* slider = track->gameObject().addComponent<Slider>();
-    slider->setMaxValue(10.0f);
-    slider->setWholeNumbers(true);
-    Image* fill = ui::image(&track->gameObject(), "Sensitivityfill", kAccent, ui::kLeft, {0, 36}, {0, 0});
-    fill->raycastTarget = false;
-    slider->fillRect = &fill->rect();
+    // A slider with its fill, 0 to max.
+    auto slider = [box](const char* name, const char* label, float y, float max, bool whole) {
+        Text* caption = ui::text(box, std::string(name) + "label", label, ui::kTop, {560, 50}, {0, y}, 30);
+        caption->alignment = Text::Align::Left;
+        Image* track = ui::image(box, name, {1, 1, 1, 0.25f}, ui::kTop, {560, 36}, {0, y - 55});
+        auto* s = track->gameObject().addComponent<Slider>();
+        s->setMaxValue(max);
+        s->setWholeNumbers(whole);
+        Image* fill = ui::image(&track->gameObject(), std::string(name) + "fill", kAccent, ui::kLeft, {0, 36}, {0, 0});
+        fill->raycastTarget = false;
+        s->fillRect = &fill->rect();
+        return s;
+    };
+    Slider* volume = slider("Volumeslider", "VOLUME", -215, 1.0f, false);
+    volume->setValueWithoutNotify(Settingspage::Savedmastervolume());
+    volume->onValueChanged.push_back([](float v) { Settingspage::Setmastervolume(v); });
+    Slider* look = slider("Sensitivityslider", "LOOK SENSITIVITY", -325, 10.0f, true);
     // On the canvas, which wakes with the scene, so the saved value holds from the start.
     auto* sensitivity = canvas->addComponent<Checkslidervalue>();
-    sensitivity->Slidervalue = slider;
-    slider->onValueChanged.push_back([sensitivity](float) { sensitivity->CheckSlidervaluefunc(); });
+    sensitivity->Slidervalue = look;
+    look->onValueChanged.push_back([sensitivity](float) { sensitivity->CheckSlidervaluefunc(); });
 
     Button* done = menuButton(
-        box, "Closebutton", "DONE", ui::kBottom, {260, 70}, {0, 60},
+        box, "Closebutton", "DONE", ui::kBottom, {260, 70}, {0, 55},
         [] {
             if (Settingspage::Obj) Settingspage::Obj->ShowMenunow();
         },

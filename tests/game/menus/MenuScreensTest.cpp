@@ -3,8 +3,11 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "game/ProcessState.h"
 #include "game/match/DemosceneScript.h"
 #include "game/match/Enterplayername.h"
 #include "game/match/Loadinganim.h"
@@ -385,6 +388,35 @@ TEST_F(MenuScreensTest, ALoadThatCannotBeDoneReturnsToTheMenuWithAMessage) {
     EXPECT_TRUE(Menupage::Obj->gameObject().activeInHierarchy());
     EXPECT_EQ(SceneManager::activeScene().name(), "Menu");
     EXPECT_EQ(Upgradepage::CheckCash(), 1234);
+}
+
+TEST_F(MenuScreensTest, TheMasterVolumeIsSavedAndHoldsUnderTheSoundSwitch) {
+    returning();
+    EXPECT_EQ(AudioListener::volume(), 1.0f);  // nothing saved: full
+    tap("Settingsbutton");
+    seconds(0.5f);
+    // A tap two fifths along the volume track.
+    GameObject* track = shown("Volumeslider");
+    ASSERT_NE(track, nullptr);
+    const Rect r = screenRect(*track->getComponent<RectTransform>());
+    const Vec2 at{r.x + 0.4f * r.width, r.y + 0.5f * r.height};
+    engine().input().touchDown(0, at);
+    frames(1);
+    engine().input().touchUp(0, at);
+    frames(1);
+    EXPECT_NEAR(AudioListener::volume(), 0.4f, 0.02f);
+    const int saved = Prefs::getInt(Settingspage::Mastervolume);
+    EXPECT_NEAR(saved, 40, 2);
+    tap("Soundoffbutton");
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
+    tap("Soundonbutton");
+    EXPECT_NEAR(AudioListener::volume(), 0.4f, 0.02f);
+
+    // The next launch starts at the saved volume.
+    AudioListener::setVolume(1.0f);
+    resetProcessState();
+    returning();
+    EXPECT_FLOAT_EQ(AudioListener::volume(), float(saved) / 100.0f);
 }
 
 }  // namespace
