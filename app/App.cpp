@@ -9,7 +9,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Network.h"
-#include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "game/bots/AIplayermovementcontroller.h"
@@ -101,11 +100,12 @@ EngineConfig engineConfig(const Options& options) {
 
 void boot(Engine& engine, const Options& options) {
     content::registerContent(engine);
-    // Headless runs play a real match whatever the saved flag says, and leave the flag as it is;
-    // --tutorial plays the tutorial in either kind of run.
+    // Runs that go straight into a battle (headless, screenshots, --mission, --bots) play a real
+    // match whatever the saved flag says, and leave the flag as it is; --tutorial plays the
+    // tutorial in either kind of run. A run through the menus goes by the saved flag.
     if (options.tutorial) {
         Tutorialmode::Chosen = Tutorialmode::Tutorial;
-    } else if (options.headless) {
+    } else if (playsStraightIntoBattle(options)) {
         Tutorialmode::Chosen = Tutorialmode::Realmatch;
     }
     Tutorialmode::Savesflag = !options.headless;

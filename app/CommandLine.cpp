@@ -32,7 +32,10 @@ std::string usage() {
            "  --report FILE     with --headless: also write the summary to FILE as JSON\n"
            "  --frames N        headless: stop after N frames (60 a second) and print the match state;\n"
            "                    windowed with --screenshot: the frame to save (default 120)\n"
-           "  --mission 1|2|3   mission to play: 25, 50 or 100 combatants (default 2)\n"
+           "  --mission 1|2|3   mission to play: 25, 50 or 100 combatants (default 2); in the window\n"
+           "                    it skips the menus and starts that battle at once\n"
+           "  --scene NAME      open the scene NAME (Menu, Mainscene, Demoscene) instead of the\n"
+           "                    menus' way; with --screenshot, a picture of it\n"
            "  --seed N          seed of the random generator: same seed, same match (default: 1\n"
            "                    headless and with --screenshot; in the window a fresh one, shown\n"
            "                    on the pause panel)\n"
@@ -55,6 +58,12 @@ std::string usage() {
            "\n"
            "Exit status: 0 done; 1 something asked for could not be done (a report or screenshot\n"
            "that cannot be written, no display for a screenshot, no OpenGL); 2 a wrong command line.\n";
+}
+
+bool playsStraightIntoBattle(const Options& options) {
+    if (!options.scene.empty()) return false;
+    return options.headless || options.tutorial || !options.screenshot.empty() || options.missionGiven ||
+           options.bots >= 0;
 }
 
 std::filesystem::path defaultCacheDir() {
@@ -107,6 +116,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--mission") {
             const std::string* v = value();
             if (!v || !parseNumber<int>(*v, o.mission, 1, 3)) return needs("1, 2 or 3");
+            o.missionGiven = true;
         } else if (arg == "--frames") {
             const std::string* v = value();
             if (!v || !parseNumber<int>(*v, o.frames, 1, 100000000)) return needs("a whole number of 1 or more");
@@ -127,6 +137,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.screenshot = *v;
         } else if (arg == "--tutorial") {
             o.tutorial = true;
+        } else if (arg == "--scene") {
+            const std::string* v = value();
+            if (!v || v->empty()) return needs("a scene name");
+            o.scene = *v;
         } else if (arg == "--no-instancing") {
             o.instancing = false;
         } else if (arg == "--no-ads") {

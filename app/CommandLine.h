@@ -26,6 +26,8 @@ struct Options {
     bool tutorial = false;         // play the tutorial battle, whatever the saved flag says
     bool ads = true;               // the ad networks are on
     std::string servicesHost;      // the remote documents' host; empty: the data directory's file, if any
+    bool missionGiven = false;     // --mission was on the command line
+    std::string scene;             // --scene: open this scene instead of the menus
 };
 
 struct ParseResult {
@@ -34,6 +36,9 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+/// Whether the run skips the menus and plays a battle at once: headless runs, screenshots,
+/// --mission and --bots (unless --scene names another scene).
+bool playsStraightIntoBattle(const Options& options);
 /// Where baked navigation meshes are kept: $XDG_CACHE_HOME/kestrel, else ~/.cache/kestrel (a
 /// relative XDG_CACHE_HOME is ignored); empty when neither can be found.
 std::filesystem::path defaultCacheDir();

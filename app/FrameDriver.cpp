@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/bots/BotPrefabs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "game/flight/Trammovement.h"
@@ -10,6 +11,7 @@
 #include "game/match/UIcontrol.h"
 #include "game/services/AdManager.h"
 #include "game/services/WelcomeGiftPage.h"
+#include "sdk/gameservices/GameServices.h"
 
 namespace kestrel::app {
 
@@ -33,11 +35,13 @@ void FrameDriver::afterFrame() {
     if (windowed_) {
         if (const Camera* ear = Camera::main()) engine_.audio().update(ear->transform().position());
     }
-    // A headless or screenshot run has nobody to tap the first launch's welcome gift, and no one
-    // to look at the start-up screen: the gift is claimed as it shows and the menu opens at once.
+    // A headless or screenshot run has nobody to tap the first launch's welcome gift or answer
+    // the game services' sign-in, and no one to look at the start-up screen: the gift is claimed
+    // as it shows, the sign-in declined, and the menu opens at once.
     if (!windowed_ || !options_.screenshot.empty()) {
         WelcomeGiftPage* gift = WelcomeGiftPage::instance;
         if (gift && gift->isOpen()) gift->claimBtnClick();
+        if (sdk::GameServices::screen() == "signin") sdk::GameServices::answerSignIn(false);
         AdManager* ads = AdManager::instance;
         if (!menuAsked_ && ads && !ads->IsMenuLoaded && !(gift && gift->isOpen()) &&
             SceneManager::activeScene().buildIndex() == content::kServicesSceneIndex) {
@@ -45,12 +49,19 @@ void FrameDriver::afterFrame() {
             ads->OpenMenuScene(0.0f, false);
         }
     }
-    // The menu's pages lead to the battle through the loading screen; until they exist, go
-    // straight there.
+    // The menus lead to the battle through their pages and the loading screen. Runs that play a
+    // battle at once (headless, screenshots, --mission, --bots) go straight on from the menu's
+    // first frame (a real match whatever the saved flags say, unless --tutorial asks for the
+    // tutorial; the app settles which at boot, and the saved flags stay as they are). --scene
+    // opens the scene it names instead.
     if (!enteredBattle_ && SceneManager::activeScene().name() == content::kMenuScene) {
         enteredBattle_ = true;
-        Loadinganim::Levelname = content::kMainScene;
-        SceneManager::loadSceneAsync(Loadinganim::Levelname);
+        if (!options_.scene.empty()) {
+            if (options_.scene != content::kMenuScene) SceneManager::loadScene(options_.scene);
+        } else if (playsStraightIntoBattle(options_)) {
+            Loadinganim::Levelname = content::kMainScene;
+            SceneManager::loadSceneAsync(Loadinganim::Levelname);
+        }
     }
     // Bots placed straight onto the island once the battle has started (the frame after the scene
     // arrives, when the transport's start-up has set its counters).

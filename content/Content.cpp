@@ -13,7 +13,8 @@ namespace kestrel::content {
 void registerContent(engine::Engine& engine) {
     engine.registerScene(kServicesScene, kServicesSceneIndex, buildServicesScene);
     engine.registerScene(kMenuScene, kMenuSceneIndex, buildMenuScene);
-    engine.registerScene(kMainScene, kMainSceneIndex, buildMainScene);
+    engine.registerScene(kMainScene, kMainSceneIndex, mainSceneSteps());
+    engine.registerScene(kDemoScene, kDemoSceneIndex, buildDemoScene);
     registerPoolPrefabs();
     registerPlayerPrefabs();
     registerBotPrefabs();

@@ -574,69 +574,80 @@ Vec3 buildTransport() {
 
 }  // namespace
 
-// The battle scene. The island, the player, the transport and the bots join it as they are
-// built; this holds the match controller and the HUD it drives.
-void buildMainScene(Scene& /*scene*/) {
-    // First, so that everything built after it can register.
-    GameObject::create("Allitemscontainer")->addComponent<Allitemscontainer>();
-    GameObject* events = GameObject::create("EventSystem");
-    EventSystem* eventSystem = events->addComponent<EventSystem>();
+// The battle scene, in steps that a background load spreads over frames: the match controller
+// and the HUD it drives; the island; the pool and the pickups; the navigation, the transport,
+// the player and the car.
+engine::SceneSteps mainSceneSteps() {
+    auto built = std::make_shared<island::Built>();
+    return {
+        [](Scene&) {
+            // First, so that everything built after it can register.
+            GameObject::create("Allitemscontainer")->addComponent<Allitemscontainer>();
+            GameObject* events = GameObject::create("EventSystem");
+            EventSystem* eventSystem = events->addComponent<EventSystem>();
 
-    GameObject* canvas = ui::canvas("HUD");
-    auto* controller = canvas->addComponent<UIcontrol>();
-    UIcontrol& c = *controller;
-    c.eventSystem = eventSystem;
-    c.AllLevelTimervalues = {0, 300, 600, 900, 900};  // index = mission number
-    c.RandomLoadingtexts = kLoadingTips;
-    c.onlinePlayerNamesList = onlinePlayerNamesList();
-    c.Allsniperscopes = pictures::sniperScopes();
-    c.Othersoundclips = {sounds::zoomOff(), sounds::zoomOn(), sounds::levelComplete(), sounds::levelFail(),
-                         sounds::revivePage()};
+            GameObject* canvas = ui::canvas("HUD");
+            auto* controller = canvas->addComponent<UIcontrol>();
+            UIcontrol& c = *controller;
+            c.eventSystem = eventSystem;
+            c.AllLevelTimervalues = {0, 300, 600, 900, 900};  // index = mission number
+            c.RandomLoadingtexts = kLoadingTips;
+            c.onlinePlayerNamesList = onlinePlayerNamesList();
+            c.Allsniperscopes = pictures::sniperScopes();
+            c.Othersoundclips = {sounds::zoomOff(), sounds::zoomOn(), sounds::levelComplete(), sounds::levelFail(),
+                                 sounds::revivePage()};
 
-    auto* ambience = canvas->addComponent<AudioSource>();
-    ambience->clip = sounds::battleAmbience();
-    ambience->loop = true;
-    ambience->volume = 0.4f;
-    c.Ambiencesource = ambience;
-    c.Othersoundsource = canvas->addComponent<AudioSource>();
+            auto* ambience = canvas->addComponent<AudioSource>();
+            ambience->clip = sounds::battleAmbience();
+            ambience->loop = true;
+            ambience->volume = 0.4f;
+            c.Ambiencesource = ambience;
+            c.Othersoundsource = canvas->addComponent<AudioSource>();
 
-    GameObject* botAnimator = GameObject::create("Botanimatorholder");
-    botAnimator->addComponent<Sharedanimatorcontroller>()->makeDriver = characters::makeBotPose;
-    c.Runtimeanimatorcontorller = botAnimator;
+            GameObject* botAnimator = GameObject::create("Botanimatorholder");
+            botAnimator->addComponent<Sharedanimatorcontroller>()->makeDriver = characters::makeBotPose;
+            c.Runtimeanimatorcontorller = botAnimator;
 
-    buildSights(canvas, c);
-    buildControls(canvas, c);
-    buildStatus(canvas, c);
-    buildTutorial(canvas);
-    buildPausePanel(canvas, c);
-    buildRevivePage(canvas, c);
-    buildResultPage(canvas, c);
-    buildLoading(canvas, c);
-
-    // Fog on; the glide opens it to 1100 and landing closes it to 300 again.
-    FogSettings& fog = RenderSettings::fog();
-    fog.enabled = true;
-    fog.color = {0.72f, 0.80f, 0.88f, 1.0f};
-    fog.startDistance = 50.0f;
-    fog.endDistance = 300.0f;
-    const island::Built built = island::build();
-    // Thrown things (grenades, shells, falling bodies, the transport) pass the player and each other.
-    Physics::ignoreLayerCollision(layers::kThrown, layers::kPlayer);
-    Physics::ignoreLayerCollision(layers::kThrown, layers::kThrown);
-    // Bots' bodies pass each other: crowds of hit boxes would otherwise pair up by the hundred
-    // (queries still meet them all).
-    Physics::ignoreLayerCollision(layers::kBot, layers::kBot);
-    buildPool();
-    pickups::build(built);
-    buildBattleNavigation(built);
-    const Vec3 dropPoint = buildTransport();
-    // The chosen character, on board at the drop point: the transport carries it from there until
-    // the jump.
-    GameObject* spawner = GameObject::create("Playerspawner");
-    spawner->transform().setPosition(dropPoint);
-    spawner->addComponent<Createplayernow>()->Currneobjecttype = Objecttype::Player;
-    // The chosen car, parked out of sight until the player calls it to a station.
-    buildPlayerCar();
+            buildSights(canvas, c);
+            buildControls(canvas, c);
+            buildStatus(canvas, c);
+            buildTutorial(canvas);
+            buildPausePanel(canvas, c);
+            buildRevivePage(canvas, c);
+            buildResultPage(canvas, c);
+            buildLoading(canvas, c);
+        },
+        [built](Scene&) {
+            // Fog on; the glide opens it to 1100 and landing closes it to 300 again.
+            FogSettings& fog = RenderSettings::fog();
+            fog.enabled = true;
+            fog.color = {0.72f, 0.80f, 0.88f, 1.0f};
+            fog.startDistance = 50.0f;
+            fog.endDistance = 300.0f;
+            *built = island::build();
+            // Thrown things (grenades, shells, falling bodies, the transport) pass the player and each other.
+            Physics::ignoreLayerCollision(layers::kThrown, layers::kPlayer);
+            Physics::ignoreLayerCollision(layers::kThrown, layers::kThrown);
+            // Bots' bodies pass each other: crowds of hit boxes would otherwise pair up by the hundred
+            // (queries still meet them all).
+            Physics::ignoreLayerCollision(layers::kBot, layers::kBot);
+        },
+        [built](Scene&) {
+            buildPool();
+            pickups::build(*built);
+        },
+        [built](Scene&) {
+            buildBattleNavigation(*built);
+            const Vec3 dropPoint = buildTransport();
+            // The chosen character, on board at the drop point: the transport carries it from there
+            // until the jump.
+            GameObject* spawner = GameObject::create("Playerspawner");
+            spawner->transform().setPosition(dropPoint);
+            spawner->addComponent<Createplayernow>()->Currneobjecttype = Objecttype::Player;
+            // The chosen car, parked out of sight until the player calls it to a station.
+            buildPlayerCar();
+        },
+    };
 }
 
 }  // namespace kestrel::content

@@ -1,5 +1,7 @@
 #pragma once
 // Scene builders.
+#include "engine/core/Scene.h"
+
 namespace kestrel::engine {
 class Scene;
 }
@@ -8,6 +10,8 @@ namespace kestrel::content {
 
 void buildServicesScene(engine::Scene& scene);
 void buildMenuScene(engine::Scene& scene);
-void buildMainScene(engine::Scene& scene);
+/// The battle scene in the steps a background load spreads over frames.
+engine::SceneSteps mainSceneSteps();
+void buildDemoScene(engine::Scene& scene);
 
 }  // namespace kestrel::content

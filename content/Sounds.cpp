@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -205,6 +206,44 @@ AudioClipPtr rotorLoop() {
 
 AudioClipPtr click() {
     static AudioClipPtr c = clip("Click", melody({{1320, 0.04f}}, 0.35f, 90));
+    return c;
+}
+
+namespace {
+
+// A loop of arpeggiated chords over a plucked bass: four bars of a chord each.
+std::vector<float> chordLoop(std::initializer_list<std::array<float, 4>> chords, float step, float volume) {
+    std::vector<float> out;
+    for (const auto& chord : chords) {
+        for (int bar = 0; bar < 2; ++bar) {
+            for (int i = 0; i < 8; ++i) {
+                const int order[8] = {0, 1, 2, 3, 2, 1, 2, 3};
+                std::vector<float> note = melody({{chord[std::size_t(order[i])], step}}, volume, 7);
+                std::vector<float> bass = melody({{chord[0] * 0.5f, step}}, i % 4 == 0 ? volume * 0.9f : 0.0f, 3);
+                for (std::size_t k = 0; k < note.size(); ++k) out.push_back(note[k] + bass[k]);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+AudioClipPtr menuMusic() {
+    static AudioClipPtr c = clip("Menumusic", chordLoop({{220.0f, 261.6f, 329.6f, 440.0f},
+                                                         {174.6f, 220.0f, 261.6f, 349.2f},
+                                                         {196.0f, 246.9f, 293.7f, 392.0f},
+                                                         {164.8f, 207.7f, 246.9f, 329.6f}},
+                                                        0.16f, 0.12f));
+    return c;
+}
+
+AudioClipPtr selectionMusic() {
+    static AudioClipPtr c = clip("Selectionmusic", chordLoop({{261.6f, 329.6f, 392.0f, 523.3f},
+                                                              {196.0f, 246.9f, 293.7f, 392.0f},
+                                                              {220.0f, 261.6f, 329.6f, 440.0f},
+                                                              {174.6f, 220.0f, 261.6f, 349.2f}},
+                                                             0.13f, 0.12f));
     return c;
 }
 

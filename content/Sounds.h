@@ -32,6 +32,9 @@ engine::AudioClipPtr explosion();
 engine::AudioClipPtr rotorLoop();
 /// A short tick for interface buttons.
 engine::AudioClipPtr click();
+/// The menu's two music loops: the main menu's and the item pages' (a brighter one).
+engine::AudioClipPtr menuMusic();
+engine::AudioClipPtr selectionMusic();
 /// The player's shot striking a combatant: a dry, bright double tick, unlike any gunshot.
 engine::AudioClipPtr hitMarker();
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace kestrel::engine {
 
@@ -39,9 +41,11 @@ class SceneLoadOperation final : public AsyncOperation {
 public:
     bool isDone() const override { return done_; }
     float progress() const override { return done_ ? 1.0f : progress_; }
+    std::string error() const override { return error_; }
 
     float progress_ = 0.0f;
     bool done_ = false;
+    std::string error_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -61,6 +65,10 @@ void Core::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     current_ = this;
+    for (PendingLoad& load : pendingLoads_) {
+        if (load.scene) unloadScene(*load.scene);
+    }
+    pendingLoads_.clear();
     unloadScene(*activeScene_);
     unloadScene(*persistent_);
     unloadScene(*activeScene_);  // what the persistent objects' last hooks created
@@ -203,7 +211,7 @@ void Core::compactComponents() {
 // Objects and their lifecycle
 
 GameObject* Core::createObject(std::string name) {
-    Scene& scene = *activeScene_;
+    Scene& scene = buildInto_ ? *buildInto_ : *activeScene_;
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), &scene));
     GameObject* raw = object.get();
     scene.adopt(std::move(object));
@@ -644,7 +652,12 @@ bool Core::routineRunning(RoutineHandle handle) const {
 
 void Core::registerScene(std::string name, int buildIndex, SceneBuilder builder) {
     std::erase_if(scenes_, [&](const SceneDef& d) { return d.name == name || d.buildIndex == buildIndex; });
-    scenes_.push_back(SceneDef{std::move(name), buildIndex, std::move(builder)});
+    scenes_.push_back(SceneDef{std::move(name), buildIndex, SceneSteps{std::move(builder)}});
+}
+
+void Core::registerScene(std::string name, int buildIndex, SceneSteps steps) {
+    std::erase_if(scenes_, [&](const SceneDef& d) { return d.name == name || d.buildIndex == buildIndex; });
+    scenes_.push_back(SceneDef{std::move(name), buildIndex, std::move(steps)});
 }
 
 const Core::SceneDef* Core::findScene(std::string_view name) const {
@@ -695,9 +708,9 @@ std::shared_ptr<AsyncOperation> Core::requestSceneLoadAsync(std::string_view nam
 void Core::processSceneLoads() {
     if (pendingLoads_.empty()) return;
     PendingLoad& load = pendingLoads_.front();
-    if (load.operation && load.operation->progress_ < 0.9f) {
-        // Loading reports 0..0.9 over three frames, then switches in the fourth.
-        load.operation->progress_ = std::min(0.9f, load.operation->progress_ + 0.3f);
+    if (load.operation) {
+        if (advanceLoad(load)) return;
+        pendingLoads_.erase(pendingLoads_.begin());
         return;
     }
     PendingLoad done = std::move(load);
@@ -708,7 +721,113 @@ void Core::processSceneLoads() {
     } else {
         Log::error("No scene has build index {} any more; load dropped", done.buildIndex);
     }
-    if (done.operation) done.operation->done_ = true;
+}
+
+bool Core::advanceLoad(PendingLoad& load) {
+    const SceneDef* found = findScene(load.buildIndex);
+    if (!found) {
+        failLoad(load, "no scene has build index " + std::to_string(load.buildIndex) + " any more");
+        return false;
+    }
+    const SceneDef def = *found;  // a copy: its steps may register scenes
+    // Progress: each build step is a share, and the preparations a last one, up to 0.9.
+    const float shares = float(def.steps.size() + 1);
+    try {
+        if (!load.scene) {
+            load.scene = std::make_unique<Scene>(def.name, def.buildIndex);
+            Log::info("Loading scene '{}' (build index {}) in the background", def.name, def.buildIndex);
+        }
+        if (load.nextStep < def.steps.size()) {
+            runBuildStep(load, def.steps[load.nextStep++]);
+            load.operation->progress_ = 0.9f * float(load.nextStep) / shares;
+            return true;
+        }
+        if (!load.prepared) {
+            load.prepared = true;
+            for (const ScenePreparer& prepare : scenePreparers_) {
+                if (std::function<bool()> ready = prepare(*load.scene)) load.preparing.push_back(std::move(ready));
+            }
+            return true;
+        }
+        for (const auto& ready : load.preparing) {
+            while (awaitBackgroundWork_ && !ready()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!ready()) return true;
+        }
+    } catch (const std::exception& e) {
+        failLoad(load, e.what());
+        return false;
+    }
+    if (load.operation->progress_ < 0.9f) {
+        load.operation->progress_ = 0.9f;  // shown for a frame before the switch
+        return true;
+    }
+
+    // The switch: the old scene goes, the new one takes its settings and comes to life.
+    current_ = this;
+    Log::info("Switching to scene '{}' (build index {})", def.name, def.buildIndex);
+    unloadScene(*activeScene_);
+    for (const auto& reset : sceneResets_) reset();
+    for (const auto& restore : load.settings) restore();
+    activeScene_ = std::move(load.scene);
+    buildCreated_ = std::move(load.created);
+    buildAttached_ = std::move(load.attached);
+    beginBuild();
+    endBuild();
+    auto subscribers = sceneLoaded_;
+    for (auto& [id, callback] : subscribers) callback(*activeScene_, LoadSceneMode::Single);
+    load.operation->done_ = true;
+    return false;
+}
+
+void Core::runBuildStep(PendingLoad& load, const SceneBuilder& step) {
+    // The step builds into the new scene as if it were the only one: its objects wait to come to
+    // life, and the settings it writes start from the last step's and are kept aside for the
+    // switch, while the running scene keeps its own.
+    assert(buildDepth_ == 0);
+    std::vector<std::function<void()>> running;
+    for (const SettingsCapture& capture : sceneSettings_) running.push_back(capture());
+    if (load.settings.empty()) {
+        for (const auto& reset : sceneResets_) reset();
+    } else {
+        for (const auto& restore : load.settings) restore();
+    }
+    buildInto_ = load.scene.get();
+    std::swap(buildCreated_, load.created);
+    std::swap(buildAttached_, load.attached);
+    buildDepth_ = 1;
+    auto putBack = [&] {
+        buildDepth_ = 0;
+        std::swap(buildCreated_, load.created);
+        std::swap(buildAttached_, load.attached);
+        buildInto_ = nullptr;
+        load.settings.clear();
+        for (const SettingsCapture& capture : sceneSettings_) load.settings.push_back(capture());
+        for (const auto& restore : running) restore();
+    };
+    try {
+        step(*load.scene);
+    } catch (...) {
+        putBack();
+        throw;
+    }
+    putBack();
+}
+
+void Core::failLoad(PendingLoad& load, const std::string& why) {
+    Log::error("Loading scene {} failed: {}; the current scene stays", load.buildIndex, why);
+    load.created.clear();
+    load.attached.clear();
+    load.preparing.clear();
+    if (load.scene) {
+        // Objects that never came to life: destroyed without hooks.
+        Scene* scene = load.scene.get();
+        unloadScene(*scene);
+        load.scene.reset();
+    }
+    if (load.operation) {
+        load.operation->error_ = why.empty() ? std::string("the scene could not be built") : why;
+        load.operation->done_ = true;
+    }
 }
 
 void Core::loadSceneNow(std::string_view name) {
@@ -748,7 +867,7 @@ void Core::switchScene(SceneDef def) {  // a copy: its builder may register scen
     for (const auto& reset : sceneResets_) reset();
     activeScene_ = std::make_unique<Scene>(def.name, def.buildIndex);
     beginBuild();
-    def.builder(*activeScene_);
+    for (const SceneBuilder& step : def.steps) step(*activeScene_);
     endBuild();
     auto subscribers = sceneLoaded_;
     for (auto& [id, callback] : subscribers) callback(*activeScene_, LoadSceneMode::Single);

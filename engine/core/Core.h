@@ -65,6 +65,15 @@ public:
     /// Runs when the old active scene has gone and before the next one is built: per-scene
     /// settings of the subsystems go back to their defaults there.
     void onSceneReset(std::function<void()> reset) { sceneResets_.push_back(std::move(reset)); }
+    /// Per-scene settings that a background build writes (fog): capture returns what puts the
+    /// settings as they are now back again. The build's settings are kept aside this way, and the
+    /// running scene keeps its own until the switch.
+    using SettingsCapture = std::function<std::function<void()>()>;
+    void onSceneSettings(SettingsCapture capture) { sceneSettings_.push_back(std::move(capture)); }
+    /// Work a subsystem starts on a scene built in the background, before it comes to life (the
+    /// navigation mesh): given the scene, returns what tells when the work is done (null: none).
+    using ScenePreparer = std::function<std::function<bool()>(Scene&)>;
+    void onScenePrepare(ScenePreparer prepare) { scenePreparers_.push_back(std::move(prepare)); }
     /// Unloads every scene, hooks and all, ends every routine and timed call, and stops being the
     /// running core (the engine's last act, while its subsystems still stand). Once only.
     void shutdown();
@@ -103,6 +112,9 @@ public:
     bool inFixedStep() const { return inFixedStep_; }
     /// Physics steps the last frame ran.
     int physicsStepsLastFrame() const { return stepsLastFrame_; }
+    /// Whether a background load waits for its subsystems' work within the frame (headless
+    /// frames, which take no real time) instead of letting frames go by until it is done.
+    void setAwaitBackgroundWork(bool on) { awaitBackgroundWork_ = on; }
 
     // ---- Used by the engine's own classes -----------------------------------------------------
     GameObject* createObject(std::string name);
@@ -129,6 +141,7 @@ public:
     void setRoutineWait(Routine::promise_type& promise, RoutineWait wait);
 
     void registerScene(std::string name, int buildIndex, SceneBuilder builder);
+    void registerScene(std::string name, int buildIndex, SceneSteps steps);
     bool hasScene(std::string_view name) const;
     void requestSceneLoad(std::string_view name);
     void requestSceneLoad(int buildIndex);
@@ -143,13 +156,22 @@ private:
     struct SceneDef {
         std::string name;
         int buildIndex;
-        SceneBuilder builder;
+        SceneSteps steps;
     };
     struct TimedCall;
     struct RoutineSlot;
     struct PendingLoad {
         int buildIndex;
         std::shared_ptr<SceneLoadOperation> operation;  // null for an immediate load
+        // A background load: the scene being built, its objects waiting to come to life, how
+        // far it is, the subsystems' work still going on, and its settings kept aside.
+        std::unique_ptr<Scene> scene;
+        std::vector<GameObject*> created;
+        std::vector<Ref<Component>> attached;
+        std::size_t nextStep = 0;
+        bool prepared = false;
+        std::vector<std::function<bool()>> preparing;
+        std::vector<std::function<void()>> settings;
     };
 
     void sweepTimedCalls();
@@ -158,6 +180,10 @@ private:
     void processDestroys();
     void processSceneLoads();
     void switchScene(SceneDef def);
+    /// One step of a background load; false when it is over (switched, or failed).
+    bool advanceLoad(PendingLoad& load);
+    void runBuildStep(PendingLoad& load, const SceneBuilder& step);
+    void failLoad(PendingLoad& load, const std::string& why);
     void unloadScene(Scene& scene);
     void destroyNow(GameObject& object);
     void finalizeComponent(Component& component);
@@ -176,6 +202,10 @@ private:
     RandomGenerator random_;
     Subsystems subsystems_;
     std::vector<std::function<void()>> sceneResets_;
+    std::vector<SettingsCapture> sceneSettings_;
+    std::vector<ScenePreparer> scenePreparers_;
+    Scene* buildInto_ = nullptr;
+    bool awaitBackgroundWork_ = false;  // where a background build step puts the objects it creates
     bool shutDown_ = false;
 
     std::unique_ptr<Scene> persistent_;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace kestrel::engine {
 
@@ -30,6 +31,8 @@ public:
     virtual bool isDone() const = 0;
     /// 0 to 1.
     virtual float progress() const { return isDone() ? 1.0f : 0.0f; }
+    /// Why the operation failed, once it is done; empty when it succeeded.
+    virtual std::string error() const { return {}; }
 };
 
 /// Names a started routine; stays valid (and reads as finished) after the routine ends.

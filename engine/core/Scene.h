@@ -39,6 +39,9 @@ private:
 
 /// Code that fills a new scene with its objects.
 using SceneBuilder = std::function<void(Scene&)>;
+/// A scene built in steps: a background load runs each step in a frame of its own (see
+/// SceneManager::loadSceneAsync); a load at once runs them one after another.
+using SceneSteps = std::vector<SceneBuilder>;
 
 enum class LoadSceneMode { Single };
 

@@ -7,6 +7,9 @@ namespace kestrel::engine {
 void SceneManager::registerScene(std::string name, int buildIndex, SceneBuilder builder) {
     Core::current().registerScene(std::move(name), buildIndex, std::move(builder));
 }
+void SceneManager::registerScene(std::string name, int buildIndex, SceneSteps steps) {
+    Core::current().registerScene(std::move(name), buildIndex, std::move(steps));
+}
 bool SceneManager::hasScene(std::string_view name) { return Core::current().hasScene(name); }
 void SceneManager::loadScene(std::string_view name) { Core::current().requestSceneLoad(name); }
 void SceneManager::loadScene(int buildIndex) { Core::current().requestSceneLoad(buildIndex); }

@@ -49,9 +49,12 @@ std::vector<Vec2> convexHull(std::vector<Vec2> points) {
 
 }  // namespace
 
-NavGeometry NavGeometry::gather(int layerMask) {
+namespace {
+
+NavGeometry gatherOf(int layerMask, const std::vector<Collider*>& colliders,
+                     const std::vector<OffMeshLink*>& links) {
     NavGeometry g;
-    for (Collider* c : GameObject::findObjectsOfType<Collider>()) {
+    for (Collider* c : colliders) {
         if (!c->enabled() || c->isTrigger()) continue;
         if ((std::uint32_t(layerMask) & (1u << unsigned(c->gameObject().layer() & 31))) == 0) continue;
         // Anything under a body (kinematic ones too) can move, so it is not part of the mesh.
@@ -64,11 +67,35 @@ NavGeometry NavGeometry::gather(int layerMask) {
             g.addMesh(*m);
         }
     }
-    for (OffMeshLink* link : GameObject::findObjectsOfType<OffMeshLink>()) {
+    for (OffMeshLink* link : links) {
         if (!link->enabled() || !link->startPoint || !link->endPoint) continue;
         g.links.push_back({link->startPoint->position(), link->endPoint->position(), link->biDirectional});
     }
     return g;
+}
+
+bool ownFlagsOn(const GameObject& g) {
+    for (const Transform* t = &g.transform(); t; t = t->parent()) {
+        if (!t->gameObject().activeSelf()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+NavGeometry NavGeometry::gather(int layerMask) {
+    return gatherOf(layerMask, GameObject::findObjectsOfType<Collider>(),
+                    GameObject::findObjectsOfType<OffMeshLink>());
+}
+
+NavGeometry NavGeometry::gatherFrom(int layerMask, const std::vector<GameObject*>& roots) {
+    std::vector<Collider*> colliders;
+    std::vector<OffMeshLink*> links;
+    for (GameObject* root : roots) root->getComponentsInChildren<Collider>(colliders, true);
+    for (GameObject* root : roots) root->getComponentsInChildren<OffMeshLink>(links, true);
+    std::erase_if(colliders, [](const Collider* c) { return !ownFlagsOn(c->gameObject()); });
+    std::erase_if(links, [](const OffMeshLink* l) { return !ownFlagsOn(l->gameObject()); });
+    return gatherOf(layerMask, colliders, links);
 }
 
 void NavGeometry::addTerrain(const TerrainCollider& terrain) {

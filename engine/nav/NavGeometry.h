@@ -9,6 +9,8 @@
 
 namespace kestrel::engine {
 
+class GameObject;
+
 class TerrainCollider;
 class BoxCollider;
 class MeshCollider;
@@ -38,6 +40,9 @@ struct NavGeometry {
     /// Every enabled, non-trigger, static terrain, box and mesh collider on an active object of
     /// the loaded scenes whose layer is in layerMask, and every active OffMeshLink, in scene order.
     static NavGeometry gather(int layerMask);
+    /// The same from the objects under these roots whose own flags and their parents' are all
+    /// on, whether or not they have come to life yet (a scene being built in the background).
+    static NavGeometry gatherFrom(int layerMask, const std::vector<GameObject*>& roots);
 
     /// A height field in the collider's world pose, split as TerrainCollider documents; solid
     /// ground below its surface.

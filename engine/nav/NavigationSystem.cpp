@@ -3,6 +3,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <mutex>
 
 namespace kestrel::engine {
@@ -111,8 +113,111 @@ NavigationSystem::~NavigationSystem() {
     impl_->dropMesh();
 }
 
+namespace {
+
+// Loads the mesh from the cache or bakes it, on a worker thread: touches no engine state and
+// logs nothing (the main thread logs what it says).
+NavigationSystem::Impl::Prepared loadOrBake(NavGeometry geometry, NavMeshBuildSettings settings,
+                                            Vec3 boundsMin, Vec3 boundsMax, std::filesystem::path cacheDir,
+                                            double gatherMs) {
+    NavigationSystem::Impl::Prepared out;
+    Vec3 min, max;
+    NavMeshBuilder::resolveBounds(geometry, boundsMin, boundsMax, min, max);
+    out.info.key = NavMeshCache::key(geometry, settings, min, max);
+    out.info.gatherMs = gatherMs;
+    std::filesystem::path file;
+    if (!cacheDir.empty()) {
+        file = NavMeshCache::fileFor(cacheDir, out.info.key);
+        const auto loadStart = std::chrono::steady_clock::now();
+        std::string why;
+        if (NavMeshCache::load(file, out.info.key, out.mesh, why) == NavMeshCache::Load::Loaded) {
+            out.ok = true;
+            out.info.fromCache = true;
+            out.info.loadMs = msSince(loadStart);
+            return out;
+        }
+        if (!why.empty())
+            out.warnings.push_back("cache file " + file.string() + " is unusable (" + why +
+                                   "); baking again");
+    }
+    const auto bakeStart = std::chrono::steady_clock::now();
+    std::vector<std::string> problems;
+    out.ok = NavMeshBuilder::bake(geometry, settings, min, max, out.mesh, out.error, problems);
+    out.info.bakeMs = msSince(bakeStart);
+    for (std::string& line : problems) out.warnings.push_back(std::move(line));
+    if (out.ok && !file.empty()) {
+        std::string why;
+        if (!NavMeshCache::save(file, out.info.key, out.mesh, why))
+            out.warnings.push_back("cache not written: " + why);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::function<bool()> NavigationSystem::prepare(Scene& scene) {
+    Impl& m = *impl_;
+    m.prepared.reset();
+    std::vector<GameObject*> roots = scene.rootObjects();
+    std::vector<NavMeshSurface*> surfaces;
+    for (GameObject* root : roots) root->getComponentsInChildren<NavMeshSurface>(surfaces, true);
+    const NavMeshSurface* surface = nullptr;
+    for (const NavMeshSurface* s : surfaces) {
+        bool on = true;
+        for (const Transform* t = &s->gameObject().transform(); t && on; t = t->parent())
+            on = t->gameObject().activeSelf();
+        if (on) {
+            surface = s;
+            break;
+        }
+    }
+    if (!surface) return nullptr;
+    // What the bake at wake-up would read: this scene, then the objects that outlive scenes.
+    for (GameObject* root : Core::current().persistentScene().rootObjects()) roots.push_back(root);
+    const auto start = std::chrono::steady_clock::now();
+    NavGeometry geometry = NavGeometry::gatherFrom(surface->layerMask, roots);
+    const double gatherMs = msSince(start);
+    auto job = std::make_unique<Impl::PreparedBake>();
+    job->surface = surface;
+    job->result = std::async(std::launch::async, loadOrBake, std::move(geometry), surface->settings,
+                             surface->boundsMin, surface->boundsMax, m.cacheDir, gatherMs);
+    Impl::PreparedBake* watched = job.get();
+    m.prepared = std::move(job);
+    return [this, watched] {
+        const Impl& mm = *impl_;
+        // Dropped (a newer preparation, or the engine going): nothing to wait for.
+        if (!mm.prepared || mm.prepared.get() != watched) return true;
+        return watched->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+}
+
 bool NavigationSystem::bake(const NavMeshSurface& surface) {
     Impl& m = *impl_;
+    if (m.prepared && m.prepared->surface == &surface) {
+        std::unique_ptr<Impl::PreparedBake> job = std::move(m.prepared);
+        Impl::Prepared done = job->result.get();
+        const std::string& who = surface.gameObject().name();
+        for (const std::string& line : done.warnings) Log::warning("Navigation bake for '{}': {}", who, line);
+        if (!done.ok) {
+            Log::warning("Navigation bake for '{}' made no mesh: {}", who, done.error);
+            m.dropMesh();
+            m.info = done.info;
+            return false;
+        }
+        const auto installStart = std::chrono::steady_clock::now();
+        if (!install(std::move(done.mesh), &surface)) {
+            m.info = done.info;
+            return false;
+        }
+        done.info.loadMs += msSince(installStart);
+        done.info.tiles = m.tiles;
+        done.info.polygons = m.polygons;
+        m.info = done.info;
+        Log::info("Navigation mesh for '{}': {} tiles, {} polygons, {} in the background", who, m.tiles,
+                  m.polygons, done.info.fromCache ? "loaded" : "baked");
+        return true;
+    }
+    m.prepared.reset();  // for a surface that never woke
     const auto start = std::chrono::steady_clock::now();
     NavGeometry geometry = NavGeometry::gather(surface.layerMask);
     Vec3 min, max;

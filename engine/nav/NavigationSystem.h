@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@ namespace kestrel::engine {
 
 class NavMeshAgent;
 class NavMeshSurface;
+class Scene;
 
 /// What the last bake did, for logs, tests and benchmarks.
 struct NavBakeInfo {
@@ -52,6 +54,11 @@ class NavigationSystem {
     /// cache directory; the mesh then belongs to the surface. False (with a log line) when
     /// nothing walkable came out: the previous mesh is dropped either way.
     bool bake(const NavMeshSurface& surface);
+    /// For a scene built in the background before it comes to life: gathers the geometry of its
+    /// first surface (with the persistent objects) now and loads or bakes its mesh on a worker
+    /// thread; that surface's bake() when it wakes installs the result. Returns what tells when
+    /// the worker is done; null when the scene has no surface.
+    std::function<bool()> prepare(Scene& scene);
     /// Replaces the mesh with a baked one belonging to owner (null: to nobody). False when Detour
     /// refuses it.
     bool install(BakedNavMesh mesh, const NavMeshSurface* owner);

@@ -6,8 +6,11 @@
 #include "engine/nav/NavigationSystem.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <future>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kestrel::engine {
@@ -113,6 +116,20 @@ struct NavigationSystem::Impl {
 
     std::filesystem::path cacheDir;
     bool cacheWarned = false;
+
+    /// A mesh loaded or baked on a worker thread for a surface that has not woken yet.
+    struct Prepared {
+        bool ok = false;
+        BakedNavMesh mesh;
+        NavBakeInfo info;
+        std::string error;
+        std::vector<std::string> warnings;  // logged on the main thread
+    };
+    struct PreparedBake {
+        const NavMeshSurface* surface = nullptr;
+        std::future<Prepared> result;
+    };
+    std::unique_ptr<PreparedBake> prepared;
 
     std::unique_ptr<dtNavMesh, detail::NavMeshDeleter> mesh;
     std::unique_ptr<dtNavMeshQuery, detail::NavQueryDeleter> query;

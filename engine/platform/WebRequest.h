@@ -56,7 +56,7 @@ public:
     /// Done and not successful: transport error, refused address, HTTP status >= 400, too long.
     bool failed() const { return isDone() && !error_.empty(); }
     /// Why it failed; empty on success or while in flight.
-    const std::string& error() const { return error_; }
+    std::string error() const override { return error_; }
     /// The response body (empty until done, or on failure).
     const std::string& body() const { return body_; }
     /// The final HTTP status (0 when no response came).

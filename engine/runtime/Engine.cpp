@@ -26,6 +26,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), core_(config_)
     s.add(*physics_);
     s.add(*navigation_);
     core_.onSceneReset(&RenderSettings::reset);
+    core_.onSceneSettings([] {
+        const FogSettings fog = RenderSettings::fog();
+        return std::function<void()>([fog] { RenderSettings::fog() = fog; });
+    });
+    core_.onScenePrepare([this](Scene& scene) { return navigation_->prepare(scene); });
 }
 
 Engine::~Engine() {
@@ -46,9 +51,19 @@ void Engine::makeCurrent() {
     core_.makeCurrent();
 }
 
-void Engine::frame() { frame(core_.headlessFrameUs()); }
+void Engine::frame() {
+    // Headless frames take no real time, so background work is awaited where it is needed: a
+    // load then takes the same frames whatever the machine, and a seed replays the same match.
+    core_.setAwaitBackgroundWork(true);
+    run(core_.headlessFrameUs());
+}
 
 void Engine::frame(std::int64_t realDeltaUs) {
+    core_.setAwaitBackgroundWork(false);
+    run(realDeltaUs);
+}
+
+void Engine::run(std::int64_t realDeltaUs) {
     makeCurrent();
     core_.beginFrame(realDeltaUs);
     input_.beginFrame();

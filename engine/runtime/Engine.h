@@ -84,10 +84,14 @@ public:
     void registerScene(std::string name, int buildIndex, SceneBuilder builder) {
         core_.registerScene(std::move(name), buildIndex, std::move(builder));
     }
+    void registerScene(std::string name, int buildIndex, SceneSteps steps) {
+        core_.registerScene(std::move(name), buildIndex, std::move(steps));
+    }
     bool routineRunning(RoutineHandle handle) const { return core_.routineRunning(handle); }
 
 private:
     void makeCurrent();
+    void run(std::int64_t realDeltaUs);
 
     EngineConfig config_;
     Core core_;

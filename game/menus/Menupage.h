@@ -1,5 +1,7 @@
 #pragma once
-// The main menu page.
+// The main menu page. It also holds what every page of the menu scene shares: the background
+// picture, the two music loops, the click sound and the loading overlay.
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -16,23 +18,47 @@ public:
     /// A mission was chosen in this run: entering the menu again opens the mission list.
     static inline ProcessValue<bool> IsFromChallengespage{false};
 
-    /// The full-screen background every page shares, and its three pictures.
+    /// Seconds a page takes to go once it has been sent out.
+    static constexpr float kPageOutDelay = 1.0f;
+
+    engine::Ref<engine::Animator> Setanim;
+    /// The animated background: its animator is switched on and off, its image tinted.
+    engine::Ref<engine::Image> Bganim;
+    engine::Ref<engine::AudioSource> AudiosourceMenu;
+    engine::Ref<engine::AudioSource> Selectionaudiosource;
+    /// The full-screen background shared by every page, and its three pictures.
     engine::Ref<engine::Image> Bgimage;
     engine::SpritePtr Normlabg, Levelsbg, Upgradebg;
-    /// The menu music and the selection music; pages switch by muting one.
-    engine::Ref<engine::AudioSource> AudiosourceMenu, Selectionaudiosource;
-    /// The click every page plays through Playbuttonsound.
-    engine::Ref<engine::AudioSource> Butttonsound;
     engine::Ref<engine::GameObject> Loadingset;
+    engine::Ref<engine::AudioSource> Butttonsound;
+    engine::Vec4 Colorvalue{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Ref<engine::GameObject> Menuset;
 
     /// Publishes the page and runs the first-launch initialisation of the saved keys, so every
     /// entry into the menu scene finds them.
     void Awake() override;
+    void Start() override;
 
     void Menupageup();
+    void MenupageDown();
+    /// The play button: to the mission selection.
+    void ShowChallengespage();
+    /// To the weapon page.
+    void ShowUpgradenow();
+    /// Opens the settings overlay over the menu.
+    void ShowSettingsnow();
+    void Showleaderboard();
+    void Showachievements();
     void BganimStatus(bool status, float r, float g, float b, float a);
-    /// Plays the click of the menu instance, when there is one.
+    void BganimStatus(bool status, const engine::Vec4& color) {
+        BganimStatus(status, color.x, color.y, color.z, color.w);
+    }
+    /// Shows the shared background with one of its pictures (hidden when visible is false).
+    void Showbackground(bool visible, const engine::SpritePtr& picture);
+    /// Plays the click sound of the menu instance; every page calls it.
     static void Playbuttonsound();
+    void Closepopup();
+    void Disablenow();
 };
 
 }  // namespace kestrel

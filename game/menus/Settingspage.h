@@ -1,7 +1,12 @@
 #pragma once
-// The settings overlay.
+// The settings overlay over the main menu: sound on or off (for the rest of the run, in every
+// scene) and the look sensitivity.
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "game/OneInstance.h"
 #include "game/ProcessState.h"
+
+#include <string>
 
 namespace kestrel {
 
@@ -9,8 +14,29 @@ class Settingspage : public OneInstance<Settingspage> {
 public:
     /// Sound switched off: the listener volume is 0 while set.
     static inline ProcessValue<bool> IsMute{false};
+    /// Saved key of the master volume, in per cent (absent: 100).
+    static const std::string Mastervolume;
 
-    void Awake() override { publish(); }
+    engine::Ref<engine::Animator> Setanim;
+    /// The two toggle buttons; the one shown is the action the player can take.
+    engine::Ref<engine::GameObject> Soundon;
+    engine::Ref<engine::GameObject> Soundoff;
+
+    void Awake() override;
+
+    void Settingsup();
+    void SettingsDown();
+    void ShowMenunow() { SettingsDown(); }
+    void Soundonfunc();
+    void Soundofffunc();
+    void CheckSoundStatus();
+    void Disablenow();
+    /// The volume slider: stores the master volume (0 to 1) and puts it in force unless muted.
+    static void Setmastervolume(float volume);
+    /// The saved master volume, 0 to 1.
+    static float Savedmastervolume();
+    /// The listener volume: 0 while muted, else the saved master volume.
+    static void Applyvolume();
 };
 
 }  // namespace kestrel

@@ -110,7 +110,7 @@ public:
     /// Reports that a page is shown.
     void RunActions(PageType CurrentPage, int LvlNo, int score);
     /// Shows a rewarded video and reports its result to the callback, at most once.
-    void ShowRewardVideoWithCallback(const RewardVideoCallback& SuccessCallback);
+    virtual void ShowRewardVideoWithCallback(const RewardVideoCallback& SuccessCallback);
     /// Shows a rewarded video that pays by type when it completes.
     void ShowRewardVideo(int coins, RewardType type);
     /// True when the device reports a carrier-data or local network (engine::Network; nothing is sent).

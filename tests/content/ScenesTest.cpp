@@ -2,8 +2,10 @@
 #include "content/world/Island.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flight/Trammovement.h"
@@ -169,6 +171,34 @@ TEST_F(ScenesTest, TheIslandMeetsTheRaysTheGameCasts) {
     ASSERT_TRUE(Physics::raycast(land + Vec3(0, 20, 0), math::kRight, hit, 2000.0f, ~((1 << 4) | (1 << 8))));
     EXPECT_GT(content::island::buildings().size(), 20u);
     EXPECT_GT(content::island::props().size(), 100u);
+}
+
+// Loaded behind the menu, the battle is the same battle: the navigation mesh made on a worker
+// thread answers as the one baked as the scene wakes, and the menu ran on all along.
+TEST_F(ScenesTest, TheBattleLoadedInTheBackgroundIsTheBattleLoadedAtOnce) {
+    enter(content::kMainScene);
+    const std::uint64_t atOnce = NavigationSystem::current().meshDigest();
+    ASSERT_NE(atOnce, 0u);
+    enter(content::kMenuScene);
+    std::shared_ptr<AsyncOperation> op = SceneManager::loadSceneAsync(content::kMainScene);
+    ASSERT_NE(op, nullptr);
+    int frames = 0;
+    while (!op->isDone() && frames < 2000) {
+        EXPECT_EQ(SceneManager::activeScene().name(), "Menu");
+        EXPECT_NE(Menupage::Obj, nullptr);
+        engine().frame();
+        ++frames;
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_TRUE(op->error().empty());
+    EXPECT_GE(frames, 5);  // four build steps and the preparation, each a frame of its own at least
+    EXPECT_EQ(SceneManager::activeScene().name(), "Mainscene");
+    EXPECT_EQ(NavigationSystem::current().meshDigest(), atOnce);
+    EXPECT_TRUE(RenderSettings::fog().enabled);
+    this->frames(1);
+    EXPECT_NE(UIcontrol::Obj, nullptr);
+    EXPECT_NE(Playercontrol::Obj, nullptr);
+    EXPECT_TRUE(warnings().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // behind the page, the balance in view, the buy button with its price or the continue button.
 // Pictures are kept in the temporary directory ("kestrel-shop-pages") for a look.
 #include "app/Presenter.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -81,6 +82,9 @@ protected:
 };
 
 TEST_F(ShopPagesLook, EachPageShowsItsItemOnAStandWithTheBalanceAndTheWayOn) {
+    // Past the first launch's name entry, which covers every page.
+    Upgradepage::Initializedata();
+    Prefs::setString(Upgradepage::Tutorialshown, "true");
     enter("Menu");
     Upgradepage::Addcash(4500);
 

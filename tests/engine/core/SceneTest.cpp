@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSettings.h"
 #include "tests/engine/core/CoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,73 @@ TEST_F(Scenes, KeepAliveRoutineAwaitsTheLoadItStarted) {
     int resumedAt = int(std::find(log.begin(), log.end(), "resumed in Arena at 1.000000") - log.begin());
     int awokeAt = int(std::find(log.begin(), log.end(), "arena.Awake") - log.begin());
     EXPECT_LT(awokeAt, resumedAt);
+}
+
+// A scene built in steps loads behind the running one: each step in a frame of its own, its
+// objects out of sight and asleep until the switch, the running scene's settings untouched.
+TEST_F(Scenes, AStagedLoadBuildsBehindTheRunningSceneAndWakesAtTheSwitch) {
+    std::vector<std::string> built;
+    SceneManager::registerScene("Island", 2,
+                                SceneSteps{[&](Scene&) {
+                                               built.push_back("one");
+                                               recorder(object("first"), {}, false);
+                                           },
+                                           [&](Scene&) {
+                                               built.push_back("two");
+                                               RenderSettings::fog().enabled = true;
+                                               recorder(object("second"), {}, false);
+                                           },
+                                           [&](Scene&) {
+                                               built.push_back("three");
+                                               EXPECT_TRUE(RenderSettings::fog().enabled);  // the last step's
+                                           }});
+    std::shared_ptr<AsyncOperation> op = SceneManager::loadSceneAsync("Island");
+    ASSERT_NE(op, nullptr);
+    std::vector<std::size_t> stepsSeen;
+    float last = 0.0f;
+    for (int f = 0; f < 20 && !op->isDone(); ++f) {
+        frames(1);
+        if (op->isDone()) break;
+        stepsSeen.push_back(built.size());
+        EXPECT_EQ(SceneManager::activeScene().name(), "Lobby");
+        EXPECT_NE(GameObject::find("lobby"), nullptr);
+        EXPECT_EQ(GameObject::find("first"), nullptr);  // built, not yet there
+        EXPECT_FALSE(RenderSettings::fog().enabled);    // the lobby's own
+        EXPECT_GE(op->progress(), last);
+        last = op->progress();
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_TRUE(op->error().empty());
+    EXPECT_EQ((std::vector<std::size_t>(stepsSeen.begin(), stepsSeen.begin() + 3)),
+              (std::vector<std::size_t>{1, 2, 3}));
+    EXPECT_FLOAT_EQ(last, 0.9f);
+    EXPECT_EQ(SceneManager::activeScene().name(), "Island");
+    EXPECT_TRUE(RenderSettings::fog().enabled);
+    EXPECT_NE(GameObject::find("second"), nullptr);
+    EXPECT_EQ(take(), (HookLog{"lobby.OnDisable", "lobby.OnDestroy", "first.Awake", "first.OnEnable", "second.Awake",
+                               "second.OnEnable"}));
+    // At once, the same steps in one go.
+    built.clear();
+    engine().loadSceneNow("Island");
+    EXPECT_EQ(built, (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST_F(Scenes, AStepThatFailsEndsTheLoadAndTheRunningSceneStays) {
+    SceneManager::registerScene("Broken", 2,
+                                SceneSteps{[&](Scene&) { recorder(object("half"), {}, false); },
+                                           [](Scene&) { throw std::runtime_error("the island file is damaged"); }});
+    std::shared_ptr<AsyncOperation> op = SceneManager::loadSceneAsync("Broken");
+    for (int f = 0; f < 20 && !op->isDone(); ++f) frames(1);
+    ASSERT_TRUE(op->isDone());
+    EXPECT_EQ(op->error(), "the island file is damaged");
+    frames(2);
+    EXPECT_EQ(SceneManager::activeScene().name(), "Lobby");
+    EXPECT_NE(GameObject::find("lobby"), nullptr);
+    EXPECT_EQ(GameObject::find("half"), nullptr);
+    EXPECT_TRUE(take().empty());  // the half-built scene never woke; the lobby ran on
+    // A later load goes ahead as ever.
+    EXPECT_EQ(loadArenaAsync().back(), 1.0f);
+    EXPECT_EQ(SceneManager::activeScene().name(), "Arena");
 }
 
 }  // namespace

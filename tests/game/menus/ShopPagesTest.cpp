@@ -52,6 +52,9 @@ protected:
     }
     // The menu scene with its main menu out of the way, and one of the pages shown.
     void openMenu() {
+        // Past the first launch's name entry, which covers every page.
+        Upgradepage::Initializedata();
+        Prefs::setString(Upgradepage::Tutorialshown, "true");
         enter("Menu");
         if (Menupage::Obj && Menupage::Obj->Bgimage) Menupage::Obj->Bgimage->gameObject().setActive(false);
     }

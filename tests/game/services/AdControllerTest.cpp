@@ -156,6 +156,7 @@ TEST_F(AdControllerTest, AnOffNetworkIsNeverReady) {
     EXPECT_FALSE(adapter().AdmobRewardBasedVideo->IsLoaded());
     EXPECT_EQ(adapter().AdmobInterstitial, nullptr);
     showVideo(1);
+    seconds(0.5f);  // the vendor network, offered last, answers in a later frame
     EXPECT_EQ(onScreen(), 0);
     EXPECT_EQ(Toast::last(), "Video not ready to display");
 }
