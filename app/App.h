@@ -29,6 +29,21 @@ struct MatchSummary {
     int botsLeft = 0;
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
+    // What the player did (the match's record).
+    int shotsFired = 0;
+    int shotsHit = 0;
+    int grenadesThrown = 0;
+    int pickupsTaken = 0;
+    int healthKitsUsed = 0;
+    int refillsUsed = 0;
+    float metresOnFoot = 0.0f;
+    float metresByCar = 0.0f;
+    float metresSwimming = 0.0f;
+    float metresGliding = 0.0f;
+    std::string cause;  // why the match ended
+    /// The match state's hash every 60 frames, and at the end of the run.
+    std::vector<std::uint64_t> stateHashes;
+    std::uint64_t finalHash = 0;
 };
 
 /// Plays a headless match: boots the first scene, goes through the menu into the battle and plays

@@ -22,6 +22,10 @@ struct Options {
     std::filesystem::path report;  // headless: the summary as JSON, written here
     int bots = -1;                 // >= 0: place this many bots on the island as the battle starts
     bool instancing = true;        // windowed: renderers sharing a mesh draw in one call
+    bool autoplay = false;         // the autopilot plays the player's side
+    int skill = 3;                 // the autopilot's skill, 0 to 3
+    bool stateHash = false;        // print the match state's hash at the end
+    std::filesystem::path map;     // headless: a picture of the match from above, written here
 };
 
 struct ParseResult {

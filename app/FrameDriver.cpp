@@ -5,6 +5,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/autopilot/Matchrecord.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/Loadinganim.h"
 #include "game/match/UIcontrol.h"
@@ -43,7 +45,16 @@ void FrameDriver::afterFrame() {
     if (battleFrames_ <= 1 && options_.bots >= 0 && Trammovement::Obj && UIcontrol::Obj) {
         if (++battleFrames_ == 2) content::placeGroundBots(options_.bots);
     }
-    if (battleStartUs_ < 0 && UIcontrol::Obj) battleStartUs_ = engine_.unscaledTimeUs();
+    if (battleStartUs_ < 0 && UIcontrol::Obj) {
+        battleStartUs_ = engine_.unscaledTimeUs();
+        // The record of what the player does, and the autopilot that does it when asked.
+        GameObject* watcher = GameObject::create("Matchrecord");
+        watcher->addComponent<Matchrecord>();
+        if (options_.autoplay) {
+            Autopilot::Skill = options_.skill;
+            watcher->addComponent<Autopilot>()->Seed = options_.seed.value_or(1);
+        }
+    }
 }
 
 }  // namespace kestrel::app
