@@ -137,8 +137,13 @@ MatchSummary summarise(const Options& options, double simulated, double wall) {
         m.metresByCar = r->byCar;
         m.metresSwimming = r->swimming;
         m.metresGliding = r->gliding;
-        m.cause = r->cause;
+        m.cause = r->cause.empty() ? r->resultCause() : r->cause;
         m.stateHashes = r->hashes;
+        for (const Matchrecord::Point& p : r->route) {
+            if (p.mode != Matchrecord::Mode::Foot) continue;
+            m.landing[0] = p.at.x, m.landing[1] = p.at.y, m.landing[2] = p.at.z;
+            break;
+        }
     }
     if (m.result == "time cap") m.cause = "time cap";
     if (m.result == "no match") m.cause = "no match";
@@ -166,11 +171,11 @@ std::string summaryJson(const MatchSummary& m) {
         "\"cause\": \"{}\", \"shotsFired\": {}, \"shotsHit\": {}, \"grenadesThrown\": {}, "
         "\"pickupsTaken\": {}, \"healthKitsUsed\": {}, \"refillsUsed\": {}, \"metresOnFoot\": {:.1f}, "
         "\"metresByCar\": {:.1f}, \"metresSwimming\": {:.1f}, \"metresGliding\": {:.1f}, "
-        "\"finalStateHash\": \"{}\", \"stateHashes\": [{}]}}\n",
+        "\"landing\": [{:.2f}, {:.2f}, {:.2f}], \"finalStateHash\": \"{}\", \"stateHashes\": [{}]}}\n",
         m.mission, m.seed, m.result, m.survived, UIcontrol::Formattime(m.survived), m.eliminations,
         m.playerEliminations, m.botsLeft, m.simulatedSeconds, m.wallSeconds, m.cause, m.shotsFired, m.shotsHit,
         m.grenadesThrown, m.pickupsTaken, m.healthKitsUsed, m.refillsUsed, m.metresOnFoot, m.metresByCar,
-        m.metresSwimming, m.metresGliding, hashText(m.finalHash), hashes);
+        m.metresSwimming, m.metresGliding, m.landing[0], m.landing[1], m.landing[2], hashText(m.finalHash), hashes);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ struct MatchSummary {
     float metresSwimming = 0.0f;
     float metresGliding = 0.0f;
     std::string cause;  // why the match ended
+    /// Where the player first stood on foot (all 0 when it never landed).
+    float landing[3] = {0.0f, 0.0f, 0.0f};
     /// The match state's hash every 60 frames, and at the end of the run.
     std::vector<std::uint64_t> stateHashes;
     std::uint64_t finalHash = 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Layers.h"
+#include "game/bots/AIplayerhitbox.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
@@ -67,7 +68,16 @@ void eachBot(Visit&& visit) {
     }
 }
 
-constexpr float kChest = 1.3f;  // metres over a bot's feet where it is aimed at
+/// Where a bot is aimed at: the middle of its hit boxes (about its belly), or over its feet
+/// without them.
+Vec3 aimPoint(const GameObject& bot) {
+    std::vector<AIplayerhitbox*> boxes;
+    bot.getComponentsInChildren<AIplayerhitbox>(boxes);
+    if (boxes.empty()) return bot.transform().position() + Vec3(0.0f, 1.0f, 0.0f);
+    Vec3 sum(0.0f);
+    for (const AIplayerhitbox* b : boxes) sum += b->transform().position();
+    return sum / float(boxes.size());
+}
 
 }  // namespace
 
@@ -157,7 +167,7 @@ GameObject* Autopilot::visibleBot(float range) {
     GameObject* best = nullptr;
     float bestDistance = range;
     eachBot([&](GameObject& bot) {
-        const Vec3 at = bot.transform().position() + Vec3(0.0f, kChest, 0.0f);
+        const Vec3 at = aimPoint(bot);
         const float d = math::length(at - eye);
         if (d >= bestDistance) return;
         RaycastHit hit;
@@ -206,6 +216,10 @@ bool Autopilot::chooseGoal(const Vec3& from, Vec3& goal) {
         }
     }
     if (best < 1e9f) return true;
+    if (roamClock_ > 0.0f && flatDistance(from, roamGoal_) > 4.0f) {
+        goal = roamGoal_;
+        return true;
+    }
     eachBot([&](GameObject& bot) {
         const Vec3 p = bot.transform().position();
         const float d = flatDistance(from, p);
@@ -337,16 +351,17 @@ void Autopilot::onFoot() {
         seenFor_ += dt;
         const Camera* camera = Camera::main();
         const Vec3 eye = camera ? camera->transform().position() : at;
-        const Vec3 aimAt = target->transform().position() + Vec3(0.0f, kChest, 0.0f);
+        const Vec3 aimAt = aimPoint(*target);
         const float d = math::length(aimAt - eye);
         aimOffsetAge_ += dt;
         if (aimOffsetAge_ > 0.6f) {
             aimOffsetAge_ = 0.0f;
             aimOffset_ = random_.insideUnitSphere() * (d * std::tan(kAimError[skill] * math::kDeg2Rad));
         }
-        const float off = lookTowards(aimAt + aimOffset_ - eye, 0.35f);
-        const float tolerance = std::max(1.0f, std::atan(0.5f / std::max(d, 1.0f)) * math::kRad2Deg * 1.5f);
-        hold(kFireFinger, "Shootbutton", seenFor_ >= kReaction[skill] && off < tolerance * 2.0f, fireHeld_);
+        const float off = lookTowards(aimAt + aimOffset_ - eye, 0.45f);
+        // Fire once the crosshair sits on the body (about 0.3 m either side of the aim point).
+        const float tolerance = std::max(0.3f, std::atan(0.3f / std::max(d, 1.0f)) * math::kRad2Deg);
+        hold(kFireFinger, "Shootbutton", seenFor_ >= kReaction[skill] && off < tolerance, fireHeld_);
 
         // A group around the target: a grenade, when it would carry there.
         if (grenadeCooldown_ <= 0.0f && match->Totalgrenadescollected > 0 && d > 8.0f && d < 25.0f) {
@@ -388,13 +403,21 @@ void Autopilot::onFoot() {
     const float off = lookTowards(Vec3(next.x - at.x, 0.0f, next.z - at.z), 0.3f);
     stick(match->Playercontroljoystickref.get(), Vec2(0.0f, off < 45.0f ? 1.0f : 0.3f));
 
-    // Not getting anywhere: jump, and after a while give the goal up.
+    // Not getting anywhere: jump, give the goal up, and when it was a bot out of reach look
+    // around somewhere near it instead for a while.
+    roamClock_ = std::max(0.0f, roamClock_ - dt);
     stuckClock_ += dt;
     if (stuckClock_ > 3.0f) {
         if (math::length(at - stuckFrom_) < 1.5f) {
             tap("Jumpbutton");
             givenUp_.push_back(goal);
             pathAge_ = 1e9f;
+            const float turn = random_.range(0.0f, 6.2831853f), far = random_.range(30.0f, 120.0f);
+            NavMeshHit onMesh;
+            if (NavMesh::samplePosition(goal + Vec3(std::cos(turn) * far, 0.0f, std::sin(turn) * far), onMesh, 40.0f)) {
+                roamGoal_ = onMesh.position;
+                roamClock_ = 30.0f;
+            }
         }
         stuckFrom_ = at;
         stuckClock_ = 0.0f;

@@ -193,10 +193,14 @@ void Matchrecord::LateUpdate() {
     shotsHit = WeaponManger::Shotshit - hitBase_;
 
     sinceShot_ = shown(match->Bulleticon.get()) ? 0.0f : sinceShot_ + dt;
-    if (shown(match->Levelcompleteset.get())) {
-        const bool won = match->Levelstatstext && match->Levelstatstext->text == "YOU WON";
-        cause = won ? "no bot left" : (sinceShot_ < 2.0f ? "shot by a bot" : "a blast or a fall");
-    }
+    cause = resultCause();
+}
+
+std::string Matchrecord::resultCause() const {
+    const UIcontrol* match = UIcontrol::Obj;
+    if (!match || !shown(match->Levelcompleteset.get())) return {};
+    if (match->Levelstatstext && match->Levelstatstext->text == "YOU WON") return "no bot left";
+    return sinceShot_ < 2.0f ? "shot by a bot" : "a blast or a fall";
 }
 
 }  // namespace kestrel

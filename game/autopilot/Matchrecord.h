@@ -46,6 +46,8 @@ public:
     /// and the bots, the gun's magazine, the match controller's and the transport's counters and
     /// the random generator's state.
     static std::uint64_t stateHash();
+    /// The cause of the result the result page shows; empty while there is none.
+    std::string resultCause() const;
     /// The player's mode as the match stands.
     static Mode currentMode();
 
