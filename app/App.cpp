@@ -297,7 +297,12 @@ int runWindowed(const Options& options, std::ostream& out) {
         last = now;
         if (wasFocused && !window->focused()) windowFocusLost();
         wasFocused = window->focused();
-        driver.step(dtUs);
+        // A screenshot run is the headless match in a window: the same clock, frame for frame.
+        if (options.screenshot.empty()) {
+            driver.step(dtUs);
+        } else {
+            driver.step();
+        }
         presenter.draw(window->width(), window->height());
         ++frames;
         if (!options.screenshot.empty() && frames >= screenshotFrame) {
