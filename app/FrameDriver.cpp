@@ -35,6 +35,8 @@ void FrameDriver::afterFrame() {
     }
     // The menu's pages lead to the battle through the loading screen; until they exist, go
     // straight there.
+    // Back in the menu after a battle (its result page's NEXT): on into the next one.
+    if (SceneManager::activeScene().name() == content::kMainScene) enteredBattle_ = false;
     if (!enteredBattle_ && SceneManager::activeScene().name() == content::kMenuScene) {
         enteredBattle_ = true;
         Loadinganim::Levelname = content::kMainScene;
@@ -42,10 +44,13 @@ void FrameDriver::afterFrame() {
     }
     // Bots placed straight onto the island once the battle has started (the frame after the scene
     // arrives, when the transport's start-up has set its counters).
+    if (!UIcontrol::Obj) battle_ = nullptr;
+    if (UIcontrol::Obj != battle_) battleFrames_ = 0;
     if (battleFrames_ <= 1 && options_.bots >= 0 && Trammovement::Obj && UIcontrol::Obj) {
         if (++battleFrames_ == 2) content::placeGroundBots(options_.bots);
     }
-    if (battleStartUs_ < 0 && UIcontrol::Obj) {
+    if (UIcontrol::Obj && UIcontrol::Obj != battle_) {
+        battle_ = UIcontrol::Obj;
         battleStartUs_ = engine_.unscaledTimeUs();
         // The record of what the player does, and the autopilot that does it when asked.
         GameObject* watcher = GameObject::create("Matchrecord");

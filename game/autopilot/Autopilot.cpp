@@ -31,19 +31,6 @@ namespace {
 bool shown(const GameObject* g) { return g && g->activeInHierarchy(); }
 bool shown(const Ref<GameObject>& g) { return shown(g.get()); }
 
-/// A button by name, remembered once it has been seen (finds see only shown objects).
-GameObject* button(const char* name) {
-    static std::map<std::string, Ref<GameObject>> seen;
-    static const void* scene = nullptr;
-    if (UIcontrol::Obj != scene) {
-        seen.clear();
-        scene = UIcontrol::Obj;
-    }
-    Ref<GameObject>& ref = seen[name];
-    if (!ref) ref = GameObject::find(name);
-    return ref.get();
-}
-
 Vec2 centreOf(const GameObject& g) {
     const RectTransform* rect = g.getComponent<RectTransform>();
     return rect ? screenRect(*rect).center() : Vec2(0.0f);
@@ -80,6 +67,13 @@ Vec3 aimPoint(const GameObject& bot) {
 }
 
 }  // namespace
+
+GameObject* Autopilot::button(const char* name) {
+    // Remembered once seen: finds see only shown objects.
+    Ref<GameObject>& ref = buttons_[name];
+    if (!ref) ref = GameObject::find(name);
+    return ref.get();
+}
 
 void Autopilot::Start() { random_.reseed(Seed * 0x9E3779B97F4A7C15ull + 0xA5); }
 

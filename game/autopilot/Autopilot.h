@@ -20,6 +20,8 @@
 #include "game/ProcessState.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace kestrel {
@@ -59,6 +61,8 @@ private:
     void drive();
     void resultPages();
 
+    /// A HUD button by name.
+    engine::GameObject* button(const char* name);
     /// Presses a shown button for one frame; false when it is hidden or a tap is still under way.
     bool tap(const char* name);
     /// Holds a shown button down on `finger` (or lets it go); a hidden button is let go.
@@ -79,6 +83,8 @@ private:
     bool landingChosen_ = false;
     float jumpAlong_ = 0.0f;
     engine::Vec3 lineStart_{0.0f}, lineDir_{0.0f, 0.0f, 1.0f};
+
+    std::map<std::string, engine::Ref<engine::GameObject>> buttons_;
 
     // Input under way.
     bool rightHeld_ = false;
