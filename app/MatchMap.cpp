@@ -65,7 +65,8 @@ void drawGround(Canvas& canvas) {
                 const float slope = island::terrainHeight(p.x - 2.0f, p.z + 2.0f) - h;
                 const float light = math::clamp(0.85f + slope * 0.12f, 0.5f, 1.15f);
                 const float t = math::clamp(h / 60.0f, 0.0f, 1.0f);
-                const float r = (70.0f + 90.0f * t) * light, g = (140.0f - 40.0f * t) * light, b = (60.0f + 30.0f * t) * light;
+                const float r = (70.0f + 90.0f * t) * light, g = (140.0f - 40.0f * t) * light,
+                            b = (60.0f + 30.0f * t) * light;
                 c = {std::uint8_t(std::min(r, 255.0f)), std::uint8_t(std::min(g, 255.0f)),
                      std::uint8_t(std::min(b, 255.0f))};
             }
@@ -105,10 +106,10 @@ std::vector<std::uint8_t> drawMatchMap() {
         canvas.line(mapPixel(record->transport[i - 1]), mapPixel(record->transport[i]), mapcolour::kTransport);
     auto colourOf = [](Matchrecord::Mode mode) {
         switch (mode) {
-        case Matchrecord::Mode::Glide: return mapcolour::kGlide;
-        case Matchrecord::Mode::Car: return mapcolour::kCar;
-        case Matchrecord::Mode::Swim: return mapcolour::kSwim;
-        default: return mapcolour::kFoot;
+            case Matchrecord::Mode::Glide: return mapcolour::kGlide;
+            case Matchrecord::Mode::Car: return mapcolour::kCar;
+            case Matchrecord::Mode::Swim: return mapcolour::kSwim;
+            default: return mapcolour::kFoot;
         }
     };
     for (std::size_t i = 1; i < record->route.size(); ++i) {
@@ -123,7 +124,8 @@ std::vector<std::uint8_t> drawMatchMap() {
     }
     for (const Matchrecord::Elimination& e : record->eliminations) {
         const auto px = mapPixel(e.at);
-        canvas.cross(px[0], px[1], e.byPlayer ? 3 : 2, e.byPlayer ? mapcolour::kPlayerElimination : mapcolour::kElimination);
+        canvas.cross(px[0], px[1], e.byPlayer ? 3 : 2,
+                     e.byPlayer ? mapcolour::kPlayerElimination : mapcolour::kElimination);
     }
     for (const Matchrecord::Point& p : record->route) {
         if (p.mode != Matchrecord::Mode::Foot) continue;

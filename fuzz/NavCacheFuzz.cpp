@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 reinterpret_cast<const std::uint8_t*>(&kKey) + 8);
     file.insert(file.end(), data, data + size);
     const std::uint64_t sum = NavMeshCache::hash(file.data(), file.size());
-    file.insert(file.end(), reinterpret_cast<const std::uint8_t*>(&sum), reinterpret_cast<const std::uint8_t*>(&sum) + 8);
+    file.insert(file.end(), reinterpret_cast<const std::uint8_t*>(&sum),
+                reinterpret_cast<const std::uint8_t*>(&sum) + 8);
 
     static const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("kestrel-fuzz-nav-" + std::to_string(::getpid()) + ".bin");
@@ -44,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     params.maxTiles = mesh.maxTiles;
     params.maxPolys = mesh.maxPolys;
     if (dtStatusSucceed(nav->init(&params))) {
-        for (auto& tile : mesh.tiles)
-            nav->addTile(tile.data.data(), int(tile.data.size()), 0, 0, nullptr);
+        for (auto& tile : mesh.tiles) nav->addTile(tile.data.data(), int(tile.data.size()), 0, 0, nullptr);
     }
     dtFreeNavMesh(nav);
     return 0;

@@ -442,7 +442,7 @@ void Autopilot::drive() {
     const float yaw = math::deltaAngle(yawOf(heading), yawOf(next - at));
     hold(kPedalFinger, "Gaspedal", true, gasHeld_);
     // One steering finger: let one arrow go before the other is pressed.
-    const bool left = yaw < -8.0f, right = yaw > 8.0f;
+    const bool left = yaw<-8.0f, right = yaw> 8.0f;
     if (!left) hold(kSteerFinger, "Steerleft", false, leftHeld_);
     if (!right) hold(kSteerFinger, "Steerright", false, rightSteerHeld_);
     if (left && !rightSteerHeld_) hold(kSteerFinger, "Steerleft", true, leftHeld_);

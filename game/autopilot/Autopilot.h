@@ -112,8 +112,8 @@ private:
     engine::Vec3 stuckFrom_{0.0f};
     float stuckClock_ = 0.0f;
     std::vector<engine::Vec3> givenUp_;  // goals it could not reach
-    engine::Vec3 roamGoal_{0.0f};  // with no pickup left and the bots out of reach: somewhere to look
-    float roamClock_ = 0.0f;       // seconds left to roam there
+    engine::Vec3 roamGoal_{0.0f};        // with no pickup left and the bots out of reach: somewhere to look
+    float roamClock_ = 0.0f;             // seconds left to roam there
     bool carCalled_ = false;
     float carClock_ = 0.0f;
     bool nextPressed_ = false;

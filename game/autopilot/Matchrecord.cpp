@@ -138,11 +138,11 @@ void Matchrecord::LateUpdate() {
     const float step = math::length(at - last_);
     if (mode == lastMode_ && step < 50.0f) {  // a jump of 50 m in a frame is a teleport, not a walk
         switch (mode) {
-        case Mode::Foot: onFoot += step; break;
-        case Mode::Car: byCar += step; break;
-        case Mode::Swim: swimming += step; break;
-        case Mode::Glide: gliding += step; break;
-        case Mode::Aboard: break;
+            case Mode::Foot: onFoot += step; break;
+            case Mode::Car: byCar += step; break;
+            case Mode::Swim: swimming += step; break;
+            case Mode::Glide: gliding += step; break;
+            case Mode::Aboard: break;
         }
     }
     sinceSample_ += dt;

@@ -30,9 +30,9 @@ public:
     // ---- The record ----------------------------------------------------------------------------
     std::vector<Point> route;  // a point every half second and at each change of mode
     std::vector<Elimination> eliminations;
-    std::vector<engine::Vec3> pickups;    // where the player took one
-    std::vector<engine::Vec3> transport;  // the transport's positions, a second apart
-    std::vector<std::uint64_t> hashes;    // the state hash every 60 frames
+    std::vector<engine::Vec3> pickups;                                   // where the player took one
+    std::vector<engine::Vec3> transport;                                 // the transport's positions, a second apart
+    std::vector<std::uint64_t> hashes;                                   // the state hash every 60 frames
     float onFoot = 0.0f, byCar = 0.0f, swimming = 0.0f, gliding = 0.0f;  // metres
     int shotsFired = 0, shotsHit = 0, grenadesThrown = 0, pickupsTaken = 0, healthKitsUsed = 0, refillsUsed = 0;
     /// Why the match ended ("no bot left", "shot by a bot", ...); empty while it goes on.

@@ -25,7 +25,8 @@ TEST(AutopilotWindow, TheWindowedRunEndsOnTheHeadlessRunsStateHash) {
     testing::DriverAllocations driver;
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const auto dir = std::filesystem::temp_directory_path() / ("kestrel-autopilot-window-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kestrel-autopilot-window-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Options o;
     o.autoplay = true;

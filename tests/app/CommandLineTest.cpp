@@ -28,7 +28,8 @@ TEST(CommandLine, AcceptsEveryFlag) {
     EXPECT_TRUE(r.options->dev);
     EXPECT_TRUE(r.options->framesGiven);
 
-    ParseResult played = parseCommandLine({"--headless", "--autoplay", "--skill", "1", "--state-hash", "--map", "m.png"});
+    ParseResult played =
+        parseCommandLine({"--headless", "--autoplay", "--skill", "1", "--state-hash", "--map", "m.png"});
     ASSERT_TRUE(played.options) << played.error;
     EXPECT_TRUE(played.options->autoplay);
     EXPECT_EQ(played.options->skill, 1);
@@ -48,9 +49,9 @@ TEST(CommandLine, AcceptsEveryFlag) {
 
 TEST(CommandLine, RefusesBadInputWithAReason) {
     const std::vector<std::vector<std::string>> rows = {
-        {"--mission", "4"}, {"--mission", "0"}, {"--mission", "two"}, {"--mission"}, {"--seed", "-3"}, {"--seed", "7x"},
-        {"--frames", "0"},  {"--data-dir", ""}, {"--fullscreen"},     {"headless"},  {"--screenshot"},
-        {"--skill", "4"},   {"--skill", "-1"},  {"--skill"},          {"--map"},
+        {"--mission", "4"}, {"--mission", "0"}, {"--mission", "two"}, {"--mission"},    {"--seed", "-3"},
+        {"--seed", "7x"},   {"--frames", "0"},  {"--data-dir", ""},   {"--fullscreen"}, {"headless"},
+        {"--screenshot"},   {"--skill", "4"},   {"--skill", "-1"},    {"--skill"},      {"--map"},
     };
     for (const auto& args : rows) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));

@@ -47,47 +47,47 @@ using engine::Prefs;
     };
     for (;;) {
         switch (random() % 5) {
-        case 0: {  // a match's cash paid in
-            const int cash = Upgradepage::CheckCash() + int(random() % 500) + 1;
-            say('B', Upgradepage::Totalcash, std::to_string(cash));
-            Upgradepage::Addcash(cash - Upgradepage::CheckCash());
-            say('D', Upgradepage::Totalcash, std::to_string(cash));
-            break;
-        }
-        case 1: {  // a purchase: the price taken, then the gun marked as owned
-            const int index = int(random() % 20);
-            const int cash = Upgradepage::CheckCash() - 1;
-            say('B', Upgradepage::Totalcash, std::to_string(cash));
-            Upgradepage::Deductcash(1);
-            say('D', Upgradepage::Totalcash, std::to_string(cash));
-            std::string flags = Prefs::getString(Upgradepage::Gunsunlocked);
-            if (std::size_t(index) < flags.size()) flags[std::size_t(index)] = '1';
-            say('B', Upgradepage::Gunsunlocked, flags);
-            Upgradepage::Markowned(Upgradepage::Gunsunlocked, index);
-            say('D', Upgradepage::Gunsunlocked, flags);
-            break;
-        }
-        case 2: {  // a reward: a mission unlocked
-            const int missions = int(random() % 3) + 1;
-            say('B', Upgradepage::Totalmissionsunlocked, std::to_string(missions));
-            Prefs::setInt(Upgradepage::Totalmissionsunlocked, missions);
-            say('D', Upgradepage::Totalmissionsunlocked, std::to_string(missions));
-            break;
-        }
-        case 3: {  // the settings
-            const int sensitivity = int(random() % 11);
-            say('B', Upgradepage::Sensitivityvalue, std::to_string(sensitivity));
-            Prefs::setInt(Upgradepage::Sensitivityvalue, sensitivity);
-            say('D', Upgradepage::Sensitivityvalue, std::to_string(sensitivity));
-            break;
-        }
-        default: {  // the player's name
-            const std::string name = fmt::format("Player{}", random() % 100000);
-            say('B', Upgradepage::Playername, name);
-            Prefs::setString(Upgradepage::Playername, name);
-            say('D', Upgradepage::Playername, name);
-            break;
-        }
+            case 0: {  // a match's cash paid in
+                const int cash = Upgradepage::CheckCash() + int(random() % 500) + 1;
+                say('B', Upgradepage::Totalcash, std::to_string(cash));
+                Upgradepage::Addcash(cash - Upgradepage::CheckCash());
+                say('D', Upgradepage::Totalcash, std::to_string(cash));
+                break;
+            }
+            case 1: {  // a purchase: the price taken, then the gun marked as owned
+                const int index = int(random() % 20);
+                const int cash = Upgradepage::CheckCash() - 1;
+                say('B', Upgradepage::Totalcash, std::to_string(cash));
+                Upgradepage::Deductcash(1);
+                say('D', Upgradepage::Totalcash, std::to_string(cash));
+                std::string flags = Prefs::getString(Upgradepage::Gunsunlocked);
+                if (std::size_t(index) < flags.size()) flags[std::size_t(index)] = '1';
+                say('B', Upgradepage::Gunsunlocked, flags);
+                Upgradepage::Markowned(Upgradepage::Gunsunlocked, index);
+                say('D', Upgradepage::Gunsunlocked, flags);
+                break;
+            }
+            case 2: {  // a reward: a mission unlocked
+                const int missions = int(random() % 3) + 1;
+                say('B', Upgradepage::Totalmissionsunlocked, std::to_string(missions));
+                Prefs::setInt(Upgradepage::Totalmissionsunlocked, missions);
+                say('D', Upgradepage::Totalmissionsunlocked, std::to_string(missions));
+                break;
+            }
+            case 3: {  // the settings
+                const int sensitivity = int(random() % 11);
+                say('B', Upgradepage::Sensitivityvalue, std::to_string(sensitivity));
+                Prefs::setInt(Upgradepage::Sensitivityvalue, sensitivity);
+                say('D', Upgradepage::Sensitivityvalue, std::to_string(sensitivity));
+                break;
+            }
+            default: {  // the player's name
+                const std::string name = fmt::format("Player{}", random() % 100000);
+                say('B', Upgradepage::Playername, name);
+                Prefs::setString(Upgradepage::Playername, name);
+                say('D', Upgradepage::Playername, name);
+                break;
+            }
         }
     }
 }
