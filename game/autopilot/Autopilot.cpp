@@ -274,7 +274,7 @@ void Autopilot::aboard() {
                 const Vec3 rel = p - lineStart_;
                 const float along = math::dot(rel, lineDir_);
                 const float across = math::length(rel - lineDir_ * along - Vec3(0.0f, rel.y, 0.0f));
-                if (along > 250.0f && across < 200.0f) candidates.push_back(p);
+                if (along > 250.0f && across > 100.0f && across < 280.0f) candidates.push_back(p);
             }
         }
         landing_ = candidates.empty() ? at + lineDir_ * 400.0f
