@@ -317,12 +317,9 @@ void Autopilot::onFoot() {
     // Health first: the kit when hurt, the refill when its charge would count.
     if (itemCooldown_ <= 0.0f) {
         const float refill = match->Helathfilltimerimage ? match->Helathfilltimerimage->fillAmount() : 0.0f;
-        if (player->Health < 60.0f && match->Totalhealthkitscollected > 0 && tap("Medikitbutton")) {
-            itemCooldown_ = 1.0f;
-        } else if (player->Health < 100.0f && (refill >= 1.0f || (player->Health < 35.0f && refill > 0.15f)) &&
-                   tap("Healthrefillbutton")) {
-            itemCooldown_ = 1.0f;
-        }
+        const bool kit = player->Health < 60.0f && match->Totalhealthkitscollected > 0;
+        const bool charge = player->Health < 100.0f && (refill >= 1.0f || (player->Health < 35.0f && refill > 0.15f));
+        if ((kit && tap("Medikitbutton")) || (charge && tap("Healthrefillbutton"))) itemCooldown_ = 1.0f;
     }
 
     // A bot in sight: turn on it, and fire once reacted and on target.

@@ -87,7 +87,8 @@ TEST_P(AutopilotMatch, PlaysTheSameMatchTwiceAndPlaysThePlayersSide) {
     std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMission, AutopilotMatch, ::testing::Values(Mission{1, 1, true}, Mission{2, 3, false}, Mission{3, 3, false}),
+INSTANTIATE_TEST_SUITE_P(EveryMission, AutopilotMatch,
+                         ::testing::Values(Mission{1, 1, true}, Mission{2, 3, false}, Mission{3, 3, false}),
                          [](const ::testing::TestParamInfo<Mission>& info) {
                              return "Mission" + std::to_string(info.param.mission);
                          });
