@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/FrameDriver.h"
+#include "app/MatchMap.h"
 #include "app/Presenter.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/Network.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
+#include "game/autopilot/Matchrecord.h"
 #include "game/bots/AIplayermovementcontroller.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
@@ -100,15 +102,16 @@ EngineConfig engineConfig(const Options& options) {
 
 void boot(Engine& engine, const Options& options) {
     content::registerContent(engine);
-    // Runs that go straight into a battle (headless, screenshots, --mission, --bots) play a real
-    // match whatever the saved flag says, and leave the flag as it is; --tutorial plays the
-    // tutorial in either kind of run. A run through the menus goes by the saved flag.
+    // Headless and autopilot runs play a real match whatever the saved flag says, and leave the
+    // flag as it is; --tutorial plays the tutorial in either kind of run. Otherwise the saved flag
+    // decides, also for a battle started straight from the command line (a first launch is the
+    // tutorial).
     if (options.tutorial) {
         Tutorialmode::Chosen = Tutorialmode::Tutorial;
-    } else if (playsStraightIntoBattle(options)) {
+    } else if (options.headless || options.autoplay) {
         Tutorialmode::Chosen = Tutorialmode::Realmatch;
     }
-    Tutorialmode::Savesflag = !options.headless;
+    Tutorialmode::Savesflag = !options.headless && !options.autoplay;
     UIcontrol::Levelselected = options.mission;
     UIcontrol::Devshortcuts = options.dev;
     sdk::ads::AdRuntime::setAllEnabled(options.ads);
@@ -172,6 +175,28 @@ MatchSummary summarise(const Options& options, double simulated, double wall) {
     }
     if (const Trammovement* t = Trammovement::Obj) m.botsLeft = t->Totalplayersalive;
     m.tutorialStep = tutorialStep();
+    if (const Matchrecord* r = Matchrecord::Obj) {
+        m.shotsFired = r->shotsFired;
+        m.shotsHit = r->shotsHit;
+        m.grenadesThrown = r->grenadesThrown;
+        m.pickupsTaken = r->pickupsTaken;
+        m.healthKitsUsed = r->healthKitsUsed;
+        m.refillsUsed = r->refillsUsed;
+        m.metresOnFoot = r->onFoot;
+        m.metresByCar = r->byCar;
+        m.metresSwimming = r->swimming;
+        m.metresGliding = r->gliding;
+        m.cause = r->cause.empty() ? r->resultCause() : r->cause;
+        m.stateHashes = r->hashes;
+        for (const Matchrecord::Point& p : r->route) {
+            if (p.mode != Matchrecord::Mode::Foot) continue;
+            m.landing[0] = p.at.x, m.landing[1] = p.at.y, m.landing[2] = p.at.z;
+            break;
+        }
+    }
+    if (m.result == "time cap") m.cause = "time cap";
+    if (m.result == "no match") m.cause = "no match";
+    m.finalHash = Matchrecord::stateHash();
     return m;
 }
 
@@ -187,13 +212,23 @@ std::string summaryLine(const MatchSummary& m) {
         m.botsLeft, m.simulatedSeconds, m.wallSeconds);
 }
 
+std::string hashText(std::uint64_t h) { return fmt::format("{:016x}", h); }
+
 std::string summaryJson(const MatchSummary& m) {
+    std::string hashes;
+    for (std::uint64_t h : m.stateHashes) hashes += (hashes.empty() ? "\"" : ", \"") + hashText(h) + "\"";
     return fmt::format(
         "{{\"mission\": {}, \"seed\": {}, \"result\": \"{}\", \"timeSurvivedSeconds\": {:.2f}, "
         "\"timeSurvived\": \"{}\", \"eliminations\": {}, \"playerEliminations\": {}, "
-        "\"botsLeft\": {}, \"simulatedSeconds\": {:.2f}, \"wallSeconds\": {:.2f}{}}}\n",
+        "\"botsLeft\": {}, \"simulatedSeconds\": {:.2f}, \"wallSeconds\": {:.2f}, "
+        "\"cause\": \"{}\", \"shotsFired\": {}, \"shotsHit\": {}, \"grenadesThrown\": {}, "
+        "\"pickupsTaken\": {}, \"healthKitsUsed\": {}, \"refillsUsed\": {}, \"metresOnFoot\": {:.1f}, "
+        "\"metresByCar\": {:.1f}, \"metresSwimming\": {:.1f}, \"metresGliding\": {:.1f}, "
+        "\"landing\": [{:.2f}, {:.2f}, {:.2f}], \"finalStateHash\": \"{}\", \"stateHashes\": [{}]{}}}\n",
         m.mission, m.seed, m.result, m.survived, UIcontrol::Formattime(m.survived), m.eliminations,
-        m.playerEliminations, m.botsLeft, m.simulatedSeconds, m.wallSeconds,
+        m.playerEliminations, m.botsLeft, m.simulatedSeconds, m.wallSeconds, m.cause, m.shotsFired, m.shotsHit,
+        m.grenadesThrown, m.pickupsTaken, m.healthKitsUsed, m.refillsUsed, m.metresOnFoot, m.metresByCar,
+        m.metresSwimming, m.metresGliding, m.landing[0], m.landing[1], m.landing[2], hashText(m.finalHash), hashes,
         m.tutorialStep.empty() ? std::string() : fmt::format(", \"tutorialStep\": \"{}\"", m.tutorialStep));
 }
 
@@ -224,6 +259,9 @@ MatchSummary playHeadlessMatch(const Options& options, std::ostream& out) {
     const double simulated = battleStartUs < 0 ? 0.0 : double(engine.unscaledTimeUs() - battleStartUs) * 1e-6;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const MatchSummary summary = summarise(options, simulated, wall);
+    if (!options.map.empty() && !writeMatchMap(options.map)) {
+        std::cerr << "kestrel: cannot write the map to " << options.map.string() << "\n";
+    }
     if (options.framesGiven) {
         out << fmt::format("Kestrel headless run: mission {}, seed {}, {} frames\n", options.mission,
                            options.seed.value_or(kDefaultSeed), engine.frameCount());
@@ -249,6 +287,15 @@ int runHeadless(const Options& options, std::ostream& out) {
     }
     const MatchSummary summary = playHeadlessMatch(options, out);
     out << summaryLine(summary) << "\n";
+    if (options.autoplay) {
+        out << fmt::format(
+            "the player: {}; shots {} (hit {}), grenades {}, pickups {}, health kits {}, refills {}, "
+            "on foot {:.0f} m, by car {:.0f} m, swimming {:.0f} m\n",
+            summary.cause, summary.shotsFired, summary.shotsHit, summary.grenadesThrown, summary.pickupsTaken,
+            summary.healthKitsUsed, summary.refillsUsed, summary.metresOnFoot, summary.metresByCar,
+            summary.metresSwimming);
+    }
+    if (options.stateHash) out << "state hash: " << hashText(summary.finalHash) << "\n";
     if (report.is_open()) {
         errno = 0;
         report << summaryJson(summary);
@@ -292,7 +339,7 @@ int runWindowed(const Options& options, std::ostream& out) {
     }
     presenter.setInstancing(options.instancing);
     boot(engine, options);
-    FrameDriver driver(engine, options, true);
+    FrameDriver driver(engine, played, true);
     int frames = 0;
     const int screenshotFrame = options.framesGiven ? options.frames : 120;
     std::uint64_t last = SDL_GetPerformanceCounter();
@@ -312,7 +359,12 @@ int runWindowed(const Options& options, std::ostream& out) {
         if (!wasFocused && window->focused() && AdController::instance)
             AdController::instance->OnApplicationPause(false);
         wasFocused = window->focused();
-        driver.step(dtUs);
+        // A screenshot run is the headless match in a window: the same clock, frame for frame.
+        if (options.screenshot.empty()) {
+            driver.step(dtUs);
+        } else {
+            driver.step();
+        }
         if (Application::quitRequested()) break;
         // A screenshot is of the window as asked for, whatever the first launch switches.
         if (const auto full = Application::takeFullScreenRequest(); full && options.screenshot.empty())
@@ -323,6 +375,7 @@ int runWindowed(const Options& options, std::ostream& out) {
             glFinish();
             bool saved = window->saveScreenshot(options.screenshot);
             out << (saved ? "screenshot saved: " : "screenshot failed: ") << options.screenshot << "\n";
+            if (options.stateHash) out << "state hash: " << hashText(Matchrecord::stateHash()) << "\n";
             if (frameMs.size() > 10) {
                 std::sort(frameMs.begin(), frameMs.end());
                 out << fmt::format(

@@ -31,6 +31,23 @@ struct MatchSummary {
     double wallSeconds = 0.0;
     /// The tutorial's step when the battle was the tutorial ("flight" before the landing), else empty.
     std::string tutorialStep;
+    // What the player did (the match's record).
+    int shotsFired = 0;
+    int shotsHit = 0;
+    int grenadesThrown = 0;
+    int pickupsTaken = 0;
+    int healthKitsUsed = 0;
+    int refillsUsed = 0;
+    float metresOnFoot = 0.0f;
+    float metresByCar = 0.0f;
+    float metresSwimming = 0.0f;
+    float metresGliding = 0.0f;
+    std::string cause;  // why the match ended
+    /// Where the player first stood on foot (all 0 when it never landed).
+    float landing[3] = {0.0f, 0.0f, 0.0f};
+    /// The match state's hash every 60 frames, and at the end of the run.
+    std::vector<std::uint64_t> stateHashes;
+    std::uint64_t finalHash = 0;
 };
 
 /// Plays a headless match: boots the first scene, goes through the menu into the battle and plays

@@ -54,6 +54,10 @@ std::string usage() {
            "  --no-ads          switch the three ad networks off: no interstitials, no rewarded videos\n"
            "  --services-host URL  the https:// host of the remote configuration documents\n"
            "                    (default: the first line of DIR/services-host; none: nothing fetched)\n"
+           "  --autoplay        the autopilot plays the player's side (in the window: a demo)\n"
+           "  --skill 0-3       the autopilot's skill (default 3)\n"
+           "  --state-hash      print the hash of the match state at the end of the run\n"
+           "  --map FILE        with --headless: draw the match from above into FILE (PNG)\n"
            "  --help            show this text\n"
            "\n"
            "Exit status: 0 done; 1 something asked for could not be done (a report or screenshot\n"
@@ -149,6 +153,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || !v->starts_with("https://")) return needs("an https:// address");
             o.servicesHost = *v;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--skill") {
+            const std::string* v = value();
+            if (!v || !parseNumber<int>(*v, o.skill, 0, 3)) return needs("0, 1, 2 or 3");
+        } else if (arg == "--state-hash") {
+            o.stateHash = true;
+        } else if (arg == "--map") {
+            const std::string* v = value();
+            if (!v || v->empty()) return needs("a file name");
+            o.map = *v;
         } else {
             return {std::nullopt, "unknown option '" + arg + "'"};
         }
@@ -156,6 +171,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     // Options that one kind of run would quietly ignore are refused instead.
     if (!o.report.empty() && !o.headless) {
         return {std::nullopt, "--report writes the summary of a headless match: add --headless"};
+    }
+    if (!o.map.empty() && !o.headless) {
+        return {std::nullopt, "--map draws a headless match: add --headless"};
     }
     if (!o.screenshot.empty() && o.headless) {
         return {std::nullopt, "--screenshot saves a picture of the window: it cannot go with --headless"};

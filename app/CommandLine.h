@@ -28,6 +28,10 @@ struct Options {
     std::string servicesHost;      // the remote documents' host; empty: the data directory's file, if any
     bool missionGiven = false;     // --mission was on the command line
     std::string scene;             // --scene: open this scene instead of the menus
+    bool autoplay = false;         // the autopilot plays the player's side
+    int skill = 3;                 // the autopilot's skill, 0 to 3
+    bool stateHash = false;        // print the match state's hash at the end
+    std::filesystem::path map;     // headless: a picture of the match from above, written here
 };
 
 struct ParseResult {

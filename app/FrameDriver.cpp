@@ -6,6 +6,8 @@
 #include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/autopilot/Matchrecord.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/Loadinganim.h"
 #include "game/match/UIcontrol.h"
@@ -51,9 +53,11 @@ void FrameDriver::afterFrame() {
     }
     // The menus lead to the battle through their pages and the loading screen. Runs that play a
     // battle at once (headless, screenshots, --mission, --bots) go straight on from the menu's
-    // first frame (a real match whatever the saved flags say, unless --tutorial asks for the
-    // tutorial; the app settles which at boot, and the saved flags stay as they are). --scene
+    // first frame (the app settles at boot whether that battle is the tutorial; the saved flags
+    // stay as they are). --scene
     // opens the scene it names instead.
+    // Back in the menu after a battle (its result page's NEXT): on into the next one.
+    if (SceneManager::activeScene().name() == content::kMainScene) enteredBattle_ = false;
     if (!enteredBattle_ && SceneManager::activeScene().name() == content::kMenuScene) {
         enteredBattle_ = true;
         if (!options_.scene.empty()) {
@@ -65,10 +69,22 @@ void FrameDriver::afterFrame() {
     }
     // Bots placed straight onto the island once the battle has started (the frame after the scene
     // arrives, when the transport's start-up has set its counters).
+    if (!UIcontrol::Obj) battle_ = nullptr;
+    if (UIcontrol::Obj != battle_) battleFrames_ = 0;
     if (battleFrames_ <= 1 && options_.bots >= 0 && Trammovement::Obj && UIcontrol::Obj) {
         if (++battleFrames_ == 2) content::placeGroundBots(options_.bots);
     }
-    if (battleStartUs_ < 0 && UIcontrol::Obj) battleStartUs_ = engine_.unscaledTimeUs();
+    if (UIcontrol::Obj && UIcontrol::Obj != battle_) {
+        battle_ = UIcontrol::Obj;
+        battleStartUs_ = engine_.unscaledTimeUs();
+        // The record of what the player does, and the autopilot that does it when asked.
+        GameObject* watcher = GameObject::create("Matchrecord");
+        watcher->addComponent<Matchrecord>();
+        if (options_.autoplay) {
+            Autopilot::Skill = options_.skill;
+            watcher->addComponent<Autopilot>()->Seed = options_.seed.value_or(1);
+        }
+    }
 }
 
 }  // namespace kestrel::app

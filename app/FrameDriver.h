@@ -23,7 +23,7 @@ public:
     /// One frame that lasted realDeltaUs of real time.
     void step(std::int64_t realDeltaUs);
 
-    /// The unscaled clock at the end of the battle's first frame; -1 before the battle.
+    /// The unscaled clock at the end of the latest battle's first frame; -1 before the first.
     std::int64_t battleStartUs() const { return battleStartUs_; }
 
 private:
@@ -36,6 +36,7 @@ private:
     bool menuAsked_ = false;
     int battleFrames_ = 0;
     std::int64_t battleStartUs_ = -1;
+    const void* battle_ = nullptr;  // the match controller of the battle under way
 };
 
 }  // namespace kestrel::app

@@ -25,6 +25,8 @@ public:
     float valueBelowOne();
     /// Uniform point inside the unit ball.
     Vec3 insideUnitSphere();
+    /// The generator's position in its sequence (for a hash of the match state).
+    std::uint64_t stateWord() const { return state_ ^ (inc_ * 0x9E3779B97F4A7C15ull); }
 
 private:
     std::uint64_t state_ = 0;

@@ -80,6 +80,7 @@ void WeaponManger::placeEffect(int entry, const Vec3& point, const Quat& rotatio
 void WeaponManger::Firenow() {
     ++FiredBullets;
     if (Isreloading) return;
+    ++Shotsfired;
     showFlashes(true);
     Ismuzzleflareshown = true;
 
@@ -104,6 +105,7 @@ void WeaponManger::Firenow() {
             // The bot's head-and-neck box and the squad agents' "Head" boxes count as head shots.
             const bool head = target->name() == "NeckHead" || target->compareTag("Head");
             if (damaged && head) ++UIcontrol::Noofheadshots;
+            if (damaged) ++Shotshit;
             if (Hitmarker* marker = Hitmarker::Obj; marker && damaged) marker->Showhit();
             placeEffect(pool::kFleshImpact, hit.point, math::kIdentity);
         }

@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/Layers.h"
+#include "game/ProcessState.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,8 @@ class Playermovement;
 class WeaponManger : public engine::Component {
 public:
     static inline WeaponManger* myScript = nullptr;
+    /// The player's shots this match, and those that hurt a living combatant (for the report).
+    static inline ProcessValue<int> Shotsfired{0}, Shotshit{0};
 
     static constexpr float kRange = 1000.0f;    // a shot's reach
     static constexpr int kMaxShells = 10;       // spent shells kept per gun, then reused

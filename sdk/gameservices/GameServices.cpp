@@ -116,7 +116,8 @@ GameObject* page(const std::string& name, const std::string& title, Vec2 size) {
     State& s = state();
     GameObject* root = GameObject::create("GameServicesScreen");
     root->keepAlive();
-    root->addComponent<Canvas>()->sortOrder = 920;
+    // Over the game's own pages, under an ad that happens to be on screen (it covers everything).
+    root->addComponent<Canvas>()->sortOrder = 880;
     root->addComponent<RectTransform>()->stretch();
     GameObject* shade = element(root, "Shade", {0.5f, 0.5f}, {0, 0}, {0, 0});
     shade->getComponent<RectTransform>()->stretch();

@@ -37,6 +37,14 @@ TEST(CommandLine, AcceptsEveryFlag) {
     ASSERT_TRUE(tutorial.options);
     EXPECT_TRUE(tutorial.options->tutorial);
 
+    ParseResult played =
+        parseCommandLine({"--headless", "--autoplay", "--skill", "1", "--state-hash", "--map", "m.png"});
+    ASSERT_TRUE(played.options) << played.error;
+    EXPECT_TRUE(played.options->autoplay);
+    EXPECT_EQ(played.options->skill, 1);
+    EXPECT_TRUE(played.options->stateHash);
+    EXPECT_EQ(played.options->map, "m.png");
+
     ParseResult shot = parseCommandLine({"--screenshot", "/tmp/shot.png"});
     ASSERT_TRUE(shot.options);
     EXPECT_EQ(shot.options->screenshot, "/tmp/shot.png");
@@ -55,8 +63,9 @@ TEST(CommandLine, AcceptsEveryFlag) {
 
 TEST(CommandLine, RefusesBadInputWithAReason) {
     const std::vector<std::vector<std::string>> rows = {
-        {"--mission", "4"}, {"--mission", "0"}, {"--mission", "two"}, {"--mission"}, {"--seed", "-3"}, {"--seed", "7x"},
-        {"--frames", "0"},  {"--data-dir", ""}, {"--fullscreen"},     {"headless"},  {"--screenshot"},
+        {"--mission", "4"}, {"--mission", "0"}, {"--mission", "two"}, {"--mission"},    {"--seed", "-3"},
+        {"--seed", "7x"},   {"--frames", "0"},  {"--data-dir", ""},   {"--fullscreen"}, {"headless"},
+        {"--screenshot"},   {"--skill", "4"},   {"--skill", "-1"},    {"--skill"},      {"--map"},
     };
     for (const auto& args : rows) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
@@ -82,6 +91,8 @@ TEST(CommandLine, RefusesAnOptionAsAValueAndOptionsTheRunWouldIgnore) {
         {{"--mission", "--bots", "3"}, {"--mission", "'--bots'"}},
         {{"--report", "r.json"}, {"--report", "--headless"}},
         {{"--headless", "--screenshot", "shot.png"}, {"--screenshot", "--headless"}},
+        {{"--map", "m.png"}, {"--map", "--headless"}},
+        {{"--headless", "--skill", "--autoplay"}, {"--skill", "'--autoplay'"}},
     };
     for (const Row& row : rows) {
         std::string line;

@@ -17,6 +17,7 @@
 #include "game/services/RatePage.h"
 #include "game/services/WelcomeGiftPage.h"
 #include "sdk/ads/AdScreen.h"
+#include "sdk/gameservices/GameServices.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/ServicesFixture.h"
 
@@ -164,6 +165,7 @@ TEST_F(RewardedVideoView, TheRatingPopUpFillsTheTappedStarsAndTheShareCloseButto
     WelcomeGiftPage::instance->claimBtnClick();
     engine->loadSceneNow(content::kMenuScene);
     step(2);
+    sdk::GameServices::answerSignIn(false);  // the game services' first question, answered
     AdManager::instance->ShowRatePopUp();
     RatePage::instance->StarClick(3);
     step(40);  // the entrance is over
@@ -197,6 +199,7 @@ TEST_F(RewardedVideoView, TheSocialPanelShowsOneNetworkWithItsReward) {
     WelcomeGiftPage::instance->claimBtnClick();
     engine->loadSceneNow(content::kMenuScene);
     step(2);
+    sdk::GameServices::answerSignIn(false);  // the game services' first question, answered
     AdManager::instance->ShowSocialBtns();
     step(2);
     const Picture first = shoot("social-facebook");
