@@ -3,6 +3,7 @@
 #include "content/Sounds.h"
 #include "content/Ui.h"
 #include "content/menus/MenuLook.h"
+#include "content/menus/SettingsExtras.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/ButtonShortcut.h"
@@ -12,6 +13,7 @@
 #include "game/match/Enterplayername.h"
 #include "game/match/Loadinganim.h"
 #include "game/match/Premenu.h"
+#include "game/menus/Desktopsettings.h"
 #include "game/menus/Menupage.h"
 #include "game/menus/Missionselectionpage.h"
 #include "game/menus/Settingspage.h"
@@ -205,6 +207,7 @@ Settingspage* buildSettings(GameObject* canvas) {
         },
         kAccent, kAccentText);
     keys(done, {KeyCode::Escape});
+    buildSettingsExtras(box);
     return settings;
 }
 
@@ -270,7 +273,9 @@ GameObject* buildLoadingScreen(GameObject* canvas) {
 // The menu scene: the pages between matches over one shared background, the header with the
 // cash balance, the settings overlay, the first launch's name entry and the loading screen.
 void buildMenuScene(Scene& /*scene*/) {
-    GameObject::create("EventSystem")->addComponent<EventSystem>();
+    GameObject* events = GameObject::create("EventSystem");
+    events->addComponent<EventSystem>();
+    events->addComponent<Desktopsettings>();
     GameObject* canvas = ui::canvas("Menucanvas");
     GameObject* menuset = ui::group(canvas, "Menuset");
 

@@ -1,6 +1,7 @@
 #include "game/menus/Settingspage.h"
 
 #include "engine/audio/AudioSource.h"
+#include "game/menus/Desktopsettings.h"
 #include "game/menus/Menupage.h"
 
 namespace kestrel {
@@ -42,7 +43,7 @@ void Settingspage::Soundofffunc() {
 void Settingspage::Soundonfunc() {
     IsMute = false;
     CheckSoundStatus();
-    AudioListener::setVolume(1.0f);
+    Desktopsettings::Applyvolume();
 }
 
 }  // namespace kestrel
