@@ -570,10 +570,10 @@ engine::SceneSteps mainSceneSteps() {
             GameObject::create("Allitemscontainer")->addComponent<Allitemscontainer>();
             GameObject* events = GameObject::create("EventSystem");
             EventSystem* eventSystem = events->addComponent<EventSystem>();
-            // The saved settings in force before anything reads them.
-            events->addComponent<Desktopsettings>();
 
             GameObject* canvas = ui::canvas("HUD");
+            // The saved settings in force before anything reads them.
+            canvas->addComponent<Desktopsettings>();
             auto* controller = canvas->addComponent<UIcontrol>();
             UIcontrol& c = *controller;
             c.eventSystem = eventSystem;

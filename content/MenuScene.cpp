@@ -208,6 +208,7 @@ Settingspage* buildSettings(GameObject* canvas) {
         kAccent, kAccentText);
     keys(done, {KeyCode::Escape});
     buildSettingsExtras(box);
+    canvas->addComponent<Desktopsettings>();  // the saved settings in force from the start
     return settings;
 }
 
@@ -273,9 +274,7 @@ GameObject* buildLoadingScreen(GameObject* canvas) {
 // The menu scene: the pages between matches over one shared background, the header with the
 // cash balance, the settings overlay, the first launch's name entry and the loading screen.
 void buildMenuScene(Scene& /*scene*/) {
-    GameObject* events = GameObject::create("EventSystem");
-    events->addComponent<EventSystem>();
-    events->addComponent<Desktopsettings>();
+    GameObject::create("EventSystem")->addComponent<EventSystem>();
     GameObject* canvas = ui::canvas("Menucanvas");
     GameObject* menuset = ui::group(canvas, "Menuset");
 
