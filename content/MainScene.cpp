@@ -273,8 +273,20 @@ void buildOnFootControls(GameObject* all, UIcontrol& c) {
         int capturedMouseButton = -1;
     };
     const Tap taps[] = {
-        {"Crouchbutton", "CROUCH", 100, {-250, 62}, &UIcontrol::CheckCrouchStatus, Desktopsettings::kCrouch, GamepadButton::East},
-        {"Pronebutton", "PRONE", 100, {-370, 62}, &UIcontrol::CheckProneStatus, Desktopsettings::kProne, GamepadButton::DPadDown},
+        {"Crouchbutton",
+         "CROUCH",
+         100,
+         {-250, 62},
+         &UIcontrol::CheckCrouchStatus,
+         Desktopsettings::kCrouch,
+         GamepadButton::East},
+        {"Pronebutton",
+         "PRONE",
+         100,
+         {-370, 62},
+         &UIcontrol::CheckProneStatus,
+         Desktopsettings::kProne,
+         GamepadButton::DPadDown},
         // A captured mouse zooms with its right button, as shooters on a desktop do.
         {"Zoombutton",
          "ZOOM",
@@ -284,7 +296,13 @@ void buildOnFootControls(GameObject* all, UIcontrol& c) {
          Desktopsettings::kZoom,
          GamepadButton::LeftShoulder,
          1},
-        {"Combatbutton", "GUN", 100, {-70, 355}, &UIcontrol::CheckChangemodenow, Desktopsettings::kGun, GamepadButton::North},
+        {"Combatbutton",
+         "GUN",
+         100,
+         {-70, 355},
+         &UIcontrol::CheckChangemodenow,
+         Desktopsettings::kGun,
+         GamepadButton::North},
     };
     for (const Tap& tap : taps) {
         Button* b =

@@ -27,8 +27,9 @@ Text* label(GameObject* box, const std::string& name, const std::string& value, 
 // An ON/OFF switch: the label shows the state, the face its colour.
 Text* toggle(GameObject* box, const std::string& name, float y, void (Settingsextras::*operation)(),
              Settingsextras* extras) {
-    Button* b = menuButton(box, name, "OFF", ui::kTop, {200, 64}, {kLeft + 170, y},
-                           [extras, operation] { (extras->*operation)(); }, kGrey);
+    Button* b = menuButton(
+        box, name, "OFF", ui::kTop, {200, 64}, {kLeft + 170, y}, [extras, operation] { (extras->*operation)(); },
+        kGrey);
     return b->gameObject().getComponentInChildren<Text>(true);
 }
 
@@ -80,15 +81,18 @@ void buildSettingsExtras(GameObject* box) {
                                [extras, action] { extras->Listen(action); });
         Text* key = b->gameObject().getComponentInChildren<Text>(true);
         key->fontSize = 22;
-        extras->Keyrows.push_back({action, key, key->gameObject().transform().parent()->gameObject().getComponent<Image>()});
+        extras->Keyrows.push_back(
+            {action, key, key->gameObject().transform().parent()->gameObject().getComponent<Image>()});
         y -= 35.0f;
     }
     extras->Keystatus = ui::text(box, "Keystatus", "", ui::kTop, {560, 30}, {kRight, y - 2}, 20, {1, 1, 1, 0.7f});
-    menuButton(box, "Resetkeysbutton", "RESET KEYS", ui::kBottom, {240, 70}, {kRight - 130, 60},
-               [extras] { extras->Resetkeys(); }, kGrey);
+    menuButton(
+        box, "Resetkeysbutton", "RESET KEYS", ui::kBottom, {240, 70}, {kRight - 130, 60},
+        [extras] { extras->Resetkeys(); }, kGrey);
     if (done) {
         if (auto* r = done->gameObject().getComponent<RectTransform>()) r->anchoredPosition.x = kRight + 140;
-        if (auto* shortcut = done->gameObject().getComponent<ButtonShortcut>()) extras->Pausedwhilewaiting.push_back(shortcut);
+        if (auto* shortcut = done->gameObject().getComponent<ButtonShortcut>())
+            extras->Pausedwhilewaiting.push_back(shortcut);
     }
 }
 

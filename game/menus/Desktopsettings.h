@@ -16,10 +16,10 @@ engine::ActionMap defaultActionKeys();
 class Desktopsettings : public engine::Component {
 public:
     // The store's keys.
-    static constexpr std::string_view kInvertlook = "InvertlookKestrel";       // int 0/1
-    static constexpr std::string_view kMastervolume = "MastervolumeKestrel";   // int, percent
-    static constexpr std::string_view kFullscreen = "FullscreenKestrel";       // int 0/1
-    static constexpr std::string_view kKeybindings = "KeybindingsKestrel";     // ActionMap::save()
+    static constexpr std::string_view kInvertlook = "InvertlookKestrel";      // int 0/1
+    static constexpr std::string_view kMastervolume = "MastervolumeKestrel";  // int, percent
+    static constexpr std::string_view kFullscreen = "FullscreenKestrel";      // int 0/1
+    static constexpr std::string_view kKeybindings = "KeybindingsKestrel";    // ActionMap::save()
 
     // The HUD's actions, named as its buttons are.
     static constexpr std::string_view kJump = "Jump";

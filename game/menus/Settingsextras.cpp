@@ -30,13 +30,16 @@ void Settingsextras::Refresh() {
     auto onOff = [](Text* t, bool on) {
         if (!t) return;
         t->text = on ? "ON" : "OFF";
-        if (Image* face = t->gameObject().transform().parent() ? t->gameObject().transform().parent()->gameObject().getComponent<Image>() : nullptr) {
+        if (Image* face = t->gameObject().transform().parent()
+                              ? t->gameObject().transform().parent()->gameObject().getComponent<Image>()
+                              : nullptr) {
             face->color = on ? kOn : kOff;
         }
     };
     onOff(Invertlabel.get(), Desktopsettings::Invertlook);
     onOff(Fullscreenlabel.get(), Input::fullscreen());
-    if (Text* t = Volumetext.get()) t->text = std::to_string(int(std::lround(Desktopsettings::Mastervolume * 100.0f))) + " %";
+    if (Text* t = Volumetext.get())
+        t->text = std::to_string(int(std::lround(Desktopsettings::Mastervolume * 100.0f))) + " %";
     for (Keyrow& row : Keyrows) {
         const bool waiting = row.action == waiting_;
         if (Text* t = row.key.get()) t->text = waiting ? "PRESS A KEY" : keyName(Desktopsettings::Keys.key(row.action));

@@ -30,31 +30,39 @@ TEST(ActionMapTest, RebindingReplacesSwapsRefusesAndResets) {
         std::vector<KeyCode> crouchPronePause;
     };
     const Row rows[] = {
-        {"a free key replaces the binding", [](ActionMap& m) { EXPECT_TRUE(m.bind("Crouch", KeyCode::B)); },
+        {"a free key replaces the binding",
+         [](ActionMap& m) { EXPECT_TRUE(m.bind("Crouch", KeyCode::B)); },
          {KeyCode::B, KeyCode::X, KeyCode::P}},
-        {"a key bound elsewhere is swapped", [](ActionMap& m) { EXPECT_TRUE(m.bind("Crouch", KeyCode::X)); },
+        {"a key bound elsewhere is swapped",
+         [](ActionMap& m) { EXPECT_TRUE(m.bind("Crouch", KeyCode::X)); },
          {KeyCode::X, KeyCode::C, KeyCode::P}},
-        {"swapping twice through a third", [](ActionMap& m) {
+        {"swapping twice through a third",
+         [](ActionMap& m) {
              m.bind("Crouch", KeyCode::P);
              m.bind("Prone", KeyCode::P);
          },
          {KeyCode::X, KeyCode::P, KeyCode::C}},
-        {"a moving key is refused", [](ActionMap& m) { EXPECT_FALSE(m.bind("Crouch", KeyCode::W)); },
+        {"a moving key is refused",
+         [](ActionMap& m) { EXPECT_FALSE(m.bind("Crouch", KeyCode::W)); },
          {KeyCode::C, KeyCode::X, KeyCode::P}},
-        {"Escape and F11 are refused", [](ActionMap& m) {
+        {"Escape and F11 are refused",
+         [](ActionMap& m) {
              EXPECT_FALSE(m.bind("Pause", KeyCode::Escape));
              EXPECT_FALSE(m.bind("Pause", KeyCode::F11));
          },
          {KeyCode::C, KeyCode::X, KeyCode::P}},
-        {"an unknown action changes nothing", [](ActionMap& m) { EXPECT_FALSE(m.bind("Fly", KeyCode::B)); },
+        {"an unknown action changes nothing",
+         [](ActionMap& m) { EXPECT_FALSE(m.bind("Fly", KeyCode::B)); },
          {KeyCode::C, KeyCode::X, KeyCode::P}},
-        {"reset puts the defaults back", [](ActionMap& m) {
+        {"reset puts the defaults back",
+         [](ActionMap& m) {
              m.bind("Crouch", KeyCode::X);
              m.bind("Pause", KeyCode::Alpha1);
              m.resetToDefaults();
          },
          {KeyCode::C, KeyCode::X, KeyCode::P}},
-        {"a saved map reads back", [](ActionMap& m) {
+        {"a saved map reads back",
+         [](ActionMap& m) {
              m.bind("Crouch", KeyCode::LeftShift);
              m.bind("Pause", KeyCode::X);
              const std::string saved = m.save();
@@ -62,13 +70,14 @@ TEST(ActionMapTest, RebindingReplacesSwapsRefusesAndResets) {
              m.load(saved);
          },
          {KeyCode::LeftShift, KeyCode::P, KeyCode::X}},
-        {"damaged pieces keep their defaults", [](ActionMap& m) {
-             m.load("Crouch=Banana;Prone;=Q;Pause=W;Fly=B;Prone=Left Shift");
-         },
+        {"damaged pieces keep their defaults",
+         [](ActionMap& m) { m.load("Crouch=Banana;Prone;=Q;Pause=W;Fly=B;Prone=Left Shift"); },
          {KeyCode::C, KeyCode::LeftShift, KeyCode::P}},
-        {"a key saved twice goes to the first", [](ActionMap& m) { m.load("Crouch=B;Prone=B"); },
+        {"a key saved twice goes to the first",
+         [](ActionMap& m) { m.load("Crouch=B;Prone=B"); },
          {KeyCode::B, KeyCode::X, KeyCode::P}},
-        {"garbage reads as the defaults", [](ActionMap& m) { m.load(std::string("\x01;;==;\xff", 7)); },
+        {"garbage reads as the defaults",
+         [](ActionMap& m) { m.load(std::string("\x01;;==;\xff", 7)); },
          {KeyCode::C, KeyCode::X, KeyCode::P}},
     };
     for (const Row& row : rows) {

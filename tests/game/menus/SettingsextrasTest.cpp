@@ -106,10 +106,9 @@ TEST_F(SettingsextrasTest, TheSavedBindingHoldsInTheBattleAtTheNextLaunch) {
         const char* hint;
     };
     const Row rows[] = {
-        {"Jump=J", KeyCode::J, "(J)"},
-        {"Jump=Banana", KeyCode::Space, "(Space)"},  // damaged: the default
-        {"Jump=W", KeyCode::Space, "(Space)"},       // a moving key: the default
-        {"Jump=C", KeyCode::C, "(C)"},               // crouch's key: crouch takes Space
+        {"Jump=J", KeyCode::J, "(J)"},         {"Jump=Banana", KeyCode::Space, "(Space)"},  // damaged: the default
+        {"Jump=W", KeyCode::Space, "(Space)"},                                              // a moving key: the default
+        {"Jump=C", KeyCode::C, "(C)"},  // crouch's key: crouch takes Space
         {"", KeyCode::Space, "(Space)"},
     };
     for (const Row& row : rows) {
