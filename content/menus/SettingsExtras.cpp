@@ -48,6 +48,8 @@ void buildSettingsExtras(GameObject* box) {
             continue;
         }
         if (auto* r = g.getComponent<RectTransform>()) r->anchoredPosition.x += kLeft;
+        // Its label in line with those below it.
+        if (g.name() == "Soundlabel") g.getComponent<RectTransform>()->anchoredPosition.x = kLeft - 150;
     }
     auto* extras = box->addComponent<Settingsextras>();
 

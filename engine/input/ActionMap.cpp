@@ -48,6 +48,7 @@ bool ActionMap::bindable(KeyCode key) {
         case KeyCode::LeftArrow:
         case KeyCode::RightArrow:
         case KeyCode::Escape:
+        case KeyCode::Tab:
         case KeyCode::F11: return false;
         default: return std::size_t(key) < std::size_t(KeyCode::Count);
     }

@@ -38,7 +38,8 @@ public:
     /// taken by an earlier piece, is skipped: that action keeps its default.
     void load(std::string_view saved);
 
-    /// Keys the game keeps for itself: moving, Escape and the window's full-screen switch.
+    /// Keys the game keeps for itself: moving, Escape, Tab (the mouse capture) and the window's
+    /// full-screen switch.
     static bool bindable(KeyCode key);
 
 private:

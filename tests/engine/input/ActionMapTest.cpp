@@ -45,9 +45,10 @@ TEST(ActionMapTest, RebindingReplacesSwapsRefusesAndResets) {
         {"a moving key is refused",
          [](ActionMap& m) { EXPECT_FALSE(m.bind("Crouch", KeyCode::W)); },
          {KeyCode::C, KeyCode::X, KeyCode::P}},
-        {"Escape and F11 are refused",
+        {"Escape, Tab and F11 are refused",
          [](ActionMap& m) {
              EXPECT_FALSE(m.bind("Pause", KeyCode::Escape));
+             EXPECT_FALSE(m.bind("Pause", KeyCode::Tab));
              EXPECT_FALSE(m.bind("Pause", KeyCode::F11));
          },
          {KeyCode::C, KeyCode::X, KeyCode::P}},
