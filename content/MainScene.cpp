@@ -31,6 +31,7 @@
 #include "game/match/Hitindicator.h"
 #include "game/match/Hitmarker.h"
 #include "game/match/UIcontrol.h"
+#include "game/menus/Desktopsettings.h"
 #include "game/player/Checkslidervalue.h"
 #include "game/player/Crosshair.h"
 #include "game/player/Virtualjoystick.h"
@@ -69,6 +70,20 @@ void shortcut(Button* button, std::initializer_list<KeyCode> keys, std::initiali
     s->padButtons = pads;
     s->padTrigger = trigger;
     s->capturedMouseButton = capturedMouseButton;
+}
+
+// The action's bound key presses the button too; the key shows under the label unless told not.
+void bound(Button* button, std::string_view action, bool hint = true) {
+    auto* s = button->gameObject().getComponent<ButtonShortcut>();
+    if (!s) s = button->gameObject().addComponent<ButtonShortcut>();
+    s->actions = &Desktopsettings::Keys;
+    s->action = std::string(action);
+    if (!hint) return;
+    const float width = button->gameObject().getComponent<RectTransform>()->sizeDelta.x;
+    Text* key = ui::text(&button->gameObject(), button->gameObject().name() + "Key", "", ui::kBottom, {width, 22},
+                         {0, 17}, 17, {1, 1, 1, 0.75f});
+    key->raycastTarget = false;
+    s->hint = key;
 }
 
 // A page button ticks as it is clicked, through the HUD's always-active sound source (the page
@@ -148,7 +163,8 @@ void buildPausePanel(GameObject* canvas, UIcontrol& c) {
     Button* resume = ui::button(page, "Resumebutton", "RESUME", ui::kCenter, {320, 90}, {0, 20}, [] {
         if (UIcontrol::Obj) UIcontrol::Obj->Hidepauseset();
     });
-    shortcut(resume, {KeyCode::P, KeyCode::Return}, {GamepadButton::Start, GamepadButton::South});
+    shortcut(resume, {KeyCode::Return}, {GamepadButton::Start, GamepadButton::South});
+    bound(resume, Desktopsettings::kPause, false);
     Button* home = ui::button(page, "Homebutton", "MENU", ui::kCenter, {320, 90}, {0, -100}, [] {
         if (UIcontrol::Obj) UIcontrol::Obj->Gotohomenow();
     });
@@ -205,7 +221,8 @@ Text* buildFlightControls(GameObject* all, UIcontrol& c) {
         },
         {0.16f, 0.45f, 0.85f, 0.75f}, 40);
     c.Playerjumpbutton = &jumpOut->gameObject();
-    shortcut(jumpOut, {KeyCode::Space}, {GamepadButton::South});
+    shortcut(jumpOut, {}, {GamepadButton::South});
+    bound(jumpOut, Desktopsettings::kJump);
     // The gliding stick: Sidecount 1, so pressing it does not count as the tutorial's first step.
     GameObject* flyStick = ui::joystick(fly, "FlyJoystick", ui::kBottomLeft, kStickSize, kStick);
     auto* stick = flyStick->addComponent<Virtualjoystick>();
@@ -268,44 +285,66 @@ void buildOnFootControls(GameObject* all, UIcontrol& c) {
         float size;
         Vec2 position;
         void (UIcontrol::*operation)();
-        KeyCode key;
+        std::string_view action;
         GamepadButton pad;
         int capturedMouseButton = -1;
     };
     const Tap taps[] = {
-        {"Crouchbutton", "CROUCH", 100, {-250, 62}, &UIcontrol::CheckCrouchStatus, KeyCode::C, GamepadButton::East},
-        {"Pronebutton", "PRONE", 100, {-370, 62}, &UIcontrol::CheckProneStatus, KeyCode::X, GamepadButton::DPadDown},
+        {"Crouchbutton",
+         "CROUCH",
+         100,
+         {-250, 62},
+         &UIcontrol::CheckCrouchStatus,
+         Desktopsettings::kCrouch,
+         GamepadButton::East},
+        {"Pronebutton",
+         "PRONE",
+         100,
+         {-370, 62},
+         &UIcontrol::CheckProneStatus,
+         Desktopsettings::kProne,
+         GamepadButton::DPadDown},
         // A captured mouse zooms with its right button, as shooters on a desktop do.
         {"Zoombutton",
          "ZOOM",
          100,
          {-70, 225},
          &UIcontrol::CheckZoomstatus,
-         KeyCode::Z,
+         Desktopsettings::kZoom,
          GamepadButton::LeftShoulder,
          1},
-        {"Combatbutton", "GUN", 100, {-70, 355}, &UIcontrol::CheckChangemodenow, KeyCode::Q, GamepadButton::North},
+        {"Combatbutton",
+         "GUN",
+         100,
+         {-70, 355},
+         &UIcontrol::CheckChangemodenow,
+         Desktopsettings::kGun,
+         GamepadButton::North},
     };
     for (const Tap& tap : taps) {
         Button* b =
             ui::roundButton(onFoot, tap.name, tap.label, ui::kBottomRight, tap.size, tap.position, hud(tap.operation));
-        shortcut(b, {tap.key}, {tap.pad}, GamepadAxis::Count, tap.capturedMouseButton);
+        shortcut(b, {}, {tap.pad}, GamepadAxis::Count, tap.capturedMouseButton);
+        bound(b, tap.action);
     }
 
     // Items with their counts.
     Button* grenade = ui::roundButton(onFoot, "Grenadebutton", "GRENADE", ui::kBottomRight, 96, {-380, 215},
                                       hud(&UIcontrol::CheckGrenadefunc));
     c.Avalialbegrenadestext = ui::badge(grenade, "Avalialbegrenadestext");
-    shortcut(grenade, {KeyCode::G}, {GamepadButton::RightShoulder});
+    shortcut(grenade, {}, {GamepadButton::RightShoulder});
+    bound(grenade, Desktopsettings::kGrenade);
     Button* kit = ui::roundButton(onFoot, "Medikitbutton", "MEDKIT", ui::kBottomRight, 96, {-250, 395},
                                   hud(&UIcontrol::Usehealthkitnow), {0.1f, 0.45f, 0.2f, 0.65f});
     c.Totalhealthkitscollectedtext = ui::badge(kit, "Totalhealthkitscollectedtext", {0.15f, 0.6f, 0.25f, 0.95f});
-    shortcut(kit, {KeyCode::H}, {GamepadButton::West});
+    shortcut(kit, {}, {GamepadButton::West});
+    bound(kit, Desktopsettings::kMedkit);
 
     // The refill meter fills from the bottom over ten minutes; a tap turns it into health.
     Button* refillButton = ui::roundButton(onFoot, "Healthrefillbutton", "", ui::kTopLeft, 70, {425, -48},
                                            hud(&UIcontrol::Healthrefilltimerfunc));
-    shortcut(refillButton, {KeyCode::R}, {GamepadButton::DPadRight});
+    shortcut(refillButton, {}, {GamepadButton::DPadRight});
+    bound(refillButton, Desktopsettings::kRefill);
     Image* refill = ui::image(&refillButton->gameObject(), "Helathfilltimerimage", {0.3f, 0.75f, 1.0f, 0.9f},
                               ui::kCenter, {58, 58}, {0, 0});
     refill->sprite = ui::disc();
@@ -402,9 +441,12 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
     Button* callCar = ui::roundButton(c.Playercontroset.get(), "Getvehiclebutton", "CAR", ui::kTopLeft, 80, {90, -145},
                                       hud(&UIcontrol::Getvechiclenow));
     // Only one of getting in and out shows at a time, so they share their keys.
-    shortcut(getIn, {KeyCode::E}, {GamepadButton::DPadUp});
-    shortcut(getOut, {KeyCode::E}, {GamepadButton::DPadUp});
-    shortcut(callCar, {KeyCode::V}, {GamepadButton::DPadLeft});
+    shortcut(getIn, {}, {GamepadButton::DPadUp});
+    shortcut(getOut, {}, {GamepadButton::DPadUp});
+    shortcut(callCar, {}, {GamepadButton::DPadLeft});
+    bound(getIn, Desktopsettings::kVehicle);
+    bound(getOut, Desktopsettings::kVehicle);
+    bound(callCar, Desktopsettings::kCallcar);
     c.Getinbutton = &getIn->gameObject();
     c.Getoutbutton = &getOut->gameObject();
     c.Getvehiclebutton = &callCar->gameObject();
@@ -432,7 +474,8 @@ void buildControls(GameObject* canvas, UIcontrol& c) {
             if (UIcontrol::Obj) UIcontrol::Obj->Showpauseset();
         },
         ui::kRoundButton, 30);
-    shortcut(pause, {KeyCode::P}, {GamepadButton::Start});
+    shortcut(pause, {}, {GamepadButton::Start});
+    bound(pause, Desktopsettings::kPause, false);
 }
 
 // A counter in a small box: a caption over its value.
@@ -587,6 +630,8 @@ engine::SceneSteps mainSceneSteps() {
             EventSystem* eventSystem = events->addComponent<EventSystem>();
 
             GameObject* canvas = ui::canvas("HUD");
+            // The saved settings in force before anything reads them.
+            canvas->addComponent<Desktopsettings>();
             auto* controller = canvas->addComponent<UIcontrol>();
             UIcontrol& c = *controller;
             c.eventSystem = eventSystem;

@@ -4,6 +4,7 @@
 #include "content/Ui.h"
 #include "content/menus/MenuLook.h"
 #include "content/menus/ShopPages.h"
+#include "content/menus/SettingsExtras.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/ButtonShortcut.h"
@@ -13,6 +14,7 @@
 #include "game/match/Enterplayername.h"
 #include "game/match/Loadinganim.h"
 #include "game/match/Premenu.h"
+#include "game/menus/Desktopsettings.h"
 #include "game/menus/Menupage.h"
 #include "game/menus/Missionselectionpage.h"
 #include "game/menus/Settingspage.h"
@@ -198,10 +200,7 @@ Settingspage* buildSettings(GameObject* canvas) {
         s->fillRect = &fill->rect();
         return s;
     };
-    Slider* volume = slider("Volumeslider", "VOLUME", -215, 1.0f, false);
-    volume->setValueWithoutNotify(Settingspage::Savedmastervolume());
-    volume->onValueChanged.push_back([](float v) { Settingspage::Setmastervolume(v); });
-    Slider* look = slider("Sensitivityslider", "LOOK SENSITIVITY", -325, 10.0f, true);
+    Slider* look = slider("Sensitivityslider", "LOOK SENSITIVITY", -250, 10.0f, true);
     // On the canvas, which wakes with the scene, so the saved value holds from the start.
     auto* sensitivity = canvas->addComponent<Checkslidervalue>();
     sensitivity->Slidervalue = look;
@@ -214,6 +213,8 @@ Settingspage* buildSettings(GameObject* canvas) {
         },
         kAccent, kAccentText);
     keys(done, {KeyCode::Escape});
+    buildSettingsExtras(box);
+    canvas->addComponent<Desktopsettings>();  // the saved settings in force from the start
     return settings;
 }
 

@@ -269,6 +269,8 @@ bool Input::getMouseButtonUp(int index) { return state().mouseButtonUp(index); }
 Vec2 Input::lookDelta() { return state().lookDelta(); }
 bool Input::mouseCaptured() { return state().mouseCaptured(); }
 void Input::setMouseCaptured(bool on) { state().setMouseCaptured(on); }
+bool Input::fullscreen() { return state().fullscreen(); }
+void Input::setFullscreen(bool on) { state().setFullscreen(on); }
 
 const std::string& Input::inputString() { return state().inputString(); }
 bool Input::textInputActive() { return state().textInputActive(); }

@@ -121,6 +121,11 @@ public:
     void setTextInputActive(bool on) { textInputActive_ = on; }
     bool textInputActive() const { return textInputActive_; }
 
+    /// Full screen on or off: the window switches when this differs from what it last did, and
+    /// its own switch (F11) sets it too.
+    void setFullscreen(bool on) { fullscreen_ = on; }
+    bool fullscreen() const { return fullscreen_; }
+
     /// When off, only the first touch is reported; a touch that begins while another is down is
     /// ignored for its whole life. The switch is read at the next frame start.
     void setMultiTouchEnabled(bool on) { multiTouchNext_ = on; }
@@ -222,6 +227,7 @@ private:
     Vec2 lookDelta_{0.0f, 0.0f};
     Vec2 lookNext_{0.0f, 0.0f};
     bool mouseCaptured_ = false;
+    bool fullscreen_ = false;
 
     std::string inputString_;
     std::string textNext_;
@@ -260,6 +266,8 @@ public:
     static Vec2 lookDelta();
     static bool mouseCaptured();
     static void setMouseCaptured(bool on);
+    static bool fullscreen();
+    static void setFullscreen(bool on);
 
     static const std::string& inputString();
     static bool textInputActive();

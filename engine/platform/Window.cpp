@@ -23,6 +23,7 @@ struct Window::Impl {
     // What SDL was last told, so the input's requests reach it only when they change.
     bool textInput = false;
     bool relativeMouse = false;
+    bool fullscreenAsked = false;
     // The window's size as last measured: in drawable pixels, and in the window coordinates that
     // mouse events use.
     int pixelWidth = 0, pixelHeight = 0;
@@ -161,6 +162,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     // SDL starts with text input on; it stays off until a text field asks for it.
     SDL_StopTextInput();
     w->fullscreen_ = config.fullscreen;
+    w->impl_->fullscreenAsked = config.fullscreen;
     Log::info("Window {}x{}, OpenGL {} on {}", w->width(), w->height(),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -182,6 +184,10 @@ void Window::followRequests(const InputState& input) {
     if (input.textInputActive() != im.textInput) {
         im.textInput = input.textInputActive();
         im.textInput ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
+    if (input.fullscreen() != im.fullscreenAsked) {
+        im.fullscreenAsked = input.fullscreen();  // asked once, as the capture below
+        setFullscreen(im.fullscreenAsked);
     }
     if (input.mouseCaptured() != im.relativeMouse) {
         // Relative mode hides the cursor and keeps reporting movement at the window's edges.
@@ -224,7 +230,9 @@ bool Window::pumpEvents(InputState& input) {
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                    setFullscreen(!fullscreen_);
+                    impl_->fullscreenAsked = !fullscreen_;
+                    input.setFullscreen(impl_->fullscreenAsked);
+                    setFullscreen(impl_->fullscreenAsked);
                     resized = true;
                 }
                 KeyCode k = keyFor(e.key.keysym.sym);

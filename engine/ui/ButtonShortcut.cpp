@@ -5,10 +5,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace kestrel::engine {
 
+KeyCode ButtonShortcut::boundKey() const { return actions ? actions->key(action) : KeyCode::None; }
+
 bool ButtonShortcut::anyHeld() const {
+    if (KeyCode bound = boundKey(); bound != KeyCode::None && Input::getKey(bound)) return true;
     for (KeyCode k : keys) {
         if (Input::getKey(k)) return true;
     }
@@ -20,6 +24,7 @@ bool ButtonShortcut::anyHeld() const {
 }
 
 bool ButtonShortcut::anyWentDown() const {
+    if (KeyCode bound = boundKey(); bound != KeyCode::None && Input::getKeyDown(bound)) return true;
     for (KeyCode k : keys) {
         if (Input::getKeyDown(k)) return true;
     }
@@ -42,7 +47,16 @@ bool ButtonShortcut::covered(const Button& button) {
     return true;
 }
 
+void ButtonShortcut::showHint() {
+    Text* label = hint.get();
+    if (!label || !actions || actions->revision() == hintRevision_) return;
+    hintRevision_ = actions->revision();
+    const KeyCode bound = boundKey();
+    label->text = bound == KeyCode::None ? "" : "(" + keyName(bound) + ")";
+}
+
 void ButtonShortcut::Update() {
+    showHint();
     Button* button = gameObject().getComponent<Button>();
     // Typing into a text box is not a shortcut.
     const Graphic* face = button ? button->gameObject().getComponent<Graphic>() : nullptr;

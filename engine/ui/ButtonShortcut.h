@@ -6,13 +6,16 @@
 // pause or result page) would take a press at its middle: a control that cannot be touched
 // cannot be keyed.
 #include "engine/core/Component.h"
+#include "engine/input/ActionMap.h"
 #include "engine/input/Input.h"
 
+#include <string>
 #include <vector>
 
 namespace kestrel::engine {
 
 class Button;
+class Text;
 
 class ButtonShortcut final : public Component {
 public:
@@ -23,6 +26,11 @@ public:
     /// A mouse button (0 left, 1 right) that acts while the mouse is captured; -1: none. The
     /// cursor is hidden then, so a click can only mean the action, never a press on a control.
     int capturedMouseButton = -1;
+    /// The action whose bound key presses the button too (with `keys`); none while unset.
+    const ActionMap* actions = nullptr;
+    std::string action;
+    /// Shows the bound key, "(E)", and follows a rebinding.
+    Ref<Text> hint;
 
     void Update() override;
     void OnDisable() override;
@@ -36,6 +44,9 @@ public:
 private:
     bool anyHeld() const;
     bool anyWentDown() const;
+    KeyCode boundKey() const;
+    void showHint();
+    int hintRevision_ = -1;
     bool held_ = false;
     bool triggerWasPulled_ = false;
 };

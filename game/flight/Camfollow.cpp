@@ -6,6 +6,7 @@
 #include "engine/platform/Prefs.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
+#include "game/menus/Desktopsettings.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Checkslidervalue.h"
 #include "game/player/Playercontrol.h"
@@ -150,7 +151,9 @@ void Camfollow::FixedUpdate() {
     const float fov = orbitrig::fieldOfView(_cameraobj.get());
     const Vec2 stick = orbitrig::pastDeadZone(
         Vec2(Input::getGamepadAxis(GamepadAxis::RightX), Input::getGamepadAxis(GamepadAxis::RightY)), kStickDeadZone);
-    steer(dt, dt * (fov / 60.0f * 20.0f), Input::lookDelta() + stick * (kStickLookRate * dt * Assignsensitivityvalue));
+    Vec2 look = Input::lookDelta() + stick * (kStickLookRate * dt * Assignsensitivityvalue);
+    if (Desktopsettings::Invertlook) look.y = -look.y;
+    steer(dt, dt * (fov / 60.0f * 20.0f), look);
 
     // On foot the camera sits close behind; before landing it backs off, far on the transport.
     float lowest = Landedlowestangle;

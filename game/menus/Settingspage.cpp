@@ -1,36 +1,17 @@
 #include "game/menus/Settingspage.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/platform/Prefs.h"
+#include "game/menus/Desktopsettings.h"
 #include "game/menus/Menupage.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace kestrel {
 
 using namespace engine;
 
-const std::string Settingspage::Mastervolume = "MenuMastervolume";
-
 void Settingspage::Awake() {
     publish();
-    // The saved volume holds from the first scene the menu opens into.
-    Applyvolume();
     gameObject().setActive(false);
 }
-
-float Settingspage::Savedmastervolume() {
-    if (!Prefs::hasKey(Mastervolume)) return 1.0f;
-    return float(std::clamp(Prefs::getInt(Mastervolume), 0, 100)) / 100.0f;
-}
-
-void Settingspage::Setmastervolume(float volume) {
-    Prefs::setInt(Mastervolume, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100.0f)));
-    Applyvolume();
-}
-
-void Settingspage::Applyvolume() { AudioListener::setVolume(IsMute ? 0.0f : Savedmastervolume()); }
 
 void Settingspage::Settingsup() {
     cancelInvoke("Disablenow");
@@ -62,7 +43,7 @@ void Settingspage::Soundofffunc() {
 void Settingspage::Soundonfunc() {
     IsMute = false;
     CheckSoundStatus();
-    Applyvolume();
+    Desktopsettings::Applyvolume();
 }
 
 }  // namespace kestrel

@@ -6,16 +6,12 @@
 #include "game/OneInstance.h"
 #include "game/ProcessState.h"
 
-#include <string>
-
 namespace kestrel {
 
 class Settingspage : public OneInstance<Settingspage> {
 public:
     /// Sound switched off: the listener volume is 0 while set.
     static inline ProcessValue<bool> IsMute{false};
-    /// Saved key of the master volume, in per cent (absent: 100).
-    static const std::string Mastervolume;
 
     engine::Ref<engine::Animator> Setanim;
     /// The two toggle buttons; the one shown is the action the player can take.
@@ -31,12 +27,6 @@ public:
     void Soundofffunc();
     void CheckSoundStatus();
     void Disablenow();
-    /// The volume slider: stores the master volume (0 to 1) and puts it in force unless muted.
-    static void Setmastervolume(float volume);
-    /// The saved master volume, 0 to 1.
-    static float Savedmastervolume();
-    /// The listener volume: 0 while muted, else the saved master volume.
-    static void Applyvolume();
 };
 
 }  // namespace kestrel

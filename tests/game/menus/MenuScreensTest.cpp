@@ -15,6 +15,7 @@
 #include "game/menus/Characterupgrade.h"
 #include "game/menus/Menupage.h"
 #include "game/menus/Missionselectionpage.h"
+#include "game/menus/Desktopsettings.h"
 #include "game/menus/Settingspage.h"
 #include "game/menus/Upgradepage.h"
 #include "game/menus/Vehicleupgradepage.h"
@@ -405,7 +406,7 @@ TEST_F(MenuScreensTest, TheMasterVolumeIsSavedAndHoldsUnderTheSoundSwitch) {
     engine().input().touchUp(0, at);
     frames(1);
     EXPECT_NEAR(AudioListener::volume(), 0.4f, 0.02f);
-    const int saved = Prefs::getInt(Settingspage::Mastervolume);
+    const int saved = Prefs::getInt(std::string(Desktopsettings::kMastervolume));
     EXPECT_NEAR(saved, 40, 2);
     tap("Soundoffbutton");
     EXPECT_EQ(AudioListener::volume(), 0.0f);

@@ -1,0 +1,77 @@
+// The settings overlay in a window with a key waiting to be bound: kept as a picture in the
+// temporary directory ("kestrel-settings") for a look, and read back for the waiting key, which
+// must stand out in the accent yellow while the other keys stay blue.
+#include "app/Presenter.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "game/menus/Upgradepage.h"
+#include "tests/support/DriverAllocations.h"
+#include "tests/support/MenuFixture.h"
+#include "tests/support/WorldDrawing.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kestrel {
+namespace {
+
+using namespace engine;
+
+class SettingsOverlayLook : public testing::MenuTest, protected testing::GameDrawing {
+protected:
+    void TearDown() override {
+        closeGame();
+        MenuTest::TearDown();
+    }
+    std::array<float, 3> mean(const std::vector<std::uint8_t>& picture, const char* name) const {
+        const Rect r = screenRect(*shown(name)->getComponent<RectTransform>());
+        const int w = window->width(), h = window->height();
+        double sum[3] = {0, 0, 0};
+        int n = 0;
+        for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.y + r.height)); ++y) {
+            const int row = h - 1 - y;
+            for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.x + r.width)); ++x) {
+                const std::size_t i = (std::size_t(row) * std::size_t(w) + std::size_t(x)) * 4;
+                for (int c = 0; c < 3; ++c) sum[c] += picture[i + std::size_t(c)];
+                ++n;
+            }
+        }
+        return {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n)};
+    }
+};
+
+TEST_F(SettingsOverlayLook, AWaitingKeyStandsOutInTheList) {
+    std::string error;
+    const bool ready = openGame(1280, 720, error);
+    if (!window) GTEST_SKIP() << "no GL context: " << error;
+    ASSERT_TRUE(ready) << error;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kestrel-settings";
+    std::filesystem::create_directories(dir);
+
+    Upgradepage::Initializedata();
+    Prefs::setString(Upgradepage::Tutorialshown, "true");
+    enter("Menu");
+    seconds(0.5f);
+    tap("Settingsbutton");
+    seconds(0.6f);
+    tap("CrouchKeybutton");
+    std::vector<std::uint8_t> picture;
+    {
+        testing::DriverAllocations driverAllocations;
+        presenter->draw(window->width(), window->height());
+        picture = window->readPixels();
+    }
+    window->saveScreenshot((dir / "waiting-key.png").string());
+    const auto waiting = mean(picture, "CrouchKeybutton");
+    EXPECT_GT(waiting[0], 180.0f);
+    EXPECT_GT(waiting[1], 130.0f);
+    EXPECT_LT(waiting[2], 110.0f);
+    const auto other = mean(picture, "ProneKeybutton");
+    EXPECT_GT(other[2], other[0] + 40.0f);
+}
+
+}  // namespace
+}  // namespace kestrel
