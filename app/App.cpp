@@ -18,11 +18,11 @@
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
 #include "game/player/Playercontrol.h"
-#include "game/world/Tutorialscript.h"
 #include "game/services/AdController.h"
+#include "game/services/ServicesSettings.h"
+#include "game/world/Tutorialscript.h"
 #include "sdk/ads/AdRuntime.h"
 #include "sdk/ads/AdScreen.h"
-#include "game/services/ServicesSettings.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
