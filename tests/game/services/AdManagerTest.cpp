@@ -10,6 +10,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Toast.h"
 #include "game/match/UIcontrol.h"
+#include "game/menus/Missionselectionpage.h"
 #include "game/menus/Upgradepage.h"
 #include "game/services/AdController.h"
 #include "game/services/CallbacksController.h"
@@ -230,6 +231,28 @@ TEST_F(AdManagerTest, LosingTheFocusUnderAnAdLeavesTheGameToThePage) {
     AdScreen::current()->pressSkip();
     frames(2);
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(AdManagerTest, OneCompletedVideoOnTheSecondCardOpensMissionTwo) {
+    enterServicesPastGift();
+    seconds(8.5f);  // the start-up screen gives way to the menu
+    ASSERT_EQ(SceneManager::activeScene().name(), content::kMenuScene);
+    ASSERT_NE(Missionselectionpage::Obj, nullptr);
+    EXPECT_EQ(Prefs::getString(Upgradepage::Modeunlocked), "100");
+    seconds(1.1f);  // the first videos have loaded
+    Missionselectionpage::Obj->Challengeclicked(1);  // the locked second card
+    ASSERT_NE(AdScreen::current(), nullptr);
+    EXPECT_EQ(Prefs::getString(Upgradepage::Modeunlocked), "100");  // not before the video's end
+    seconds(3.1f);
+    ASSERT_TRUE(closeAdPage());
+    EXPECT_EQ(Prefs::getString(Upgradepage::Modeunlocked), "110");
+    EXPECT_EQ(Upgradepage::CheckCash(), 500);  // the unlock pays nothing
 }
 
 }  // namespace
