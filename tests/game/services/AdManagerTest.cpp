@@ -245,7 +245,7 @@ TEST_F(AdManagerTest, OneCompletedVideoOnTheSecondCardOpensMissionTwo) {
     ASSERT_EQ(SceneManager::activeScene().name(), content::kMenuScene);
     ASSERT_NE(Missionselectionpage::Obj, nullptr);
     EXPECT_EQ(Prefs::getString(Upgradepage::Modeunlocked), "100");
-    seconds(1.1f);  // the first videos have loaded
+    seconds(1.1f);                                   // the first videos have loaded
     Missionselectionpage::Obj->Challengeclicked(1);  // the locked second card
     ASSERT_NE(AdScreen::current(), nullptr);
     EXPECT_EQ(Prefs::getString(Upgradepage::Modeunlocked), "100");  // not before the video's end
