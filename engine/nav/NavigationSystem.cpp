@@ -117,9 +117,9 @@ namespace {
 
 // Loads the mesh from the cache or bakes it, on a worker thread: touches no engine state and
 // logs nothing (the main thread logs what it says).
-NavigationSystem::Impl::Prepared loadOrBake(NavGeometry geometry, NavMeshBuildSettings settings,
-                                            Vec3 boundsMin, Vec3 boundsMax, std::filesystem::path cacheDir,
-                                            double gatherMs) {
+NavigationSystem::Impl::Prepared loadOrBake(const NavGeometry& geometry, NavMeshBuildSettings settings,
+                                            Vec3 boundsMin, Vec3 boundsMax,
+                                            const std::filesystem::path& cacheDir, double gatherMs) {
     NavigationSystem::Impl::Prepared out;
     Vec3 min, max;
     NavMeshBuilder::resolveBounds(geometry, boundsMin, boundsMax, min, max);
