@@ -104,7 +104,11 @@ def main():
     with open(tmp, "w") as f:
         f.write(f"{tls.server_address[1]} {plain.server_address[1]}\n")
     os.rename(tmp, portfile)
-    threading.Event().wait()
+    # Ends with the test that started it, however that test ends: a test killed by a sanitizer
+    # must not leave a server holding its output open (the test runner would wait for it).
+    parent = os.getppid()
+    while os.getppid() == parent:
+        time.sleep(0.2)
 
 
 if __name__ == "__main__":

@@ -51,7 +51,8 @@ protected:
 
 TEST_F(NotificationControllerTest, TheScheduleFromLaunchToLaunch) {
     const std::int64_t t0 = kStartTime;
-    const auto& messages = NotificationController::instance->LocalNotifications;
+    // A copy: each relaunch makes a new controller.
+    const std::vector<std::string> messages = NotificationController::instance->LocalNotifications;
     ASSERT_GE(messages.size(), 2u);
 
     // First launch: one notification 48 hours on, with message 0.
