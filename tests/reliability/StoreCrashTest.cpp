@@ -153,7 +153,14 @@ TEST(StoreCrash, EveryConfirmedWriteSurvivesSigkillAtRandomMoments) {
             if (line[0] == 'D') e.confirmed = value, e.confirmedOnce = true, e.underWay.clear();
         }
 
-        // The store as the next launch finds it.
+        // The store as the next launch finds it. A child killed while still starting up may not
+        // have made the file yet; that is fine as long as it had confirmed nothing.
+        if (!fs::exists(dir / "prefs.db")) {
+            for (const auto& [key, e] : expected)
+                ASSERT_FALSE(e.confirmedOnce)
+                    << "after kill " << kills << ": the store is gone, " << key << " was saved";
+            continue;
+        }
         ASSERT_EQ(integrity(dir / "prefs.db"), "ok") << "after kill " << kills;
         {
             auto store = engine::KeyValueStore::open(dir);
