@@ -205,6 +205,8 @@ TEST_F(PlayercontrolTest, ZoomShowsTheScopeAfterAQuarterSecondUnlessUndone) {
     seconds(0.1f);
     EXPECT_TRUE(scope.activeSelf());
     EXPECT_EQ(camera.cullingMask, p.Zoomcameramask);
+    seconds(1.0f);
+    EXPECT_LT(camera.fieldOfView, 50.0f);  // the first gun magnifies through the scope too
     p.Zoombuttonclicked();
     EXPECT_FALSE(scope.activeSelf());
     EXPECT_TRUE(crosshair.activeSelf());
