@@ -31,6 +31,7 @@ struct State {
     sqlite3* db = nullptr;
     bool initialised = false;
     bool signedIn = false;
+    bool nobodyAtScreen = false;
     std::string board;
     std::map<std::string, std::string> titles;  // id -> title, in id order
     std::vector<std::string> order;             // ids as defined
@@ -164,6 +165,13 @@ void GameServices::authenticate(bool silent, Result result) {
         });
         return;
     }
+    if (s.nobodyAtScreen) {
+        // Declined, as the screen would be by nobody answering it.
+        later([result] {
+            if (result) result(false);
+        });
+        return;
+    }
     s.signInResult = std::move(result);
     showSignIn();
 }
@@ -256,6 +264,8 @@ void GameServices::reportScore(std::int64_t score, const std::string& boardId, R
         if (result) result(ok);
     });
 }
+
+void GameServices::setNobodyAtScreen(bool nobody) { state().nobodyAtScreen = nobody; }
 
 void GameServices::setDirectory(const std::filesystem::path& dir) {
     state().dir = dir;
