@@ -81,6 +81,11 @@ void Menupage::Showachievements() {
     if (AdManager* ads = AdManager::instance) ads->ShowAchievements();
 }
 
+void Menupage::Showmoregames() {
+    Playbuttonsound();
+    if (AdManager* ads = AdManager::instance) ads->ShowMoreGames();
+}
+
 void Menupage::BganimStatus(bool status, float r, float g, float b, float a) {
     Image* bg = Bganim.get();
     if (!bg) return;
