@@ -83,7 +83,14 @@ void Menupage::Showachievements() {
 
 void Menupage::Showmoregames() {
     Playbuttonsound();
-    if (AdManager* ads = AdManager::instance) ads->ShowMoreGames();
+    AdManager* ads = AdManager::instance;
+    if (!ads) return;
+    // The page's address comes with the remote configuration; without it the tap says so.
+    if (ads->MgLink.empty()) {
+        ads->ShowToast(kNoMoreGamesMessage);
+        return;
+    }
+    ads->ShowMoreGames();
 }
 
 void Menupage::BganimStatus(bool status, float r, float g, float b, float a) {

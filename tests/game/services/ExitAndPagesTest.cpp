@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Toast.h"
+#include "game/menus/Menupage.h"
 #include "game/menus/Upgradepage.h"
 #include "game/services/AdManager.h"
 #include "game/services/ExitPopUp.h"
@@ -166,7 +168,6 @@ namespace kestrel {
 namespace {
 
 TEST_F(ExitAndPagesTest, TheMainMenusMoreGamesButtonOpensTheMoreGamesPage) {
-    AdManager::instance->MgLink = "https://example.com/more";
     Upgradepage::Initializedata();
     engine::Prefs::setString(Upgradepage::Tutorialshown, "true");
     content::registerContent(engine());
@@ -174,16 +175,29 @@ TEST_F(ExitAndPagesTest, TheMainMenusMoreGamesButtonOpensTheMoreGamesPage) {
     seconds(1.0f);
     if (sdk::GameServices::screen() == "signin") sdk::GameServices::answerSignIn(false);
     frames(2);
-    engine::GameObject* button = engine::GameObject::find("Moregamesbutton");
-    ASSERT_NE(button, nullptr);
-    const engine::Vec2 at = engine::screenRect(*button->getComponent<engine::RectTransform>()).center();
-    engine().input().touchDown(0, at);
-    frames(1);
-    engine().input().touchUp(0, at);
-    frames(2);
-    ASSERT_FALSE(WebViewActivity::calls().empty());
-    EXPECT_EQ(WebViewActivity::calls().back(),
-              "showMoreGamesView(https://example.com/more, " + std::string(kAppPackageId) + ")");
+    struct Row {
+        const char* link;  // the more-games page of the remote configuration
+        const char* call;  // what the web view is asked, "" for nothing
+        const char* toast;
+    };
+    const std::string package = std::string(kAppPackageId);
+    const std::string call = "showMoreGamesView(https://example.com/more, " + package + ")";
+    const Row rows[] = {{"", "", Menupage::kNoMoreGamesMessage}, {"https://example.com/more", call.c_str(), ""}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.link);
+        AdManager::instance->MgLink = row.link;
+        WebViewActivity::clearCalls();
+        engine::Toast::clearLast();
+        engine::GameObject* button = engine::GameObject::find("Moregamesbutton");
+        ASSERT_NE(button, nullptr);
+        const engine::Vec2 at = engine::screenRect(*button->getComponent<engine::RectTransform>()).center();
+        engine().input().touchDown(0, at);
+        frames(1);
+        engine().input().touchUp(0, at);
+        frames(2);
+        EXPECT_EQ(WebViewActivity::calls().empty() ? std::string() : WebViewActivity::calls().back(), row.call);
+        EXPECT_EQ(engine::Toast::last(), row.toast);
+    }
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back(), "https://example.com/more");
 }
