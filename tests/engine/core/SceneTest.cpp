@@ -270,8 +270,7 @@ TEST_F(Scenes, EveryComponentOfAStagedLoadsObjectsWakesAtTheSwitch) {
                                                    if (hook == "Awake") recorder(events, "fromAwake", false);
                                                };
                                            },
-                                           [&](Scene&) { recorder(events, "laterStep", false); },
-                                           [](Scene&) {}});
+                                           [&](Scene&) { recorder(events, "laterStep", false); }, [](Scene&) {}});
     std::shared_ptr<AsyncOperation> op = SceneManager::loadSceneAsync("Island");
     ASSERT_NE(op, nullptr);
     for (int f = 0; f < 20 && !op->isDone(); ++f) {
