@@ -23,6 +23,7 @@
 #include "game/world/Tutorialscript.h"
 #include "sdk/ads/AdRuntime.h"
 #include "sdk/ads/AdScreen.h"
+#include "sdk/gameservices/GameServices.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -115,6 +116,8 @@ void boot(Engine& engine, const Options& options) {
     UIcontrol::Levelselected = options.mission;
     UIcontrol::Devshortcuts = options.dev;
     sdk::ads::AdRuntime::setAllEnabled(options.ads);
+    // Nobody answers the game services' screens in a headless or screenshot run.
+    sdk::GameServices::setNobodyAtScreen(options.headless || !options.screenshot.empty());
     if (options.offline) engine::Network::force(engine::Reachability::NotReachable);
     setServicesHost(options.servicesHost.empty() ? readServicesHostFile(engine.config().dataDir)
                                                  : options.servicesHost);

@@ -13,7 +13,6 @@
 #include "game/match/UIcontrol.h"
 #include "game/services/AdManager.h"
 #include "game/services/WelcomeGiftPage.h"
-#include "sdk/gameservices/GameServices.h"
 
 namespace kestrel::app {
 
@@ -37,13 +36,11 @@ void FrameDriver::afterFrame() {
     if (windowed_) {
         if (const Camera* ear = Camera::main()) engine_.audio().update(ear->transform().position());
     }
-    // A headless or screenshot run has nobody to tap the first launch's welcome gift or answer
-    // the game services' sign-in, and no one to look at the start-up screen: the gift is claimed
-    // as it shows, the sign-in declined, and the menu opens at once.
+    // A headless or screenshot run has nobody to tap the first launch's welcome gift, and no one
+    // to look at the start-up screen: the gift is claimed as it shows and the menu opens at once.
     if (!windowed_ || !options_.screenshot.empty()) {
         WelcomeGiftPage* gift = WelcomeGiftPage::instance;
         if (gift && gift->isOpen()) gift->claimBtnClick();
-        if (sdk::GameServices::screen() == "signin") sdk::GameServices::answerSignIn(false);
         AdManager* ads = AdManager::instance;
         if (!menuAsked_ && ads && !ads->IsMenuLoaded && !(gift && gift->isOpen()) &&
             SceneManager::activeScene().buildIndex() == content::kServicesSceneIndex) {

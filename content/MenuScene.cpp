@@ -1,5 +1,6 @@
 #include "content/Content.h"
 #include "content/Scenes.h"
+#include "content/ServicesPages.h"
 #include "content/Sounds.h"
 #include "content/Ui.h"
 #include "content/menus/MenuLook.h"
@@ -75,6 +76,7 @@ Menupage* buildMainMenu(GameObject* root, GameObject* canvas) {
             if (Menupage::Obj) Menupage::Obj->ShowSettingsnow();
         },
         kGrey);
+    buildServicesMenuButtons(page);
     (void)canvas;
     return menu;
 }

@@ -1,8 +1,10 @@
 #include "content/ServicesPages.h"
 
 #include "content/Ui.h"
+#include "content/menus/MenuLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "game/menus/Menupage.h"
 #include "game/services/AdManager.h"
 #include "game/services/ExitPopUp.h"
 #include "game/services/FullScreenController.h"
@@ -154,25 +156,13 @@ void addServicesObjects(GameObject& root) {
 }
 
 void buildServicesMenuButtons(GameObject* parent) {
-    const Vec4 green{0.13f, 0.55f, 0.33f, 1.0f};
-    ui::button(
-        parent, "LeaderboardBtn", "Leaderboard", ui::kBottomRight, {230, 64}, {-130, 50},
+    // Under the menu's RANKING and AWARDS, which reach the leaderboard and the achievements.
+    menus::menuButton(
+        parent, "Moregamesbutton", "MORE GAMES", ui::kRight, {380, 70}, {-250, -240},
         [] {
-            if (PlayServicesController::instance) PlayServicesController::instance->ShowLeaderBoards();
+            if (Menupage::Obj) Menupage::Obj->Showmoregames();
         },
-        green);
-    ui::button(
-        parent, "AchievementsBtn", "Achievements", ui::kBottomRight, {230, 64}, {-380, 50},
-        [] {
-            if (PlayServicesController::instance) PlayServicesController::instance->ShowAchievements();
-        },
-        green);
-    ui::button(
-        parent, "MoreGamesBtn", "More games", ui::kBottomRight, {230, 64}, {-630, 50},
-        [] {
-            if (WebViewController::instance) WebViewController::instance->ShowMoreGames();
-        },
-        kGrey);
+        menus::kGrey);
 }
 
 }  // namespace kestrel::content

@@ -13,8 +13,8 @@ namespace kestrel::content {
 /// Adds the services components to the keep-alive services root and builds their pages in a
 /// keep-alive canvas of their own.
 void addServicesObjects(engine::GameObject& root);
-/// The main menu's leaderboard, achievements and more-games buttons, under `parent` (a row
-/// along its bottom edge).
+/// The main menu's more-games button, under `parent` (the main menu page, below its ranking
+/// and awards buttons).
 void buildServicesMenuButtons(engine::GameObject* parent);
 
 }  // namespace kestrel::content

@@ -376,6 +376,19 @@ GameObject* findLoadingset(GameObject* canvas) {
     return nullptr;
 }
 
+// What every item page takes from its panel, into the page's fields of the same names.
+template <typename Page>
+void takeItemPage(Page& page, const ItemPage& ui) {
+    page.Setanim = ui.setanim;
+    page._Pricetext = ui.price;
+    page.Availablecahtext = ui.cash;
+    page.Buytbutton = ui.buy;
+    page.Playbutton = ui.play;
+    page.Previousbutton = ui.previous;
+    page.Nextbutton = ui.next;
+    page.Notenoughcash = ui.refusal;
+}
+
 }  // namespace
 
 void buildShopPages(GameObject* canvas) {
@@ -391,7 +404,7 @@ void buildShopPages(GameObject* canvas) {
         const ItemPage ui =
             buildItemPage(&page->gameObject(), "WEAPONS",
                           {{{"DAMAGE", 200.0f}, {"FIRE RATE", 900.0f}, {"MAGAZINE", 30.0f}}}, 3, "CONTINUE", act);
-        page->Setanim = ui.setanim;
+        takeItemPage(*page, ui);
         page->Upgradecam = weapons.camera;
         page->Cameraobj = weapons.cameraobj;
         page->Allweapons = weapons.allweapons;
@@ -403,20 +416,13 @@ void buildShopPages(GameObject* canvas) {
             page->UpgradeWeapons.push_back({g.name, int(std::lround(60.0f / g.sendRate)),
                                             Playercontrol::Weapondamagevalues[std::size_t(i)], g.magazine});
         }
-        page->Buytbutton = ui.buy;
-        page->Playbutton = ui.play;
-        page->_Pricetext = ui.price;
-        page->Availablecahtext = ui.cash;
         page->Assignname = ui.name;
         page->Assigndamage = ui.figures[0];
         page->Assignpower = ui.figures[1];
         page->Assignbullets = ui.figures[2];
-        page->Previousbutton = ui.previous;
-        page->Nextbutton = ui.next;
         page->Colorvalue = {0.1f, 0.12f, 0.16f, 0.0f};  // the background glow fades out over the showroom
         page->Normalbuttonsound = sounds::click();
         page->Weaponclickbuttonsound = showrooms::weaponClick();
-        page->Notenoughcash = ui.refusal;
         page->Loadingset = findLoadingset(canvas);
     }
 
@@ -431,7 +437,7 @@ void buildShopPages(GameObject* canvas) {
             call(page, &Characterupgrade::Backbuttonclicked), nullptr};
         const ItemPage ui = buildItemPage(&page->gameObject(), "CHARACTERS",
                                           {{{"SPEED", 100.0f}, {"STRENGTH", 100.0f}, {"", 1.0f}}}, 2, "CONTINUE", act);
-        page->Setanim = ui.setanim;
+        takeItemPage(*page, ui);
         page->Characterupgradeset = characters.set;
         page->Lightparticle = characters.lightparticle;
         page->Effectobj = characters.effect;
@@ -441,16 +447,9 @@ void buildShopPages(GameObject* canvas) {
             page->Characterscost.push_back(c.price);
             page->Upgradecharacters.push_back({c.name, c.speed, c.strength});
         }
-        page->_Pricetext = ui.price;
-        page->Availablecahtext = ui.cash;
         page->Charactername = ui.name;
         page->Characterspeed = ui.figures[0];
         page->Characterstrenth = ui.figures[1];
-        page->Buytbutton = ui.buy;
-        page->Playbutton = ui.play;
-        page->Previousbutton = ui.previous;
-        page->Nextbutton = ui.next;
-        page->Notenoughcash = ui.refusal;
     }
 
     // ---- The vehicle page ----
@@ -464,7 +463,7 @@ void buildShopPages(GameObject* canvas) {
         const ItemPage ui =
             buildItemPage(&page->gameObject(), "VEHICLES",
                           {{{"POWER", 120.0f}, {"SUSPENSION", 100.0f}, {"TOP SPEED", 120.0f}}}, 3, "PLAY", act);
-        page->Setanim = ui.setanim;
+        takeItemPage(*page, ui);
         page->Vehicleupgradeset = vehicles.set;
         for (GameObject* v : vehicles.vehicles) page->AllVehicles.emplace_back(v);
         page->Allcars = vehicles.row;
@@ -475,22 +474,15 @@ void buildShopPages(GameObject* canvas) {
             page->Upgradevhicles.push_back(
                 {v.name, int(std::lround(f.engineForce / 100.0f)), v.suspension, int(std::lround(f.maxSpeed * 3.6f))});
         }
-        page->_Pricetext = ui.price;
-        page->Availablecahtext = ui.cash;
         page->Vehiclename = ui.name;
         page->Vehiclepower = ui.figures[0];
         page->Vehiclesuspension = ui.figures[1];
         page->Vehiclemaxspeed = ui.figures[2];
-        page->Buytbutton = ui.buy;
-        page->Playbutton = ui.play;
-        page->Previousbutton = ui.previous;
-        page->Nextbutton = ui.next;
         page->Sideeffectsoundsource = vehicles.slideSource;
         page->Slidesound = vehicles.slide;
         page->Reverseslidesound = vehicles.reverseSlide;
         page->Camobj = vehicles.camobj;
         page->Camlookobj = vehicles.camlook;
-        page->Notenoughcash = ui.refusal;
     }
 }
 

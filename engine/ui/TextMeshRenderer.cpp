@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PictureTextures.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Visibility.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextMesh.h"
+#include "engine/ui/UiDrawing.h"
 
 #include <epoxy/gl.h>
 
@@ -54,22 +54,6 @@ struct Vertex {
     float x, y, z, u, v;
     float r, g, b, a;
 };
-
-GLuint compile(GLenum type, const char* source, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("Text mesh shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -145,45 +129,15 @@ bool TextMeshRenderer::init(std::string& error) {
     im.font = Font::load(kFont, error);
     if (!im.font) return false;
     im.atlas = &im.font->atlasFor(kPixelSize);
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
-    }
-    im.program = glCreateProgram();
-    glAttachShader(im.program, vs);
-    glAttachShader(im.program, fs);
-    glLinkProgram(im.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(im.program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        error = "Text mesh shader does not link";
-        glDeleteProgram(im.program);
-        im.program = 0;
-        return false;
-    }
+    im.program = buildUiProgram(kVertexShader, kFragmentShader, "Text mesh", error);
+    if (!im.program) return false;
     im.viewProjection = glGetUniformLocation(im.program, "uViewProjection");
     glUseProgram(im.program);
     glUniform1i(glGetUniformLocation(im.program, "uGlyphs"), 0);
     glUseProgram(0);
-    glGenVertexArrays(1, &im.vao);
-    glGenBuffers(1, &im.vbo);
-    glBindVertexArray(im.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, im.vbo);
-    auto attribute = [](GLuint index, GLint size, std::size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
-    };
-    attribute(0, 3, offsetof(Vertex, x));
-    attribute(1, 2, offsetof(Vertex, u));
-    attribute(2, 4, offsetof(Vertex, r));
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    im.atlasTexture = makeClampedTexture(im.atlas->width, im.atlas->height, GL_R8, GL_RED, im.atlas->coverage.data());
+    makeUiVertexArray(im.vao, im.vbo, sizeof(Vertex),
+                      {{0, 3, offsetof(Vertex, x)}, {1, 2, offsetof(Vertex, u)}, {2, 4, offsetof(Vertex, r)}});
+    im.atlasTexture = makeGlyphTexture(*im.atlas);
     glBindTexture(GL_TEXTURE_2D, 0);
     im.ready = true;
     return true;
@@ -242,8 +196,7 @@ int TextMeshRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blendUiOver();
     glUseProgram(im.program);
     const Mat4 vp = projection * view;
     glUniformMatrix4fv(im.viewProjection, 1, GL_FALSE, &vp[0][0]);
@@ -251,10 +204,7 @@ int TextMeshRenderer::draw(const Camera& camera, const Mat4& view, const Mat4& p
     glBindTexture(GL_TEXTURE_2D, im.atlasTexture);
     glBindVertexArray(im.vao);
     glBindBuffer(GL_ARRAY_BUFFER, im.vbo);
-    const std::size_t bytes = im.vertices.size() * sizeof(Vertex);
-    if (bytes > im.capacity) im.capacity = std::max(bytes, 2 * im.capacity);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(im.capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), im.vertices.data());
+    streamUiVertices(im.vertices.data(), im.vertices.size() * sizeof(Vertex), im.capacity);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(im.vertices.size()));
     glBindVertexArray(0);
     glUseProgram(0);

@@ -14,6 +14,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawing.h"
 
 #include <epoxy/gl.h>
 
@@ -75,22 +76,6 @@ struct Vertex {
 };
 
 enum Mode { kColour = 0, kPicture = 1, kGlyphs = 2 };
-
-GLuint compile(GLenum type, const char* source, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("UI shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 bool hasLayout(const GameObject& g) { return g.getComponent<RectTransform>() || g.getComponent<Canvas>(); }
 
@@ -189,7 +174,7 @@ struct UiRenderer::Impl {
 
     GLuint atlasTexture(const FontAtlas& atlas) {
         GLuint& t = atlases[&atlas];
-        if (!t) t = makeClampedTexture(atlas.width, atlas.height, GL_R8, GL_RED, atlas.coverage.data());
+        if (!t) t = makeGlyphTexture(atlas);
         return t;
     }
 
@@ -365,18 +350,13 @@ struct UiRenderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        blendUiOver();
 
         glUseProgram(program);
         glUniform2f(screenUniform, float(width), float(height));
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        std::size_t bytes = vertices.size() * sizeof(Vertex);
-        bufferCapacity = std::max(bytes, bytes > bufferCapacity ? bufferCapacity * 2 : bufferCapacity);
-        // Orphaned each frame so the driver need not wait for last frame's draws.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bufferCapacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+        streamUiVertices(vertices.data(), vertices.size() * sizeof(Vertex), bufferCapacity);
 
         GLuint boundPicture = 0, boundGlyphs = 0;
         for (const Batch& b : batches) {
@@ -421,48 +401,19 @@ bool UiRenderer::init(std::string& error) {
     im.bold = Font::load(kBoldFont, boldError);
     if (!im.bold) Log::warning("UI: {}; bold text uses the regular face", boldError);
 
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
-    }
-    im.program = glCreateProgram();
-    glAttachShader(im.program, vs);
-    glAttachShader(im.program, fs);
-    glLinkProgram(im.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(im.program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(im.program, sizeof log, nullptr, log);
-        error = std::string("UI shader link: ") + log;
-        glDeleteProgram(im.program);
-        im.program = 0;
-        return false;
-    }
+    im.program = buildUiProgram(kVertexShader, kFragmentShader, "UI", error);
+    if (!im.program) return false;
     im.screenUniform = glGetUniformLocation(im.program, "uScreen");
     glUseProgram(im.program);
     glUniform1i(glGetUniformLocation(im.program, "uImage"), 0);
     glUniform1i(glGetUniformLocation(im.program, "uGlyphs"), 1);
     glUseProgram(0);
 
-    glGenVertexArrays(1, &im.vao);
-    glGenBuffers(1, &im.vbo);
-    glBindVertexArray(im.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, im.vbo);
-    auto attribute = [](GLuint index, GLint size, std::size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
-    };
-    attribute(0, 2, offsetof(Vertex, x));
-    attribute(1, 2, offsetof(Vertex, u));
-    attribute(2, 4, offsetof(Vertex, r));
-    attribute(3, 1, offsetof(Vertex, mode));
-    glBindVertexArray(0);
+    makeUiVertexArray(im.vao, im.vbo, sizeof(Vertex),
+                      {{0, 2, offsetof(Vertex, x)},
+                       {1, 2, offsetof(Vertex, u)},
+                       {2, 4, offsetof(Vertex, r)},
+                       {3, 1, offsetof(Vertex, mode)}});
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     im.white = makeClampedTexture(1, 1, GL_RGBA8, GL_RGBA, white);

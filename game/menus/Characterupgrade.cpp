@@ -95,8 +95,7 @@ void Characterupgrade::CheckCashfunc() { shop::Showcash(Availablecahtext); }
 void Characterupgrade::Switchcharacter(int step) {
     if (!buttonclicked) {
         const int index = Characterindexindexvalue;
-        const bool canMove = step > 0 ? index < int(Characterscost.size()) - 1 : index > 0;
-        if (canMove) {
+        if (shop::Canstep(index, step, int(Characterscost.size()))) {
             Previouscharacterindexvalue = index;
             Characterindexindexvalue = index + step;
             for (int i : {int(Previouscharacterindexvalue), int(Characterindexindexvalue)}) {
@@ -119,20 +118,11 @@ void Characterupgrade::Nextbuttonclicked() { Switchcharacter(+1); }
 void Characterupgrade::Prevbuttonclicked() { Switchcharacter(-1); }
 
 void Characterupgrade::Purchasegunnow() {
-    const int i = Characterindexindexvalue;
-    if (i >= 0 && std::size_t(i) < Characterscost.size()) {
-        const int price = Characterscost[std::size_t(i)];
-        if (Upgradepage::CheckCash() >= price) {
-            Unlockcharactersnow(i);
-            CheckCharacters();
-            Upgradepage::Deductcash(price);
-        } else if (!Upgradepage::Isowned(Upgradepage::Charactersunlocked, i) && Notenoughcash) {
-            Notenoughcash->setActive(true);
-            invoke("Hiderefusal", shop::kRefusalSeconds, [this] {
-                if (Notenoughcash) Notenoughcash->setActive(false);
-            });
-        }
-    }
+    shop::Buyitem(*this, Upgradepage::Charactersunlocked, Characterindexindexvalue, Characterscost, Notenoughcash,
+                  [this](int i) {
+                      Unlockcharactersnow(i);
+                      CheckCharacters();
+                  });
     CheckCharacters();
     CheckCashfunc();
     Menupage::Playbuttonsound();

@@ -81,6 +81,18 @@ void Menupage::Showachievements() {
     if (AdManager* ads = AdManager::instance) ads->ShowAchievements();
 }
 
+void Menupage::Showmoregames() {
+    Playbuttonsound();
+    AdManager* ads = AdManager::instance;
+    if (!ads) return;
+    // The page's address comes with the remote configuration; without it the tap says so.
+    if (ads->MgLink.empty()) {
+        ads->ShowToast(kNoMoreGamesMessage);
+        return;
+    }
+    ads->ShowMoreGames();
+}
+
 void Menupage::BganimStatus(bool status, float r, float g, float b, float a) {
     Image* bg = Bganim.get();
     if (!bg) return;

@@ -49,6 +49,10 @@ public:
     void ShowSettingsnow();
     void Showleaderboard();
     void Showachievements();
+    /// The more-games page of the web view (a browser page on the desktop); a toast while the
+    /// remote configuration has given no page.
+    void Showmoregames();
+    static constexpr const char* kNoMoreGamesMessage = "More games are not available right now";
     void BganimStatus(bool status, float r, float g, float b, float a);
     void BganimStatus(bool status, const engine::Vec4& color) {
         BganimStatus(status, color.x, color.y, color.z, color.w);

@@ -32,6 +32,23 @@ Vec4 Dimarrows(const Ref<Image>& previous, const Ref<Image>& next, int index, in
     return colour;
 }
 
+bool Canstep(int index, int step, int count) { return step > 0 ? index < count - 1 : index > 0; }
+
+void Buyitem(Component& page, const std::string& flagsKey, int index, const std::vector<int>& costs,
+             const Ref<GameObject>& refusal, const std::function<void(int)>& unlock) {
+    if (index < 0 || std::size_t(index) >= costs.size()) return;
+    const int price = costs[std::size_t(index)];
+    if (Upgradepage::CheckCash() >= price) {
+        unlock(index);
+        Upgradepage::Deductcash(price);
+    } else if (!Upgradepage::Isowned(flagsKey, index) && refusal) {
+        refusal->setActive(true);
+        page.invoke("Hiderefusal", kRefusalSeconds, [refusal] {
+            if (refusal) refusal->setActive(false);
+        });
+    }
+}
+
 void Showcash(const Ref<Text>& label) {
     if (label) label->text = std::to_string(Upgradepage::CheckCash());
 }

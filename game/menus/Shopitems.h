@@ -3,11 +3,13 @@
 // the dimmed arrows at the ends of the list, and the menu's background, music and click as the
 // item pages set them. Each step skips what is missing.
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,14 @@ void Showbuyorplay(const std::string& flagsKey, int index, int price, const engi
 /// first item and the next one on the last. Returns that colour.
 engine::Vec4 Dimarrows(const engine::Ref<engine::Image>& previous, const engine::Ref<engine::Image>& next, int index,
                        int count);
+/// Whether an arrow tap of `step` (+1 next, -1 previous) can move from `index` in a list of `count`.
+bool Canstep(int index, int step, int count);
+/// The buy button for item `index` of `costs`: when the balance pays its price, `unlock` marks
+/// it owned (and refreshes the page) and then the price is taken; else, for an item not owned
+/// under `flagsKey`, `refusal` shows for kRefusalSeconds, timed on `page`. An index outside
+/// `costs` does nothing.
+void Buyitem(engine::Component& page, const std::string& flagsKey, int index, const std::vector<int>& costs,
+             const engine::Ref<engine::GameObject>& refusal, const std::function<void(int)>& unlock);
 /// The balance as the cash label shows it.
 void Showcash(const engine::Ref<engine::Text>& label);
 

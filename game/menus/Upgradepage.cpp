@@ -142,8 +142,7 @@ void Upgradepage::CheckGuns() {
 void Upgradepage::CheckCashfunc() { shop::Showcash(Availablecahtext); }
 
 void Upgradepage::Steparrow(int step) {
-    const int last = int(Bikescosts.size()) - 1;
-    if ((step > 0 && Gunindexvalue < last) || (step < 0 && Gunindexvalue > 0)) Gunindexvalue += step;
+    if (shop::Canstep(Gunindexvalue, step, int(Bikescosts.size()))) Gunindexvalue += step;
     // Taps in quick succession refresh once, after the last.
     cancelInvoke("CheckGuns");
     invoke("CheckGuns", kRefreshDelay, [this] { CheckGuns(); });
@@ -162,20 +161,10 @@ void Upgradepage::LateUpdate() {
 }
 
 void Upgradepage::Purchasegunnow() {
-    const int i = Gunindexvalue;
-    if (i >= 0 && std::size_t(i) < Bikescosts.size()) {
-        const int price = Bikescosts[std::size_t(i)];
-        if (CheckCash() >= price) {
-            Unlockbikenow(i);
-            CheckGuns();
-            Deductcash(price);
-        } else if (!Isowned(Gunsunlocked, i) && Notenoughcash) {
-            Notenoughcash->setActive(true);
-            invoke("Hiderefusal", shop::kRefusalSeconds, [this] {
-                if (Notenoughcash) Notenoughcash->setActive(false);
-            });
-        }
-    }
+    shop::Buyitem(*this, Gunsunlocked, Gunindexvalue, Bikescosts, Notenoughcash, [this](int i) {
+        Unlockbikenow(i);
+        CheckGuns();
+    });
     CheckGuns();
     CheckCashfunc();
     if (UpgradeweaponPopuponj && UpgradeweaponPopuponj->activeSelf()) CloseUpgradeWeaponPopup();

@@ -81,8 +81,7 @@ void Vehicleupgradepage::LateUpdate() {
 
 void Vehicleupgradepage::Slide(int step) {
     const int index = Vehicleindexindexvalue;
-    const bool canMove = step > 0 ? index < int(Vehiclescost.size()) - 1 : index > 0;
-    if (canMove) {
+    if (shop::Canstep(index, step, int(Vehiclescost.size()))) {
         Vehicleindexindexvalue = index + step;
         if (Sideeffectsoundsource) {
             Sideeffectsoundsource->clip = step > 0 ? Slidesound : Reverseslidesound;
@@ -97,20 +96,11 @@ void Vehicleupgradepage::Nextbuttonclicked() { Slide(+1); }
 void Vehicleupgradepage::Prevbuttonclicked() { Slide(-1); }
 
 void Vehicleupgradepage::Purchasegunnow() {
-    const int i = Vehicleindexindexvalue;
-    if (i >= 0 && std::size_t(i) < Vehiclescost.size()) {
-        const int price = Vehiclescost[std::size_t(i)];
-        if (Upgradepage::CheckCash() >= price) {
-            Unlockvehiclesnow(i);
-            CheckCharacters();
-            Upgradepage::Deductcash(price);
-        } else if (!Upgradepage::Isowned(Upgradepage::Vehiclesunlocked, i) && Notenoughcash) {
-            Notenoughcash->setActive(true);
-            invoke("Hiderefusal", shop::kRefusalSeconds, [this] {
-                if (Notenoughcash) Notenoughcash->setActive(false);
-            });
-        }
-    }
+    shop::Buyitem(*this, Upgradepage::Vehiclesunlocked, Vehicleindexindexvalue, Vehiclescost, Notenoughcash,
+                  [this](int i) {
+                      Unlockvehiclesnow(i);
+                      CheckCharacters();
+                  });
     CheckCharacters();
     CheckCashfunc();
     Menupage::Playbuttonsound();

@@ -1,16 +1,12 @@
 #pragma once
 // A single social button: a click shares the game and pays RewardCoins.
-#include "engine/core/Component.h"
+#include "game/services/SocialButtonHandler.h"
 
 namespace kestrel {
 
-class FBShareHandler : public engine::Component {
+class FBShareHandler : public SocialButtonHandler {
 public:
-    int RewardCoins = 0;
-
-    /// Attaches the click handler to the button on this object.
-    void Start() override;
-    void OnClick();
+    void OnClick() override;
 };
 
 }  // namespace kestrel

@@ -1,16 +1,12 @@
 #pragma once
 // A single social button: a click follows the makers on Instagram and pays RewardCoins.
-#include "engine/core/Component.h"
+#include "game/services/SocialButtonHandler.h"
 
 namespace kestrel {
 
-class InstagramFollowHandler : public engine::Component {
+class InstagramFollowHandler : public SocialButtonHandler {
 public:
-    int RewardCoins = 0;
-
-    /// Attaches the click handler to the button on this object.
-    void Start() override;
-    void OnClick();
+    void OnClick() override;
 };
 
 }  // namespace kestrel

@@ -3,13 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DateTime.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "sdk/LocalDatabase.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -31,6 +31,7 @@ struct State {
     sqlite3* db = nullptr;
     bool initialised = false;
     bool signedIn = false;
+    bool nobodyAtScreen = false;
     std::string board;
     std::map<std::string, std::string> titles;  // id -> title, in id order
     std::vector<std::string> order;             // ids as defined
@@ -46,30 +47,13 @@ State& state() {
     return s;
 }
 
-void exec(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(state().db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        Log::warning("game services: {}", error ? error : "database error");
-        sqlite3_free(error);
-    }
-}
+void exec(const char* sql) { execLocal(state().db, sql, "game services"); }
 
 bool openDatabase() {
     State& s = state();
     if (s.db) return true;
-    // Beside the game's store, unless told otherwise; in memory with an in-memory store.
-    if (!s.dirSet && KeyValueStore::exists() && KeyValueStore::current().persistent())
-        s.dir = KeyValueStore::current().path().parent_path();
-    const std::string path = s.dir.empty() ? std::string(":memory:") : (s.dir / "gameservices.db").string();
-    if (!s.dir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(s.dir, ec);
-    }
-    if (sqlite3_open(path.c_str(), &s.db) != SQLITE_OK) {
-        sqlite3_close(s.db);
-        s.db = nullptr;
-        if (sqlite3_open(":memory:", &s.db) != SQLITE_OK) return false;
-    }
+    s.db = openLocalDatabase(s.dir, s.dirSet, "gameservices.db", "game services");
+    if (!s.db) return false;
     exec("CREATE TABLE IF NOT EXISTS profile (name TEXT NOT NULL, created TEXT NOT NULL)");
     exec("CREATE TABLE IF NOT EXISTS scores (board TEXT NOT NULL, score INTEGER NOT NULL, date TEXT NOT NULL)");
     exec("CREATE TABLE IF NOT EXISTS achievements (id TEXT PRIMARY KEY, date TEXT NOT NULL)");
@@ -181,6 +165,13 @@ void GameServices::authenticate(bool silent, Result result) {
         });
         return;
     }
+    if (s.nobodyAtScreen) {
+        // Declined, as the screen would be by nobody answering it.
+        later([result] {
+            if (result) result(false);
+        });
+        return;
+    }
     s.signInResult = std::move(result);
     showSignIn();
 }
@@ -273,6 +264,8 @@ void GameServices::reportScore(std::int64_t score, const std::string& boardId, R
         if (result) result(ok);
     });
 }
+
+void GameServices::setNobodyAtScreen(bool nobody) { state().nobodyAtScreen = nobody; }
 
 void GameServices::setDirectory(const std::filesystem::path& dir) {
     state().dir = dir;

@@ -30,7 +30,8 @@ public:
     static void activate();
     static void setDefaultLeaderboard(const std::string& boardId);
     static bool authenticated();
-    /// Silent: signs in when a profile exists, else fails. Otherwise shows the sign-in screen.
+    /// Silent: signs in when a profile exists, else fails. Otherwise shows the sign-in screen
+    /// (declines at once when nobody is at the screen).
     static void authenticate(bool silent, Result result);
     static void showLeaderboardUI();
     static void showAchievementsUI();
@@ -38,6 +39,9 @@ public:
     static void reportScore(std::int64_t score, const std::string& boardId, Result result);
 
     // ---- The stand-in's own --------------------------------------------------------------------
+    /// Runs with nobody to answer a screen (headless, screenshots): a sign-in that would ask is
+    /// declined without showing. Set once at start-up; reset() clears it.
+    static void setNobodyAtScreen(bool nobody);
     /// Where gameservices.db is kept (empty: in memory).
     static void setDirectory(const std::filesystem::path& dir);
     /// An achievement as the console defines it: id and title.

@@ -4,12 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DateTime.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/LocalDatabase.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -53,13 +53,7 @@ State& state() {
     return s;
 }
 
-void exec(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(state().db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        Log::warning("push: {}", error ? error : "database error");
-        sqlite3_free(error);
-    }
-}
+void exec(const char* sql) { execLocal(state().db, sql, "push"); }
 
 std::string randomId() {
     std::random_device device;
@@ -75,20 +69,8 @@ std::string randomId() {
 bool openDatabase() {
     State& s = state();
     if (s.db) return true;
-    // Beside the game's store, unless told otherwise; in memory with an in-memory store.
-    if (!s.dirSet && KeyValueStore::exists() && KeyValueStore::current().persistent())
-        s.dir = KeyValueStore::current().path().parent_path();
-    const std::string path = s.dir.empty() ? std::string(":memory:") : (s.dir / "push.db").string();
-    if (!s.dir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(s.dir, ec);
-    }
-    if (sqlite3_open(path.c_str(), &s.db) != SQLITE_OK) {
-        Log::warning("push: could not open {}: falling back to memory", path);
-        sqlite3_close(s.db);
-        s.db = nullptr;
-        if (sqlite3_open(":memory:", &s.db) != SQLITE_OK) return false;
-    }
+    s.db = openLocalDatabase(s.dir, s.dirSet, "push.db", "push");
+    if (!s.db) return false;
     exec("CREATE TABLE IF NOT EXISTS device (user_id TEXT NOT NULL, push_token TEXT NOT NULL)");
     exec(
         "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, app_id TEXT, body TEXT,"

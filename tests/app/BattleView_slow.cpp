@@ -23,7 +23,7 @@
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
 #include "game/weapons/WeaponManger.h"
-#include "tests/support/DriverAllocations.h"
+#include "tests/support/WorldDrawing.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -43,26 +43,7 @@ using namespace engine;
 
 constexpr int kPlayerLayer = 8;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;  // rows top to bottom
-
-    const std::uint8_t* at(int x, int y) const {
-        return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
-    }
-    // Mean colour of a region in fractions of the picture (0,0 top-left).
-    std::array<float, 3> mean(float x0, float y0, float x1, float y1) const {
-        double sum[3] = {0, 0, 0};
-        int n = 0;
-        for (int y = int(y0 * float(height)); y < int(y1 * float(height)); ++y) {
-            for (int x = int(x0 * float(width)); x < int(x1 * float(width)); ++x) {
-                for (int c = 0; c < 3; ++c) sum[c] += at(x, y)[c];
-                ++n;
-            }
-        }
-        return {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n)};
-    }
-};
+using testing::Picture;
 
 // Where two pictures differ, as a box in fractions of the picture, and how many pixels.
 struct Difference {
@@ -86,53 +67,13 @@ Difference differ(const Picture& a, const Picture& b) {
 }
 
 // The battle in a window, stepped frame by frame at 60 a second.
-class BattleView : public ::testing::Test {
+class BattleView : public testing::GameWindowTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string error;
-        {
-            testing::DriverAllocations driver;
-            window = Window::open(WindowConfig{}, error);
-            if (!window) GTEST_SKIP() << error;
-            presenter = std::make_unique<Presenter>();
-            ASSERT_TRUE(presenter->init(error)) << error;
-        }
-        engine = std::make_unique<Engine>();
-        content::registerContent(*engine);
+        openGameWindow();
+        if (IsSkipped() || HasFatalFailure()) return;
+        startGame("kestrel-battle-view");
         engine->loadSceneNow(content::kMainScene);
-        dir = std::filesystem::temp_directory_path() / "kestrel-battle-view";
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        engine.reset();
-        presenter.reset();
-        window.reset();
-        resetProcessState();
-    }
-
-    /// Runs frames; only the last is drawn unless `drawEach`.
-    void step(int n, bool drawEach = false) {
-        testing::DriverAllocations driver;
-        for (int i = 0; i < n; ++i) {
-            window->pumpEvents(engine->input());
-            engine->frame();
-            if (drawEach || i == n - 1) presenter->draw(window->width(), window->height());
-        }
-    }
-    /// Draws the frame as it stands (no step) and reads it back, kept as `name`.png.
-    Picture drawn(const std::string& name) {
-        presenter->draw(window->width(), window->height());
-        Picture p{window->width(), window->height(), window->readPixels()};
-        window->present();
-        stbi_write_png((dir / (name + ".png")).string().c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4);
-        return p;
-    }
-    /// Runs a frame, draws it and reads it back.
-    Picture shoot(const std::string& name) {
-        step(1);
-        return drawn(name);
     }
     /// The same frame with and without the player's own layer: the box the body covers.
     Difference body(const std::string& name) {
@@ -158,11 +99,6 @@ protected:
         EXPECT_GT(d.y0, 0.02f);
         EXPECT_LT(d.y1, 0.98f) << "the feet are in the frame";
     }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Presenter> presenter;
-    std::unique_ptr<Engine> engine;
-    std::filesystem::path dir;
 };
 
 TEST_F(BattleView, OnFootTheCameraLooksOverTheShoulderWithTheHorizonAndTheWholeBodyInView) {

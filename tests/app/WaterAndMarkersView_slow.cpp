@@ -21,7 +21,7 @@
 #include "game/match/UIcontrol.h"
 #include "game/player/Playercontrol.h"
 #include "game/player/Playermovement.h"
-#include "tests/support/DriverAllocations.h"
+#include "tests/support/WorldDrawing.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -38,69 +38,20 @@ namespace {
 using namespace engine;
 namespace island = content::island;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;  // rows top to bottom
+using testing::Picture;
 
-    const std::uint8_t* at(int x, int y) const {
-        return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
-    }
-    // Pixels in a region (fractions of the picture, 0,0 top-left) that pass a test.
-    template <typename F>
-    int count(float x0, float y0, float x1, float y1, F&& test) const {
-        int n = 0;
-        for (int y = int(y0 * float(height)); y < int(y1 * float(height)); ++y) {
-            for (int x = int(x0 * float(width)); x < int(x1 * float(width)); ++x) n += test(at(x, y)) ? 1 : 0;
-        }
-        return n;
-    }
-};
-
-class WaterAndMarkersView : public ::testing::Test {
+class WaterAndMarkersView : public testing::GameWindowTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string error;
-        {
-            testing::DriverAllocations driver;
-            window = Window::open(WindowConfig{}, error);
-            if (!window) GTEST_SKIP() << error;
-            presenter = std::make_unique<Presenter>();
-            ASSERT_TRUE(presenter->init(error)) << error;
-        }
-        engine = std::make_unique<Engine>();
-        content::registerContent(*engine);
+        openGameWindow();
+        if (IsSkipped() || HasFatalFailure()) return;
+        startGame("kestrel-water-view");
         engine->loadSceneNow(content::kMainScene);
-        dir = std::filesystem::temp_directory_path() / "kestrel-water-view";
-        std::filesystem::create_directories(dir);
         GameObject* spot = GameObject::create("Startonfoot");
         spot->transform().setPosition(island::openGround() + Vec3(0.0f, 0.1f, 0.0f));
         spot->addComponent<Startonfoot>();
         step(120);
         ASSERT_TRUE(Playercontrol::Obj && Playercontrol::Obj->IsIntrofinished);
-    }
-    void TearDown() override {
-        engine.reset();
-        presenter.reset();
-        window.reset();
-        resetProcessState();
-    }
-    void step(int n) {
-        testing::DriverAllocations driver;
-        for (int i = 0; i < n; ++i) {
-            window->pumpEvents(engine->input());
-            engine->frame();
-            if (i == n - 1) presenter->draw(window->width(), window->height());
-        }
-    }
-    Picture shoot(const std::string& name) {
-        step(1);
-        presenter->draw(window->width(), window->height());
-        Picture p{window->width(), window->height(), window->readPixels()};
-        window->present();
-        stbi_write_png((dir / (name + ".png")).string().c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4);
-        return p;
     }
     Transform& player() { return Playercontrol::Obj->transform(); }
     void teleport(Vec3 feet, float yaw) {
@@ -120,11 +71,6 @@ protected:
         if (brain) brain->_Agent->setStopped(true);
         return brain;
     }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Presenter> presenter;
-    std::unique_ptr<Engine> engine;
-    std::filesystem::path dir;
 };
 
 bool bluish(const std::uint8_t* p) { return p[2] > p[0] + 20 && p[2] > 90; }

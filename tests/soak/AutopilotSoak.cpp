@@ -14,6 +14,7 @@
 #include "game/ProcessState.h"
 #include "game/match/UIcontrol.h"
 #include "game/menus/Upgradepage.h"
+#include "sdk/gameservices/GameServices.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -69,6 +70,7 @@ TEST(AutopilotSoak, TwentyHundredBotMatchesInOneProcessKeepTheirMemory) {
         content::registerContent(engine);
         Prefs::setString(Upgradepage::Tutorialshown, "true");
         UIcontrol::Levelselected = o.mission;
+        sdk::GameServices::setNobodyAtScreen(true);  // as the app's start-up sets for a headless run
         engine.loadSceneNow(content::kServicesSceneIndex);
         FrameDriver driver(engine, o, false);
         long afterFirst = 0, afterLast = 0;

@@ -46,20 +46,6 @@ protected:
         window->saveScreenshot((dir_ / (name + ".png")).string());
         return window->readPixels();
     }
-    // Mean colour over a screen rectangle (origin bottom-left, canvas units = pixels here).
-    std::array<float, 3> mean(const std::vector<std::uint8_t>& px, Rect r) const {
-        const int w = window->width(), h = window->height();
-        double sum[3] = {0, 0, 0};
-        int n = 0;
-        for (int y = int(r.y); y < int(r.y + r.height); ++y) {
-            for (int x = int(r.x); x < int(r.x + r.width); ++x) {
-                const std::size_t i = (std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)) * 4;
-                for (int c = 0; c < 3; ++c) sum[c] += px[i + std::size_t(c)];
-                ++n;
-            }
-        }
-        return {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n)};
-    }
     int differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, Rect r) const {
         const int w = window->width(), h = window->height();
         int n = 0;
@@ -138,7 +124,7 @@ TEST_F(ShopPagesLook, EachPageShowsItsItemOnAStandWithTheBalanceAndTheWayOn) {
         const Ref<GameObject> button = row.button();
         ASSERT_TRUE(button && button->activeInHierarchy());
         Rect b = rectOf(button);
-        const auto c = mean(px, {b.x + 10, b.y + 10, b.width - 20, b.height - 20});
+        const auto c = meanOnScreen(px, {b.x + 10, b.y + 10, b.width - 20, b.height - 20});
         if (row.wait < 1.0f) {  // the refusal: red letters
             int red = 0;
             const int w = window->width(), h = window->height();

@@ -256,6 +256,40 @@ TEST_F(Scenes, AStagedLoadBuildsBehindTheRunningSceneAndWakesAtTheSwitch) {
     EXPECT_EQ(built, (std::vector<std::string>{"one", "two", "three"}));
 }
 
+// However a component joins an object of a staged load (in the object's step, in a later step,
+// between steps, or from another's Awake at the switch), it wakes with the scene, once.
+TEST_F(Scenes, EveryComponentOfAStagedLoadsObjectsWakesAtTheSwitch) {
+    GameObject* events = nullptr;
+    SceneManager::registerScene("Island", 2,
+                                SceneSteps{[&](Scene&) {
+                                               events = GameObject::create("events");
+                                               recorder(events, "system", false);
+                                               recorder(events, "sameStep", false);
+                                               Recorder* hud = recorder(object("hud"), {}, false);
+                                               hud->onHook = [&](std::string_view hook) {
+                                                   if (hook == "Awake") recorder(events, "fromAwake", false);
+                                               };
+                                           },
+                                           [&](Scene&) { recorder(events, "laterStep", false); }, [](Scene&) {}});
+    std::shared_ptr<AsyncOperation> op = SceneManager::loadSceneAsync("Island");
+    ASSERT_NE(op, nullptr);
+    for (int f = 0; f < 20 && !op->isDone(); ++f) {
+        frames(1);
+        if (f == 1) recorder(events, "betweenSteps", false);
+    }
+    ASSERT_TRUE(op->isDone());
+    HookLog woken = take();
+    std::erase_if(woken, [](const std::string& line) { return line.starts_with("lobby."); });
+    EXPECT_EQ(woken, (HookLog{"system.Awake", "system.OnEnable", "sameStep.Awake", "sameStep.OnEnable",
+                              "laterStep.Awake", "laterStep.OnEnable", "betweenSteps.Awake", "betweenSteps.OnEnable",
+                              "hud.Awake", "fromAwake.Awake", "fromAwake.OnEnable", "hud.OnEnable"}));
+    frames(1);
+    for (const char* label : {"system", "sameStep", "laterStep", "betweenSteps", "fromAwake"}) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(count(std::string(label) + ".Start"), 1);
+    }
+}
+
 TEST_F(Scenes, AStepThatFailsEndsTheLoadAndTheRunningSceneStays) {
     SceneManager::registerScene("Broken", 2,
                                 SceneSteps{[&](Scene&) { recorder(object("half"), {}, false); },

@@ -37,21 +37,6 @@ protected:
         closeGame();
         MenuTest::TearDown();
     }
-    // Mean colour of a screen rectangle (origin bottom-left) of the picture.
-    std::array<float, 3> mean(const std::vector<std::uint8_t>& picture, Rect r) const {
-        const int w = window->width(), h = window->height();
-        double sum[3] = {0, 0, 0};
-        int n = 0;
-        for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.y + r.height)); ++y) {
-            const int row = h - 1 - y;
-            for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.x + r.width)); ++x) {
-                const std::size_t i = (std::size_t(row) * std::size_t(w) + std::size_t(x)) * 4;
-                for (int c = 0; c < 3; ++c) sum[c] += picture[i + std::size_t(c)];
-                ++n;
-            }
-        }
-        return {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n)};
-    }
     static Rect rectOf(GameObject& g) { return screenRect(*g.getComponent<RectTransform>()); }
     static GameObject& inside(const char* parent, const char* name) {
         return shown(parent)->transform().find(name)->gameObject();
@@ -130,12 +115,12 @@ TEST_F(MenuPagesLook, EveryPageShowsItsMainControlInTheAccentColour) {
         window->saveScreenshot((dir / (std::string(row.page) + ".png")).string());
         Rect r = rectOf(row.control());
         if (std::string(row.page) == "loading") r.width *= 0.5f;  // the bar's filled part (0.6)
-        const auto c = mean(picture, r);
+        const auto c = meanOnScreen(picture, r);
         EXPECT_GT(c[0], 180.0f);
         EXPECT_GT(c[1], 130.0f);
         EXPECT_LT(c[2], 110.0f);
         // And the page is not one flat colour: its texts and panels show.
-        const auto whole = mean(picture, {0, 0, float(window->width()), float(window->height())});
+        const auto whole = meanOnScreen(picture, {0, 0, float(window->width()), float(window->height())});
         EXPECT_NE(whole, c);
     }
 }

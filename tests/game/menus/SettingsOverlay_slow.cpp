@@ -27,19 +27,7 @@ protected:
         MenuTest::TearDown();
     }
     std::array<float, 3> mean(const std::vector<std::uint8_t>& picture, const char* name) const {
-        const Rect r = screenRect(*shown(name)->getComponent<RectTransform>());
-        const int w = window->width(), h = window->height();
-        double sum[3] = {0, 0, 0};
-        int n = 0;
-        for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.y + r.height)); ++y) {
-            const int row = h - 1 - y;
-            for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.x + r.width)); ++x) {
-                const std::size_t i = (std::size_t(row) * std::size_t(w) + std::size_t(x)) * 4;
-                for (int c = 0; c < 3; ++c) sum[c] += picture[i + std::size_t(c)];
-                ++n;
-            }
-        }
-        return {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n)};
+        return meanOnScreen(picture, screenRect(*shown(name)->getComponent<RectTransform>()));
     }
 };
 

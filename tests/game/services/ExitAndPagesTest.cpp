@@ -1,8 +1,14 @@
+#include "content/Content.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toast.h"
+#include "game/menus/Menupage.h"
+#include "game/menus/Upgradepage.h"
 #include "game/services/AdManager.h"
 #include "game/services/ExitPopUp.h"
 #include "game/services/FullScreenController.h"
@@ -11,6 +17,7 @@
 #include "game/services/ServicesLinks.h"
 #include "game/services/ServicesSettings.h"
 #include "game/services/WebViewController.h"
+#include "sdk/gameservices/GameServices.h"
 #include "sdk/webview/WebViewActivity.h"
 #include "tests/support/RemoteServicesFixture.h"
 
@@ -152,6 +159,47 @@ TEST_F(ExitAndPagesTest, FullScreenSwitchRunsOnceOnly) {
     frames(2);
     seconds(1.1f);
     EXPECT_FALSE(Application::fullScreenWanted().has_value());
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(ExitAndPagesTest, TheMainMenusMoreGamesButtonOpensTheMoreGamesPage) {
+    Upgradepage::Initializedata();
+    engine::Prefs::setString(Upgradepage::Tutorialshown, "true");
+    content::registerContent(engine());
+    engine().loadSceneNow(content::kMenuScene);
+    seconds(1.0f);
+    if (sdk::GameServices::screen() == "signin") sdk::GameServices::answerSignIn(false);
+    frames(2);
+    struct Row {
+        const char* link;  // the more-games page of the remote configuration
+        const char* call;  // what the web view is asked, "" for nothing
+        const char* toast;
+    };
+    const std::string package = std::string(kAppPackageId);
+    const std::string call = "showMoreGamesView(https://example.com/more, " + package + ")";
+    const Row rows[] = {{"", "", Menupage::kNoMoreGamesMessage}, {"https://example.com/more", call.c_str(), ""}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.link);
+        AdManager::instance->MgLink = row.link;
+        WebViewActivity::clearCalls();
+        engine::Toast::clearLast();
+        engine::GameObject* button = engine::GameObject::find("Moregamesbutton");
+        ASSERT_NE(button, nullptr);
+        const engine::Vec2 at = engine::screenRect(*button->getComponent<engine::RectTransform>()).center();
+        engine().input().touchDown(0, at);
+        frames(1);
+        engine().input().touchUp(0, at);
+        frames(2);
+        EXPECT_EQ(WebViewActivity::calls().empty() ? std::string() : WebViewActivity::calls().back(), row.call);
+        EXPECT_EQ(engine::Toast::last(), row.toast);
+    }
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "https://example.com/more");
 }
 
 }  // namespace

@@ -47,6 +47,24 @@ TEST_F(PlayServicesControllerTest, SignInOncePerProcessThenSilently) {
     EXPECT_EQ(GameServices::screen(), "leaderboard");
 }
 
+TEST_F(PlayServicesControllerTest, TheSignInAsksOnlyWhenSomebodyIsAtTheScreen) {
+    struct Row {
+        bool nobodyAtScreen;
+        const char* screen;  // what the leaderboard button brings up, signed out
+    };
+    const Row rows[] = {{false, "signin"}, {true, ""}, {false, "signin"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nobodyAtScreen);
+        GameServices::setNobodyAtScreen(row.nobodyAtScreen);
+        play->ShowLeaderBoards();
+        EXPECT_EQ(GameServices::screen(), row.screen);
+        GameServices::closeScreen();
+        frames(2);
+        EXPECT_FALSE(GameServices::authenticated());
+        EXPECT_EQ(engine::Prefs::getString("IsGoogleAuthenticate"), "");
+    }
+}
+
 TEST_F(PlayServicesControllerTest, AchievementsByLevelAndScores) {
     play->UnlockAchievementsInLvls = {1, 4, 4, 7};
     // Not signed in: dropped, not queued.

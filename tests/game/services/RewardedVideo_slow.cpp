@@ -18,8 +18,8 @@
 #include "game/services/WelcomeGiftPage.h"
 #include "sdk/ads/AdScreen.h"
 #include "sdk/gameservices/GameServices.h"
-#include "tests/support/DriverAllocations.h"
 #include "tests/support/ServicesFixture.h"
+#include "tests/support/WorldDrawing.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -36,76 +36,29 @@ namespace {
 
 using namespace engine;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;  // rows top to bottom
-
-    // Mean colour of a region in fractions of the picture (0,0 top-left).
-    std::array<float, 3> mean(float x0, float y0, float x1, float y1) const {
-        double sum[3] = {0, 0, 0};
-        int n = 0;
-        for (int y = int(y0 * float(height)); y < int(y1 * float(height)); ++y) {
-            for (int x = int(x0 * float(width)); x < int(x1 * float(width)); ++x) {
-                const std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
-                for (int c = 0; c < 3; ++c) sum[c] += p[c];
-                ++n;
-            }
-        }
-        return {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n)};
-    }
-};
+using testing::Picture;
 
 float brightness(const std::array<float, 3>& c) { return c[0] + c[1] + c[2]; }
 
-class RewardedVideoView : public ::testing::Test {
+class RewardedVideoView : public testing::GameWindowTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string error;
-        {
-            testing::DriverAllocations driver;
-            window = Window::open(WindowConfig{}, error);
-            if (!window) GTEST_SKIP() << error;
-            presenter = std::make_unique<app::Presenter>();
-            ASSERT_TRUE(presenter->init(error)) << error;
-        }
+        openGameWindow();
+        if (IsSkipped() || HasFatalFailure()) return;
         resetProcessState();
         testing::ServicesTest::resetAds();
         engine::Network::force(engine::Reachability::LocalAreaNetwork);
-        engine = std::make_unique<Engine>();
-        content::registerContent(*engine);
-        dir = std::filesystem::temp_directory_path() / "kestrel-rewarded-video";
-        std::filesystem::create_directories(dir);
+        startGame("kestrel-rewarded-video");
     }
     void TearDown() override {
-        engine.reset();
-        presenter.reset();
-        window.reset();
+        GameWindowTest::TearDown();
         engine::Network::force(std::nullopt);
         testing::ServicesTest::resetAds();
         resetProcessState();
     }
-    void step(int n) {
-        testing::DriverAllocations driver;
-        for (int i = 0; i < n; ++i) {
-            window->pumpEvents(engine->input());
-            engine->frame();
-        }
-    }
-    Picture shoot(const std::string& name) {
-        testing::DriverAllocations driver;
-        presenter->draw(window->width(), window->height());
-        Picture p{window->width(), window->height(), window->readPixels()};
-        window->present();
-        stbi_write_png((dir / (name + ".png")).string().c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4);
-        return p;
-    }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<app::Presenter> presenter;
-    std::unique_ptr<Engine> engine;
-    std::filesystem::path dir;
+    // Frames run undrawn; a picture draws the frame as it stands.
+    void step(int n) { GameWindowTest::step(n, Draw::None); }
+    Picture shoot(const std::string& name) { return drawn(name); }
 };
 
 TEST_F(RewardedVideoView, AVideoOverTheMenuThenTheCoinsPopUp) {
