@@ -93,6 +93,9 @@ TEST_F(WholePathTest, FromTheFirstLaunchThroughAWonMatchToTheNextCarryingTheBoug
     app::FrameDriver driver(engine(), options, false);
     engine().loadSceneNow(content::kServicesSceneIndex);
     ASSERT_TRUE(until(driver, "Menu"));
+    // The game services ask once whether to sign in: a new player says not now.
+    ASSERT_TRUE(isShown("NotNowButton"));
+    tap("NotNowButton");
 
     // The name, then the tutorial's flight 2 s later.
     ASSERT_TRUE(isShown("Enterplayername"));
