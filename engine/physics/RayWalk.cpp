@@ -44,7 +44,9 @@ struct FieldView : btHeightfieldTerrainShape {
     static int stickLength(const Shape& s) { return get(s, &FieldView::m_heightStickLength); }
     static btScalar width(const Shape& s) { return get(s, &FieldView::m_width); }
     static btScalar length(const Shape& s) { return get(s, &FieldView::m_length); }
-    static const btAlignedObjectArray<Range>& chunks(const Shape& s) { return get(s, &FieldView::m_vboundsGrid); }
+    static const btAlignedObjectArray<Range>& chunks(const Shape& s) {
+        return get(s, &FieldView::m_vboundsGrid);
+    }
     static int chunkCols(const Shape& s) { return get(s, &FieldView::m_vboundsGridWidth); }
     static int chunkRows(const Shape& s) { return get(s, &FieldView::m_vboundsGridLength); }
     static int chunkSize(const Shape& s) { return get(s, &FieldView::m_vboundsChunkSize); }
@@ -148,10 +150,18 @@ class FieldRay {
   public:
     FieldRay(const btHeightfieldTerrainShape& shape, TerrainHits& hits, const btVector3& begin,
              const btVector3& end)
-        : shape_(shape), hits_(hits), heights_(FieldView::heights(shape)), stickWidth_(FieldView::stickWidth(shape)),
-          cellCols_(FieldView::stickWidth(shape) - 1), cellRows_(FieldView::stickLength(shape) - 1),
-          halfWidth_(-FieldView::width(shape) / btScalar(2.0)), halfLength_(-FieldView::length(shape) / btScalar(2.0)),
-          middle_(FieldView::origin(shape).getY()), scaling_(shape.getLocalScaling()), bx_(begin.x()), by_(begin.y()),
+        : shape_(shape),
+          hits_(hits),
+          heights_(FieldView::heights(shape)),
+          stickWidth_(FieldView::stickWidth(shape)),
+          cellCols_(FieldView::stickWidth(shape) - 1),
+          cellRows_(FieldView::stickLength(shape) - 1),
+          halfWidth_(-FieldView::width(shape) / btScalar(2.0)),
+          halfLength_(-FieldView::length(shape) / btScalar(2.0)),
+          middle_(FieldView::origin(shape).getY()),
+          scaling_(shape.getLocalScaling()),
+          bx_(begin.x()),
+          by_(begin.y()),
           bz_(begin.z()) {
         const double dx = double(end.x()) - bx_, dz = double(end.z()) - bz_;
         flat_ = std::sqrt(dx * dx + dz * dz);
@@ -267,13 +277,15 @@ class FieldRay {
 };
 
 /// Bullet's height-field ray, in the shape's space (from and to already brought into it).
-void fieldRay(const btHeightfieldTerrainShape& shape, TerrainHits& hits, const btVector3& from, const btVector3& to) {
+void fieldRay(const btHeightfieldTerrainShape& shape, TerrainHits& hits, const btVector3& from,
+              const btVector3& to) {
     btVector3 begin = from / shape.getLocalScaling();
     btVector3 end = to / shape.getLocalScaling();
     begin += FieldView::origin(shape);
     end += FieldView::origin(shape);
     FieldRay ray(shape, hits, begin, end);
-    const int beginX = static_cast<int>(std::floor(begin.x())), beginZ = static_cast<int>(std::floor(begin.z()));
+    const int beginX = static_cast<int>(std::floor(begin.x())),
+              beginZ = static_cast<int>(std::floor(begin.z()));
     const int endX = static_cast<int>(std::floor(end.x())), endZ = static_cast<int>(std::floor(end.z()));
     if (beginX == endX && beginZ == endZ) {
         ray.cell(beginX, endZ);
@@ -379,8 +391,14 @@ void closestRayTest(PhysicsWorld::Impl& impl, const btVector3& from, const btVec
     static std::vector<const btDbvtNode*> stack;  // queries run on the main thread only
     btVector3 dir = to - from;
     dir.normalize();
-    TreeWalk walk{btTransform::getIdentity(), btTransform::getIdentity(), btVector3(0, 0, 0), {0, 0, 0}, 0, 0,
-                  callback, stack};
+    TreeWalk walk{btTransform::getIdentity(),
+                  btTransform::getIdentity(),
+                  btVector3(0, 0, 0),
+                  {0, 0, 0},
+                  0,
+                  0,
+                  callback,
+                  stack};
     walk.fromTrans.setOrigin(from);
     walk.toTrans.setOrigin(to);
     for (int i = 0; i < 3; ++i) {
@@ -390,9 +408,20 @@ void closestRayTest(PhysicsWorld::Impl& impl, const btVector3& from, const btVec
     walk.lambdaMax = dir.dot(to - from);
     walk.reach = walk.lambdaMax;
     walk.shorten();
-    // Dynamic objects first, then static ones, as Bullet's broadphase does.
-    walk.tree(impl.broadphase.m_sets[0]);
+    // Bullet walks the tree of objects that moved lately, then the tree of those that stay put.
+    // The settled tree goes first here: the ground it holds, usually met near by, cuts the walk
+    // through the many moving boxes. Every test uses the callback's fraction only as a bar a hit
+    // must get under, so the answer is the same but for ties, which Bullet gives to the object
+    // it met first: a moving one. Hence the moving ones are held to a bar one step above the
+    // settled hit, and the bar goes back if none got under it.
+    const btScalar start = callback.m_closestHitFraction;
     walk.tree(impl.broadphase.m_sets[1]);
+    const btScalar fixed = callback.m_closestHitFraction;
+    const btScalar bar = fixed < start ? std::nextafter(fixed, btScalar(2)) : start;
+    callback.m_closestHitFraction = bar;
+    walk.shorten();
+    walk.tree(impl.broadphase.m_sets[0]);
+    if (callback.m_closestHitFraction == bar) callback.m_closestHitFraction = fixed;
 }
 
 }  // namespace kestrel::engine::detail

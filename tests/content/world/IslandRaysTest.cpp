@@ -18,16 +18,14 @@ using namespace engine;
 namespace island = content::island;
 
 class IslandRaysTest : public testing::BotTest {
-  protected:
+protected:
     void TearDown() override {
         detail::setFullRayWalk(false);
         BotTest::TearDown();
     }
 };
 
-std::uint32_t bits(float f) {
-    return std::bit_cast<std::uint32_t>(f);
-}
+std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 TEST_F(IslandRaysTest, ShortWalkMeetsWhatTheFullWalkMeets) {
     // A few bots standing about, so that hit boxes are in the way of some rays.
@@ -51,21 +49,21 @@ TEST_F(IslandRaysTest, ShortWalkMeetsWhatTheFullWalkMeets) {
         for (int i = 0; i < 4000 && mismatches < 3; ++i) {
             const float x = rng.range(-400.0f, 400.0f), z = rng.range(100.0f, 900.0f);
             const Vec3 from(x, island::terrainHeight(x, z) + rng.range(0.3f, 2.5f), z);
-            const Vec3 dir = math::euler(rng.range(f.pitchLo, f.pitchHi), rng.range(0.0f, 360.0f), 0.0f) * math::kForward;
+            const Vec3 dir =
+                math::euler(rng.range(f.pitchLo, f.pitchHi), rng.range(0.0f, 360.0f), 0.0f) * math::kForward;
             RaycastHit fast, full;
             detail::setFullRayWalk(true);
             const bool fullHit = Physics::raycast(from, dir, full, f.length, f.layerMask);
             detail::setFullRayWalk(false);
             const bool fastHit = Physics::raycast(from, dir, fast, f.length, f.layerMask);
             hits += fullHit ? 1 : 0;
-            const bool same = fastHit == fullHit &&
-                              (!fullHit || (fast.collider == full.collider && bits(fast.distance) == bits(full.distance) &&
-                                            bits(fast.point.x) == bits(full.point.x) &&
-                                            bits(fast.point.y) == bits(full.point.y) &&
-                                            bits(fast.point.z) == bits(full.point.z) &&
-                                            bits(fast.normal.x) == bits(full.normal.x) &&
-                                            bits(fast.normal.y) == bits(full.normal.y) &&
-                                            bits(fast.normal.z) == bits(full.normal.z)));
+            const bool same =
+                fastHit == fullHit &&
+                (!fullHit ||
+                 (fast.collider == full.collider && bits(fast.distance) == bits(full.distance) &&
+                  bits(fast.point.x) == bits(full.point.x) && bits(fast.point.y) == bits(full.point.y) &&
+                  bits(fast.point.z) == bits(full.point.z) && bits(fast.normal.x) == bits(full.normal.x) &&
+                  bits(fast.normal.y) == bits(full.normal.y) && bits(fast.normal.z) == bits(full.normal.z)));
             if (!same) {
                 ++mismatches;
                 ADD_FAILURE() << "ray " << i << " from (" << from.x << ", " << from.y << ", " << from.z << "): full "

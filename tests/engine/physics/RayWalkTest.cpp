@@ -46,7 +46,8 @@ class RayWalkTest : public PhysicsFixture {
         for (int r = 0; r < kSide; ++r) {
             for (int c = 0; c < kSide; ++c) {
                 heights[std::size_t(r * kSide + c)] =
-                    6.0f * std::sin(float(c) * 0.21f) * std::cos(float(r) * 0.17f) + 0.35f * float((r * 7 + c * 3) % 5);
+                    6.0f * std::sin(float(c) * 0.21f) * std::cos(float(r) * 0.17f) +
+                    0.35f * float((r * 7 + c * 3) % 5);
             }
         }
         GameObject* field = object("Field", Vec3(-64.0f, 0.0f, -64.0f));
@@ -72,9 +73,15 @@ class RayWalkTest : public PhysicsFixture {
 TEST_F(RayWalkTest, ClosestHitsAreBulletsToTheBit) {
     buildWorld();
     RandomGenerator rng(7);
-    auto anywhere = [&] { return Vec3(rng.range(-62.0f, 62.0f), rng.range(0.0f, 14.0f), rng.range(-62.0f, 62.0f)); };
-    auto level = [&] { return math::euler(rng.range(-6.0f, 6.0f), rng.range(0.0f, 360.0f), 0.0f) * math::kForward; };
-    auto steep = [&] { return math::euler(rng.range(20.0f, 85.0f), rng.range(0.0f, 360.0f), 0.0f) * math::kForward; };
+    auto anywhere = [&] {
+        return Vec3(rng.range(-62.0f, 62.0f), rng.range(0.0f, 14.0f), rng.range(-62.0f, 62.0f));
+    };
+    auto level = [&] {
+        return math::euler(rng.range(-6.0f, 6.0f), rng.range(0.0f, 360.0f), 0.0f) * math::kForward;
+    };
+    auto steep = [&] {
+        return math::euler(rng.range(20.0f, 85.0f), rng.range(0.0f, 360.0f), 0.0f) * math::kForward;
+    };
     // Exactly along the grid, from cell corners: the walk's edge cases.
     auto onCorner = [&] {
         return Vec3(float(-64 + 2 * int(rng.range(1.0f, 62.0f))), rng.range(2.0f, 10.0f),
@@ -85,7 +92,9 @@ TEST_F(RayWalkTest, ClosestHitsAreBulletsToTheBit) {
         return axes[int(rng.range(0.0f, 3.999f))] + Vec3(0.0f, -0.05f, 0.0f);
     };
     auto down = [&] { return Vec3(0.0f, -1.0f, 0.0f); };
-    auto up = [&] { return math::euler(rng.range(-40.0f, -5.0f), rng.range(0.0f, 360.0f), 0.0f) * math::kForward; };
+    auto up = [&] {
+        return math::euler(rng.range(-40.0f, -5.0f), rng.range(0.0f, 360.0f), 0.0f) * math::kForward;
+    };
     struct Family {
         const char* name;
         std::function<Vec3()> from, direction;
@@ -107,10 +116,11 @@ TEST_F(RayWalkTest, ClosestHitsAreBulletsToTheBit) {
             const Vec3 from = f.from(), dir = f.direction();
             const Answer fast = cast(from, dir, f.length, false), full = cast(from, dir, f.length, true);
             hits += full.hit ? 1 : 0;
-            const bool same = fast.hit == full.hit &&
-                              (!full.hit || (fast.at.collider == full.at.collider && sameBits(fast.at.point, full.at.point) &&
-                                             sameBits(fast.at.normal, full.at.normal) &&
-                                             sameBits(fast.at.distance, full.at.distance)));
+            const bool same =
+                fast.hit == full.hit &&
+                (!full.hit ||
+                 (fast.at.collider == full.at.collider && sameBits(fast.at.point, full.at.point) &&
+                  sameBits(fast.at.normal, full.at.normal) && sameBits(fast.at.distance, full.at.distance)));
             if (!same) {
                 ++mismatches;
                 ADD_FAILURE() << "ray " << i << " from " << text(from) << " along " << text(dir)
@@ -120,6 +130,42 @@ TEST_F(RayWalkTest, ClosestHitsAreBulletsToTheBit) {
         }
         EXPECT_GT(hits, 0);  // the family meets something, or it proves nothing
     }
+}
+
+TEST_F(RayWalkTest, ATieBetweenAMovingAndAStaticObjectGoesWhereBulletGivesIt) {
+    // Front faces in one plane (z = 10): a static box on layer 0, a kinematic one on layer 1,
+    // and a kinematic sphere touching that plane.
+    box("Wall", Vec3(0.0f, 1.0f, 11.0f), Vec3(4.0f, 2.0f, 2.0f), 0);
+    GameObject* door = box("Door", Vec3(1.0f, 1.0f, 11.0f), Vec3(2.0f, 2.0f, 2.0f), 1);
+    door->addComponent<Rigidbody>()->setKinematic(true);
+    GameObject* ball = object("Ball", Vec3(-1.0f, 1.0f, 10.5f), 1);
+    ball->addComponent<SphereCollider>(0.5f);
+    ball->addComponent<Rigidbody>()->setKinematic(true);
+    // Settled, then the door moved along its face: Bullet's broadphase now holds it among the
+    // objects that move, which it walks before the ones that stay put.
+    door->transform().setPosition(Vec3(1.001f, 1.0f, 11.0f));
+    frames(30);
+    door->transform().setPosition(Vec3(1.0f, 1.0f, 11.0f));
+    int ties = 0;
+    for (float x = -1.9f; x < 1.95f; x += 0.1f) {
+        for (float y = 0.05f; y < 2.0f; y += 0.3f) {
+            SCOPED_TRACE("ray at x = " + std::to_string(x) + ", y = " + std::to_string(y));
+            const Vec3 from(x, y, 0.0f);
+            RaycastHit wall, moving;
+            if (Physics::raycast(from, math::kForward, wall, 50.0f, 1 << 0) &&
+                Physics::raycast(from, math::kForward, moving, 50.0f, 1 << 1) &&
+                sameBits(wall.distance, moving.distance)) {
+                ++ties;
+            }
+            const Answer fast = cast(from, math::kForward, 50.0f, false),
+                         full = cast(from, math::kForward, 50.0f, true);
+            ASSERT_EQ(fast.hit, full.hit);
+            EXPECT_EQ(fast.at.collider, full.at.collider);
+            EXPECT_TRUE(sameBits(fast.at.distance, full.at.distance) &&
+                        sameBits(fast.at.normal, full.at.normal));
+        }
+    }
+    EXPECT_GT(ties, 0);
 }
 
 }  // namespace
