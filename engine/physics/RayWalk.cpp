@@ -169,6 +169,8 @@ class FieldRay {
         if (flat_ > 1e-3) {
             ux_ = dx / flat_;
             uz_ = dz / flat_;
+            invX_ = ux_ == 0.0 ? 0.0 : 1.0 / ux_;
+            invZ_ = uz_ == 0.0 ? 0.0 : 1.0 / uz_;
             shortens_ = true;
         }
     }
@@ -183,14 +185,14 @@ class FieldRay {
     bool span(double x0, double z0, double size, double& in, double& out) const {
         in = -std::numeric_limits<double>::infinity();
         out = std::numeric_limits<double>::infinity();
-        auto axis = [&](double b, double u, double lo) {
+        auto axis = [&](double b, double u, double inv, double lo) {
             if (u == 0.0) return b >= lo - kCellSlack && b <= lo + size + kCellSlack;
-            double t0 = (lo - kCellSlack - b) / u, t1 = (lo + size + kCellSlack - b) / u;
+            double t0 = (lo - kCellSlack - b) * inv, t1 = (lo + size + kCellSlack - b) * inv;
             in = std::max(in, std::min(t0, t1));
             out = std::min(out, std::max(t0, t1));
             return true;
         };
-        return axis(bx_, ux_, x0) && axis(bz_, uz_, z0) && in <= out;
+        return axis(bx_, ux_, invX_, x0) && axis(bz_, uz_, invZ_, z0) && in <= out;
     }
 
     /// The cell's two triangles, unless it cannot hold a hit nearer than the one in hand. False
@@ -272,7 +274,7 @@ class FieldRay {
     btScalar halfWidth_, halfLength_, middle_;
     btVector3 scaling_;
     double bx_, by_, bz_;
-    double ux_ = 0.0, uz_ = 0.0, dy_ = 0.0, flat_ = 0.0;
+    double ux_ = 0.0, uz_ = 0.0, invX_ = 0.0, invZ_ = 0.0, dy_ = 0.0, flat_ = 0.0;
     bool shortens_ = false;  // the ray runs across the grid, not straight up or down
 };
 
