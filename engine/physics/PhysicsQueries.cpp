@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/RayWalk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,7 +166,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     impl_->sync();
     btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     ClosestRay cb(makeFilter(layerMask, triggers));
-    impl_->world.rayTest(from, to, cb);
+    detail::closestRayTest(*impl_, from, to, cb);
     if (!cb.hit) return false;
     if (hit) *hit = makeHit(*cb.hit, origin, dir, cb.m_closestHitFraction * length, cb.normal);
     return true;
