@@ -304,6 +304,7 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
     const bool fogged = fog.enabled && !camera.orthographic;
     const float fogCull = fogged ? std::max(fog.endDistance, fog.startDistance) : -1.0f;
     selectLevels(camera);
+    const VisibilitySystem::Frustum frustum(camera, aspect);
 
     visible_.clear();
     std::uint32_t order = 0;
@@ -316,7 +317,7 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
         const Bounds box = r->worldBounds();
         const float depth = nearestDepth(eye, forward, box);
         if (fogCull >= 0.0f && depth > fogCull) continue;
-        if (!VisibilitySystem::inFrustum(camera, box, aspect)) continue;
+        if (!frustum.contains(box)) continue;
         if (hiddenByLevel(r)) continue;
         visible_.push_back({mesh, r, surfaceOf(r->material()), depth, order});
     }
