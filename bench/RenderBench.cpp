@@ -3,8 +3,9 @@
 // so every bot and every terrain chunk is in view. Medians over the timed frames, of the whole
 // frame (update and draw, waited for) and of the draw alone, and the draw split into the world
 // and the UI, each with the part spent issuing it on this thread (culling, sorting, uploads)
-// before waiting for the rasteriser, and the mean core time of llvmpipe's render threads a frame. Run it under Xvfb (or with
-// SDL_VIDEODRIVER=offscreen); LP_NUM_THREADS sets llvmpipe's render threads.
+// before waiting for the rasteriser, and the mean core time of llvmpipe's render threads a
+// frame. Run it under Xvfb (or with SDL_VIDEODRIVER=offscreen); LP_NUM_THREADS sets llvmpipe's
+// render threads.
 #include "app/Presenter.h"
 #include "bench/BattleSetup.h"
 #include "content/Content.h"
