@@ -304,6 +304,7 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
     const bool fogged = fog.enabled && !camera.orthographic;
     const float fogCull = fogged ? std::max(fog.endDistance, fog.startDistance) : -1.0f;
     selectLevels(camera);
+    const VisibilitySystem::Frustum frustum(camera, aspect);
 
     visible_.clear();
     std::uint32_t order = 0;
@@ -316,7 +317,7 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
         const Bounds box = r->worldBounds();
         const float depth = nearestDepth(eye, forward, box);
         if (fogCull >= 0.0f && depth > fogCull) continue;
-        if (!VisibilitySystem::inFrustum(camera, box, aspect)) continue;
+        if (!frustum.contains(box)) continue;
         if (hiddenByLevel(r)) continue;
         visible_.push_back({mesh, r, surfaceOf(r->material()), depth, order});
     }
@@ -340,10 +341,13 @@ void SceneRenderer::drawCamera(const Camera& camera, int width, int height) {
         if (instanced) instances += end - begin;
     }
     // Nearest groups first, so the depth test spares the pixels they hide from shading (the
-    // order never depends on where meshes happen to sit in memory).
+    // order never depends on where meshes happen to sit in memory). Water goes after the rest:
+    // a sea is one plane under the whole view whose nearest corner is always the closest, yet the
+    // land covers most of it, and its waves are the dearest pixels to shade.
     std::sort(groups_.begin(), groups_.end(), [this](const Group& a, const Group& b) {
         const Visible& x = visible_[a.begin];
         const Visible& y = visible_[b.begin];
+        if (x.surface.water != y.surface.water) return y.surface.water;
         return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
     });
 

@@ -50,21 +50,20 @@ void main() {
 }
 )";
 
-// Mode 0: plain colour; 1: tinted picture; 2: glyph coverage. Both textures are sampled every
-// time so that sampling stays in uniform control flow.
+// Mode 0: plain colour; 1: tinted picture; 2: glyph coverage. A run binds one texture, the
+// picture or the glyph atlas, and it is sampled every time so that sampling stays in uniform
+// control flow: a software rasteriser pays for each texture read on every pixel.
 constexpr const char* kFragmentShader = R"(#version 330 core
-uniform sampler2D uImage;
-uniform sampler2D uGlyphs;
+uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
 flat in float vMode;
 out vec4 fragColor;
 void main() {
-    vec4 picture = texture(uImage, vUv);
-    float coverage = texture(uGlyphs, vUv).r;
+    vec4 texel = texture(uTexture, vUv);
     vec4 c = vColor;
-    if (vMode > 1.5) c.a *= coverage;
-    else if (vMode > 0.5) c *= picture;
+    if (vMode > 1.5) c.a *= texel.r;
+    else if (vMode > 0.5) c *= texel;
     fragColor = c;
 }
 )";
@@ -178,13 +177,15 @@ struct UiRenderer::Impl {
         return t;
     }
 
-    /// The run the next triangles go into: the current one unless it needs another texture.
+    /// The run the next triangles go into: the current one unless it needs another texture (a
+    /// run holds a picture or a glyph atlas, never both).
     Batch& batchFor(GLuint picture, GLuint glyphs) {
         if (!batches.empty()) {
             Batch& b = batches.back();
             bool pictureFits = !picture || !b.picture || b.picture == picture;
             bool glyphsFit = !glyphs || !b.glyphs || b.glyphs == glyphs;
-            if (pictureFits && glyphsFit) {
+            bool oneTexture = !((picture || b.picture) && (glyphs || b.glyphs));
+            if (pictureFits && glyphsFit && oneTexture) {
                 if (picture) b.picture = picture;
                 if (glyphs) b.glyphs = glyphs;
                 return b;
@@ -358,19 +359,14 @@ struct UiRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         streamUiVertices(vertices.data(), vertices.size() * sizeof(Vertex), bufferCapacity);
 
-        GLuint boundPicture = 0, boundGlyphs = 0;
+        GLuint bound = 0;
+        glActiveTexture(GL_TEXTURE0);
         for (const Batch& b : batches) {
             if (!b.count) continue;
-            GLuint picture = b.picture ? b.picture : white, glyphs = b.glyphs ? b.glyphs : white;
-            if (picture != boundPicture) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, picture);
-                boundPicture = picture;
-            }
-            if (glyphs != boundGlyphs) {
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, glyphs);
-                boundGlyphs = glyphs;
+            const GLuint texture = b.picture ? b.picture : b.glyphs ? b.glyphs : white;
+            if (texture != bound) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                bound = texture;
             }
             glDrawArrays(GL_TRIANGLES, b.first, b.count);
             ++drawCalls;
@@ -405,8 +401,7 @@ bool UiRenderer::init(std::string& error) {
     if (!im.program) return false;
     im.screenUniform = glGetUniformLocation(im.program, "uScreen");
     glUseProgram(im.program);
-    glUniform1i(glGetUniformLocation(im.program, "uImage"), 0);
-    glUniform1i(glGetUniformLocation(im.program, "uGlyphs"), 1);
+    glUniform1i(glGetUniformLocation(im.program, "uTexture"), 0);
     glUseProgram(0);
 
     makeUiVertexArray(im.vao, im.vbo, sizeof(Vertex),

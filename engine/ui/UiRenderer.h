@@ -7,8 +7,8 @@
 // reading over the world. Graphics on a held button draw darker. Input fields draw their line
 // (no shadow: they sit on their own background) and, while shown, the caret.
 //
-// Quads are gathered into one vertex buffer a frame and drawn in runs that share a picture and
-// a glyph atlas: plain colour quads never break a run.
+// Quads are gathered into one vertex buffer a frame and drawn in runs that share one texture, a
+// picture or a glyph atlas: plain colour quads never break a run.
 //
 // init and render need the window's GL context current; destroy the renderer before the context.
 #include "engine/math/Math.h"

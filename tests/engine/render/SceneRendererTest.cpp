@@ -35,6 +35,19 @@ protected:
         return r;
     }
     void draw() { render(); }
+    /// Draws a frame and counts the pixels that passed the depth test, each time one did: the
+    /// pixels shaded, since nothing here discards.
+    std::uint64_t drawCountingWrites() {
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        render();
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint64 passed = 0;
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &passed);
+        glDeleteQueries(1, &query);
+        return passed;
+    }
     SceneRenderer& renderer() { return *scene; }
 };
 
@@ -268,6 +281,23 @@ TEST_F(SceneRendererTest, ATexturedMaterialRepeatsItsPictureByItsScale) {
         EXPECT_GT(c.red ? p.r : p.b, 0.4f);
         EXPECT_LT(c.red ? p.b : p.r, 0.1f);
     }
+}
+
+TEST_F(SceneRendererTest, WaterUnderTheLandIsNeverShaded) {
+    // Looking down at a slant on land that fills the view, with a sea under it whose box reaches
+    // far nearer the eye than the land's: hidden pixels must not be shaded first.
+    auto* eye = GameObject::create("Eye")->addComponent<Camera>();
+    eye->transform().setPosition(Vec3(0.0f, 20.0f, 0.0f));
+    eye->transform().setRotation(math::euler(70.0f, 0.0f, 0.0f));
+    object("Land", Vec3(0.0f, 1.0f, 0.0f), MeshBuilder::plane(Vec2(200.0f)), Vec4(0, 1, 0, 1));
+    MeshRenderer* sea = object("Sea", Vec3(0.0f), MeshBuilder::plane(Vec2(4000.0f)), Vec4(0, 0, 1, 1));
+    auto water = std::make_shared<Material>();
+    water->shader = "Water";
+    water->textureScale = Vec2(1000.0f);
+    sea->materials = {water};
+    frames(1);
+    EXPECT_EQ(drawCountingWrites(), std::uint64_t(kWidth * kHeight));
+    EXPECT_GT(pixel(kWidth / 2, kHeight / 2).g, 0.4f);
 }
 
 TEST_F(SceneRendererTest, WaterBandsMoveWithTime) {
