@@ -113,7 +113,7 @@ void ragdollBone(const Humanoid& rig, HumanBone role) {
     }
     // Alive, a hit box touches the ground and walls all the time with nothing to say about it.
     if (auto* shape = g.getComponent<Collider>()) shape->setStaticTriggerEvents(false);
-    // Nor is there anything in one bone touching another: alive, the bones stay out of the step.
+    // Nor is there anything in one bone touching another.
     if (auto* shape = g.getComponent<Collider>()) shape->setHitBox(true);
     auto* body = g.addComponent<Rigidbody>();
     body->setMass(mass);

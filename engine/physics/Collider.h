@@ -47,10 +47,10 @@ class Collider : public Component {
     /// should notice (shots, sight lines and probes pass through). On by default.
     bool queryable() const { return queryable_; }
     void setQueryable(bool on);
-    /// On: a hit box. While it is a trigger on a rigid body with static trigger events off, it
-    /// stays out of the simulation's pair search: queries meet it as ever, and bodies and
-    /// character controllers that touch it trigger it as ever, but other hit boxes never do. For
-    /// the bones of animated bodies, a thousand shapes that move every step. Off by default.
+    /// On: a hit box. While it is a trigger on a rigid body with static trigger events off,
+    /// other hit boxes never trigger it (and the step does not work out how they touch);
+    /// queries, and the bodies and character controllers that touch it, meet it as ever. For
+    /// the bones of animated bodies (see also PhysicsWorld::setHitBoxesApart). Off by default.
     bool hitBox() const { return hitBox_; }
     void setHitBox(bool on);
     /// Offset of the shape from the object's origin, in the object's local space.

@@ -56,7 +56,8 @@ struct FilterInfo {
     bool queryable = true;          // rays, sweeps and overlaps may meet it
     bool bodyOrController = false;  // part of a rigid body, or a character controller
     bool dynamic = false;
-    const void* body = nullptr;          // the Rigidbody it belongs to: pairs within one body never count
+    bool hitBox = false;         // a hit box (Collider::hitBox): its pairs with other hit boxes say nothing
+    const void* body = nullptr;  // the Rigidbody it belongs to: pairs within one body never count
     const BodyBinding* owner = nullptr;  // its body's binding: bodies joined by a joint never meet
 };
 
@@ -108,7 +109,7 @@ struct ColliderBinding : ObjectTag {
     bool trigger = false;                       // as built
     std::unique_ptr<btCollisionObject> object;  // own object: static, trigger, concave or controller
     bool inWorld = false;
-    bool hitBox = false;  // its own object lives in the world of hit boxes, outside the simulation
+    bool apart = false;  // its own object lives in the world of hit boxes, outside the simulation
 
     bool rebuild = true;  // shape or role out of date
     bool resolve = true;  // body membership must be looked up again
@@ -283,6 +284,7 @@ struct PhysicsWorld::Impl {
     std::vector<btBroadphasePair> hitBoxPairs;
     std::vector<btBroadphaseProxy*> hitBoxScratch;  // hit boxes near one object
     std::vector<std::uint8_t> hitBoxPairSeen;       // by pair, this step
+    bool hitBoxesApart = false;                     // PhysicsWorld::setHitBoxesApart
 
     /// A transform that colliders or bodies sit on; its changes queue them for the next sync.
     struct Watch {
@@ -376,7 +378,7 @@ struct PhysicsWorld::Impl {
     /// The pair filter's answers for this body's objects changed: they meet the broadphase again.
     void refilter(detail::BodyBinding& bb);
     /// The world a collider's own object lives in.
-    btCollisionWorld& worldOf(const detail::ColliderBinding& b) { return b.hitBox ? hitBoxWorld : world; }
+    btCollisionWorld& worldOf(const detail::ColliderBinding& b) { return b.apart ? hitBoxWorld : world; }
     /// Adds a collider's own object to its world (a hit box's proxy takes the main world's next id).
     void addOwnObject(detail::ColliderBinding& b);
     /// Ends the hit-box pairs of an object about to leave its world.

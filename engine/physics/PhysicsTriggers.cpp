@@ -72,6 +72,13 @@ void PhysicsWorld::Impl::nearCallback(btBroadphasePair& pair, btCollisionDispatc
     bool quick = t0 && t1 && (t0->filter.trigger || t1->filter.trigger) &&
                  (neverSleeps(*o0) || neverSleeps(*o1)) && s0->isConvex() && s1->isConvex() &&
                  !bulletHasAShortcut(s0->getShapeType(), s1->getShapeType());
+    if (t0 && t1 && t0->filter.hitBox && t1->filter.hitBox) {
+        // Nobody hears two hit boxes touch. A pair Bullet would give an algorithm still gets it
+        // once, with its manifold: the dispatcher's list of manifolds orders the solver's work,
+        // and must come out as it always has. Running it again would only refresh its points.
+        if (!quick && !pair.m_algorithm) btCollisionDispatcher::defaultNearCallback(pair, d, info);
+        return;
+    }
     if (!quick) {
         // A convex or compound shape over a height field with no triangle near it (a bone above
         // the ground, a body in the air: every object is inside the island's box) only needs its

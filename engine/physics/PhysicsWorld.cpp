@@ -290,6 +290,10 @@ bool PhysicsWorld::ignoresLayerCollision(int a, int b) const {
     return (impl_->collideRows[std::size_t(a)] & layerBit(b)) == 0;
 }
 
+void PhysicsWorld::setHitBoxesApart(bool apart) {
+    impl_->hitBoxesApart = apart;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Registration
 
@@ -617,7 +621,8 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderBinding& b) {
     b.filter.bodyOrController = b.body != nullptr || b.controller != nullptr;
     b.filter.body = b.body ? static_cast<const void*>(b.body->rb) : nullptr;
     b.filter.owner = b.body;
-    b.hitBox = c.hitBox() && b.trigger && b.filter.staticQuiet && b.body != nullptr;
+    b.filter.hitBox = c.hitBox() && b.trigger && b.filter.staticQuiet && b.body != nullptr;
+    b.apart = b.filter.hitBox && hitBoxesApart;
     if (!built) return;
     b.storage = std::move(out.storage);
     b.shape = std::move(out.shape);
@@ -805,7 +810,7 @@ void PhysicsWorld::Impl::placeCollider(ColliderBinding& b) {
         // The step's own box pass updates awake objects before it looks for pairs; only a
         // trigger may wait for it (a solid one must be in place for continuous collision).
         // Hit boxes are in no step's pass.
-        if (b.hitBox) {
+        if (b.apart) {
             hitBoxWorld.updateSingleAabb(b.object.get());
         } else if (!(boxesByStep && b.trigger && b.object->isActive())) {
             world.updateSingleAabb(b.object.get());
@@ -829,7 +834,7 @@ void PhysicsWorld::Impl::placeCollider(ColliderBinding& b) {
 
 void PhysicsWorld::Impl::addOwnObject(ColliderBinding& b) {
     btCollisionObject& o = *b.object;
-    if (!b.hitBox) {
+    if (!b.apart) {
         world.addCollisionObject(&o, int(b.filter.layerBits), -1);
         return;
     }
@@ -948,6 +953,7 @@ void PhysicsWorld::Impl::gatherContacts() {
         if (!trigger && !p) return;
         if (trigger && p && p->getDistance() > kTriggerContact) return;
         if (!eventAllowed(*c0, *c1)) return;
+        if (c0->filter.hitBox && c1->filter.hitBox) return;  // nobody hears hit boxes touch
         std::uint64_t s0 = PhysicsAccess::serialOf(*c0->collider);
         std::uint64_t s1 = PhysicsAccess::serialOf(*c1->collider);
         Vec3 normal(0.0f), point(0.0f);

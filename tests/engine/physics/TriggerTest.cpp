@@ -1,4 +1,5 @@
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
@@ -312,10 +313,10 @@ TEST_F(TriggerTest, CollisionsBetweenIgnoredLayersDoNotHappen) {
     EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);  // landed
 }
 
-// Hit boxes live outside the simulation: whatever passes through one must meet it, and every
-// query must see it, exactly as a quiet trigger on a kinematic body is met and seen; only other
-// hit boxes leave it alone. Each row moves something through a bone twice, once with the bones
-// as hit boxes and once not, and compares what happened frame by frame.
+// Whatever passes through a hit box must meet it, and every query must see it, exactly as a quiet
+// trigger on a kinematic body is met and seen, whether hit boxes live in the main world or apart;
+// only other hit boxes leave it alone. Each row moves something through a bone twice, once with
+// the bones as hit boxes and once not, and compares what happened frame by frame.
 TEST_F(TriggerEvents, AHitBoxIsMetAndSeenAsAQuietTriggerIsButNotByOtherHitBoxes) {
     enum class Mover { KinematicPart, FallingBall, Controller, TriggerOnABody };
     const Mover rows[] = {Mover::KinematicPart, Mover::FallingBall, Mover::Controller, Mover::TriggerOnABody};
@@ -334,8 +335,11 @@ TEST_F(TriggerEvents, AHitBoxIsMetAndSeenAsAQuietTriggerIsButNotByOtherHitBoxes)
         return std::string(out);
     };
     const float x = 30.0f;
-    for (Mover m : rows) {
-        SCOPED_TRACE(int(m));
+    for (int row = 0; row < 8; ++row) {
+        const Mover m = rows[row % 4];
+        const bool apart = row >= 4;
+        SCOPED_TRACE(std::to_string(int(m)) + (apart ? " apart" : " in the main world"));
+        PhysicsWorld::current().setHitBoxesApart(apart);
         std::vector<std::string> trace[2];
         std::vector<std::size_t> legEnters;
         for (int hitBoxes = 0; hitBoxes < 2; ++hitBoxes) {
@@ -408,6 +412,7 @@ TEST_F(TriggerEvents, AHitBoxIsMetAndSeenAsAQuietTriggerIsButNotByOtherHitBoxes)
             // A fresh engine for the other run: the same clock and the same world from the start.
             TearDown();
             SetUp();
+            PhysicsWorld::current().setHitBoxesApart(apart);
         }
         EXPECT_EQ(trace[0], trace[1]);
         // Quiet triggers on kinematic bodies pair with each other; hit boxes do not.
