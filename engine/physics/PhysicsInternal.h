@@ -379,6 +379,8 @@ struct PhysicsWorld::Impl {
     void refilter(detail::BodyBinding& bb);
     /// The world a collider's own object lives in.
     btCollisionWorld& worldOf(const detail::ColliderBinding& b) { return b.apart ? hitBoxWorld : world; }
+    /// Some hit box lives apart (queries look there too).
+    bool hitBoxesPresent() const { return hitBoxWorld.getNumCollisionObjects() > 0; }
     /// Adds a collider's own object to its world (a hit box's proxy takes the main world's next id).
     void addOwnObject(detail::ColliderBinding& b);
     /// Ends the hit-box pairs of an object about to leave its world.
