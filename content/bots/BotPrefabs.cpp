@@ -113,6 +113,8 @@ void ragdollBone(const Humanoid& rig, HumanBone role) {
     }
     // Alive, a hit box touches the ground and walls all the time with nothing to say about it.
     if (auto* shape = g.getComponent<Collider>()) shape->setStaticTriggerEvents(false);
+    // Nor is there anything in one bone touching another.
+    if (auto* shape = g.getComponent<Collider>()) shape->setHitBox(true);
     auto* body = g.addComponent<Rigidbody>();
     body->setMass(mass);
     // The mass sits in the middle of the part, so a dead limb swings down instead of falling stiff.

@@ -44,6 +44,12 @@ void Collider::setQueryable(bool on) {
     shapeChanged();  // the filter is built with the shape
 }
 
+void Collider::setHitBox(bool on) {
+    if (hitBox_ == on) return;
+    hitBox_ = on;
+    shapeChanged();  // it may move between worlds
+}
+
 void Collider::shapeChanged() {
     if (binding_) {
         binding_->rebuild = true;

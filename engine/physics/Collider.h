@@ -47,6 +47,12 @@ class Collider : public Component {
     /// should notice (shots, sight lines and probes pass through). On by default.
     bool queryable() const { return queryable_; }
     void setQueryable(bool on);
+    /// On: a hit box. While it is a trigger on a rigid body with static trigger events off,
+    /// other hit boxes never trigger it (and the step does not work out how they touch);
+    /// queries, and the bodies and character controllers that touch it, meet it as ever. For
+    /// the bones of animated bodies (see also PhysicsWorld::setHitBoxesApart). Off by default.
+    bool hitBox() const { return hitBox_; }
+    void setHitBox(bool on);
     /// Offset of the shape from the object's origin, in the object's local space.
     const Vec3& center() const { return center_; }
     void setCenter(const Vec3& center);
@@ -73,6 +79,7 @@ class Collider : public Component {
     bool trigger_ = false;
     bool staticTriggerEvents_ = true;
     bool queryable_ = true;
+    bool hitBox_ = false;
     std::uint64_t serial_ = 0;      // stable id in the world: orders contact pairs
     std::uint32_t generation_ = 0;  // registrations so far: a comeback starts fresh pairs
 };

@@ -56,7 +56,8 @@ struct FilterInfo {
     bool queryable = true;          // rays, sweeps and overlaps may meet it
     bool bodyOrController = false;  // part of a rigid body, or a character controller
     bool dynamic = false;
-    const void* body = nullptr;          // the Rigidbody it belongs to: pairs within one body never count
+    bool hitBox = false;         // a hit box (Collider::hitBox): its pairs with other hit boxes say nothing
+    const void* body = nullptr;  // the Rigidbody it belongs to: pairs within one body never count
     const BodyBinding* owner = nullptr;  // its body's binding: bodies joined by a joint never meet
 };
 
@@ -108,6 +109,7 @@ struct ColliderBinding : ObjectTag {
     bool trigger = false;                       // as built
     std::unique_ptr<btCollisionObject> object;  // own object: static, trigger, concave or controller
     bool inWorld = false;
+    bool apart = false;  // its own object lives in the world of hit boxes, outside the simulation
 
     bool rebuild = true;  // shape or role out of date
     bool resolve = true;  // body membership must be looked up again
@@ -254,13 +256,35 @@ struct PhysicsWorld::Impl {
         btManifoldArray manifolds;  // scratch of the near callback
     };
 
+    /// Bullet's world, which looks for the hit boxes' touches right after its own pairs'.
+    struct StepWorld final : btDiscreteDynamicsWorld {
+        StepWorld(Dispatcher& d, btBroadphaseInterface& b, btConstraintSolver& s, btCollisionConfiguration& c,
+                  Impl& owner)
+            : btDiscreteDynamicsWorld(&d, &b, &s, &c), owner(owner) {}
+        void performDiscreteCollisionDetection() override;
+        Impl& owner;
+    };
+
     // ---- Bullet ------------------------------------------------------------------------------
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    StepWorld world;
     PairFilter filter;
+    // Hit boxes (Collider::hitBox): a world of their own that queries look into after the main
+    // one, and a dispatcher of their own for their touches with the main world's bodies, so that
+    // those touches never reorder the main world's contacts.
+    Dispatcher hitBoxDispatcher;
+    btNullPairCache hitBoxPairCache;
+    btDbvtBroadphase hitBoxBroadphase;
+    btCollisionWorld hitBoxWorld;
+    /// A hit box and a main-world object whose boxes overlap: proxy 0 has the smaller id, as in
+    /// Bullet's pair cache. Lives while the boxes overlap, and with it the pair's contact state.
+    std::vector<btBroadphasePair> hitBoxPairs;
+    std::vector<btBroadphaseProxy*> hitBoxScratch;  // hit boxes near one object
+    std::vector<std::uint8_t> hitBoxPairSeen;       // by pair, this step
+    bool hitBoxesApart = false;                     // PhysicsWorld::setHitBoxesApart
 
     /// A transform that colliders or bodies sit on; its changes queue them for the next sync.
     struct Watch {
@@ -353,10 +377,21 @@ struct PhysicsWorld::Impl {
     void unlinkVehicle(detail::VehicleBinding& vb);
     /// The pair filter's answers for this body's objects changed: they meet the broadphase again.
     void refilter(detail::BodyBinding& bb);
+    /// The world a collider's own object lives in.
+    btCollisionWorld& worldOf(const detail::ColliderBinding& b) { return b.apart ? hitBoxWorld : world; }
+    /// Some hit box lives apart (queries look there too).
+    bool hitBoxesPresent() const { return hitBoxWorld.getNumCollisionObjects() > 0; }
+    /// Adds a collider's own object to its world (a hit box's proxy takes the main world's next id).
+    void addOwnObject(detail::ColliderBinding& b);
+    /// Ends the hit-box pairs of an object about to leave its world.
+    void forgetHitBoxPairs(const btCollisionObject& object);
 
     // ---- Step --------------------------------------------------------------------------------
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
     void step(float dt);
+    /// The hit boxes' touches with the main world's bodies and controllers, found as Bullet's
+    /// pair search would have found them, on the poses and boxes of the step's collision pass.
+    void touchHitBoxes();
     void writeBack();
     /// The wheels' pushes for the coming step, from the bodies' poses of the last one.
     void driveVehicles(float dt);

@@ -133,11 +133,13 @@ void PhysicsWorld::Impl::refilter(BodyBinding& bb) {
         if (!m->object || !m->inWorld) continue;
         btCollisionObject* o = m->object.get();
         int state = o->getActivationState();
-        world.removeCollisionObject(o);
-        world.addCollisionObject(o, int(m->filter.layerBits), -1);
+        forgetHitBoxPairs(*o);
+        worldOf(*m).removeCollisionObject(o);
+        addOwnObject(*m);
         o->forceActivationState(state);
     }
     if (bb.inWorld) {
+        forgetHitBoxPairs(*bb.body);
         world.removeRigidBody(bb.body.get());
         world.addRigidBody(bb.body.get(), int(bb.filter.layerBits), -1);
     }

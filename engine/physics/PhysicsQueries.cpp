@@ -167,6 +167,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     ClosestRay cb(makeFilter(layerMask, triggers));
     detail::closestRayTest(*impl_, from, to, cb);
+    if (impl_->hitBoxesPresent()) impl_->hitBoxWorld.rayTest(from, to, cb);  // nearer hits only
     if (!cb.hit) return false;
     if (hit) *hit = makeHit(*cb.hit, origin, dir, cb.m_closestHitFraction * length, cb.normal);
     return true;
@@ -181,6 +182,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
     impl_->sync();
     AllRays cb(makeFilter(layerMask, triggers));
     impl_->world.rayTest(toBt(origin), toBt(origin + dir * length), cb);
+    if (impl_->hitBoxesPresent()) impl_->hitBoxWorld.rayTest(toBt(origin), toBt(origin + dir * length), cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const AllRays::Entry& a, const AllRays::Entry& b) {
         return a.fraction < b.fraction;
     });
@@ -203,6 +205,8 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
     btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * length));
     ClosestSweep cb(makeFilter(layerMask, triggers));
     impl_->world.convexSweepTest(&sphere, from, to, cb);
+    if (impl_->hitBoxesPresent())
+        impl_->hitBoxWorld.convexSweepTest(&sphere, from, to, cb);  // nearer hits only
     if (!cb.hit) return false;
     if (hit) {
         *hit = makeHit(*cb.hit, origin, dir, cb.m_closestHitFraction * length, cb.normal);
@@ -222,6 +226,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& centre, float rad
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
     Overlaps cb(makeFilter(layerMask, triggers), &probe);
     impl_->world.contactTest(&probe, cb);
+    if (impl_->hitBoxesPresent()) impl_->hitBoxWorld.contactTest(&probe, cb);
     std::sort(cb.found.begin(), cb.found.end(), [](const ColliderBinding* a, const ColliderBinding* b) {
         return PhysicsAccess::serialOf(*a->collider) < PhysicsAccess::serialOf(*b->collider);
     });

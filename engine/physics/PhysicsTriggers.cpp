@@ -8,6 +8,7 @@
 // pairs that may both fall asleep, whose last contact must persist.
 #include "engine/physics/PhysicsInternal.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 namespace kestrel::engine {
@@ -71,6 +72,13 @@ void PhysicsWorld::Impl::nearCallback(btBroadphasePair& pair, btCollisionDispatc
     bool quick = t0 && t1 && (t0->filter.trigger || t1->filter.trigger) &&
                  (neverSleeps(*o0) || neverSleeps(*o1)) && s0->isConvex() && s1->isConvex() &&
                  !bulletHasAShortcut(s0->getShapeType(), s1->getShapeType());
+    if (t0 && t1 && t0->filter.hitBox && t1->filter.hitBox) {
+        // Nobody hears two hit boxes touch. A pair Bullet would give an algorithm still gets it
+        // once, with its manifold: the dispatcher's list of manifolds orders the solver's work,
+        // and must come out as it always has. Running it again would only refresh its points.
+        if (!quick && !pair.m_algorithm) btCollisionDispatcher::defaultNearCallback(pair, d, info);
+        return;
+    }
     if (!quick) {
         // A convex or compound shape over a height field with no triangle near it (a bone above
         // the ground, a body in the air: every object is inside the island's box) only needs its
@@ -120,6 +128,88 @@ void PhysicsWorld::Impl::nearCallback(btBroadphasePair& pair, btCollisionDispatc
     bool overlap = convexOverlap(*static_cast<const btConvexShape*>(s0), o0->getWorldTransform(),
                                  *static_cast<const btConvexShape*>(s1), o1->getWorldTransform());
     if (overlap) static_cast<Dispatcher&>(d).owner.triggerOverlaps.emplace_back(o0, o1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit boxes' touches. Bullet would have paired a hit box with a body or controller while their
+// boxes overlap and called the near callback for the pair in every step; these pairs get the
+// same callback, on the same poses and boxes, right after the main world's collision pass. A
+// pair lives while the two broadphases' padded boxes overlap, as in Bullet's pair cache.
+
+void PhysicsWorld::Impl::StepWorld::performDiscreteCollisionDetection() {
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    owner.touchHitBoxes();
+}
+
+namespace {
+
+struct NearHitBoxes final : btBroadphaseAabbCallback {
+    explicit NearHitBoxes(std::vector<btBroadphaseProxy*>& out) : out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+    }
+    std::vector<btBroadphaseProxy*>& out;
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::touchHitBoxes() {
+    hitBoxPairSeen.assign(hitBoxPairs.size(), 0);
+    if (hitBoxWorld.getNumCollisionObjects() > 0) {
+        const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* other = objects[i];
+            auto* tag = static_cast<const ObjectTag*>(other->getUserPointer());
+            btBroadphaseProxy* op = other->getBroadphaseHandle();
+            if (!tag || !op || !tag->filter.bodyOrController) continue;
+            // The broadphase's padded boxes, which its pairs live by, on both sides.
+            const btDbvtVolume& padded = static_cast<const btDbvtProxy*>(op)->leaf->volume;
+            hitBoxScratch.clear();
+            NearHitBoxes near(hitBoxScratch);
+            hitBoxBroadphase.aabbTest(padded.Mins(), padded.Maxs(), near);
+            for (btBroadphaseProxy* hp : hitBoxScratch) {
+                if (!filter.needBroadphaseCollision(hp, op)) continue;
+                btBroadphaseProxy* p0 = hp;
+                btBroadphaseProxy* p1 = op;
+                if (p0->m_uniqueId > p1->m_uniqueId) std::swap(p0, p1);
+                std::size_t k = 0;
+                while (k < hitBoxPairs.size() &&
+                       (hitBoxPairs[k].m_pProxy0 != p0 || hitBoxPairs[k].m_pProxy1 != p1))
+                    ++k;
+                if (k == hitBoxPairs.size()) {
+                    hitBoxPairs.emplace_back(*p0, *p1);
+                    hitBoxPairSeen.push_back(0);
+                }
+                hitBoxPairSeen[k] = 1;
+                nearCallback(hitBoxPairs[k], hitBoxDispatcher, world.getDispatchInfo());
+            }
+        }
+    }
+    for (std::size_t k = hitBoxPairs.size(); k-- > 0;) {
+        if (hitBoxPairSeen[k]) continue;
+        if (btCollisionAlgorithm* a = hitBoxPairs[k].m_algorithm) {
+            a->~btCollisionAlgorithm();
+            hitBoxDispatcher.freeCollisionAlgorithm(a);
+        }
+        hitBoxPairs[k] = hitBoxPairs.back();
+        hitBoxPairs.pop_back();
+        hitBoxPairSeen[k] = hitBoxPairSeen.back();
+        hitBoxPairSeen.pop_back();
+    }
+}
+
+void PhysicsWorld::Impl::forgetHitBoxPairs(const btCollisionObject& object) {
+    for (std::size_t k = hitBoxPairs.size(); k-- > 0;) {
+        btBroadphasePair& p = hitBoxPairs[k];
+        if (p.m_pProxy0->m_clientObject != &object && p.m_pProxy1->m_clientObject != &object) continue;
+        if (btCollisionAlgorithm* a = p.m_algorithm) {
+            a->~btCollisionAlgorithm();
+            hitBoxDispatcher.freeCollisionAlgorithm(a);
+        }
+        hitBoxPairs[k] = hitBoxPairs.back();
+        hitBoxPairs.pop_back();
+    }
 }
 
 }  // namespace kestrel::engine

@@ -114,7 +114,12 @@ namespace {
 PhysicsWorld::Impl* watching = nullptr;
 }  // namespace
 
-PhysicsWorld::Impl::Impl() : dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config) {
+PhysicsWorld::Impl::Impl()
+    : dispatcher(&config, *this),
+      world(dispatcher, broadphase, solver, config, *this),
+      hitBoxDispatcher(&config, *this),
+      hitBoxBroadphase(&hitBoxPairCache),
+      hitBoxWorld(&hitBoxDispatcher, &hitBoxBroadphase, &config) {
     watching = this;
     Transform::watchHook = &Impl::transformChanged;
     Transform::unwatchHook = &Impl::transformGone;
@@ -130,6 +135,8 @@ PhysicsWorld::Impl::Impl() : dispatcher(&config, *this), world(&dispatcher, &bro
     // A thousand proxies move every step: re-balance a tenth of the moving tree each step, or
     // long rays wade through a degraded one (about an eighth of a 100-bot frame).
     broadphase.m_dupdates = 10;
+    // Hit boxes pair with nothing in their own world: their boxes move without a search.
+    hitBoxBroadphase.m_deferedcollide = true;
     gCompoundChildShapePairCallback = &childPairAllowed;
     gCompoundCompoundChildShapePairCallback = &childPairAllowed;
 }
@@ -137,6 +144,8 @@ PhysicsWorld::Impl::Impl() : dispatcher(&config, *this), world(&dispatcher, &bro
 PhysicsWorld::Impl::~Impl() {
     // Components may outlive the world (an engine torn down with objects in it): unhook them.
     // Joints and vehicles go first: their constraints and actions point at the bodies.
+    while (!hitBoxPairs.empty())
+        forgetHitBoxPairs(*static_cast<btCollisionObject*>(hitBoxPairs.back().m_pProxy0->m_clientObject));
     while (!joints.empty()) removeJoint(*joints.back());
     while (!vehicles.empty()) removeVehicle(*vehicles.back());
     while (!colliders.empty()) removeCollider(*colliders.back());
@@ -281,6 +290,10 @@ bool PhysicsWorld::ignoresLayerCollision(int a, int b) const {
     return (impl_->collideRows[std::size_t(a)] & layerBit(b)) == 0;
 }
 
+void PhysicsWorld::setHitBoxesApart(bool apart) {
+    impl_->hitBoxesApart = apart;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Registration
 
@@ -330,7 +343,8 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
 void PhysicsWorld::Impl::removeOwnObject(ColliderBinding& b) {
     if (!b.object || !b.inWorld) return;
     bool wasStatic = b.body == nullptr && !b.controller;
-    world.removeCollisionObject(b.object.get());
+    forgetHitBoxPairs(*b.object);
+    worldOf(b).removeCollisionObject(b.object.get());
     b.inWorld = false;
     if (wasStatic) wakeAround(*b.object);
 }
@@ -353,6 +367,7 @@ void PhysicsWorld::Impl::takeOutOfWorld(BodyBinding& bb) {
     while (!bb.vehicles.empty()) unlinkVehicle(*bb.vehicles.back());
     if (!vehicles.empty()) vehiclesDirty = true;
     if (bb.inWorld) {
+        forgetHitBoxPairs(*bb.body);
         world.removeRigidBody(bb.body.get());
         bb.inWorld = false;
     }
@@ -555,14 +570,16 @@ void PhysicsWorld::Impl::refreshFilters() {
         if (!b->object || !b->inWorld) continue;
         btCollisionObject* o = b->object.get();
         int state = o->getActivationState();
-        world.removeCollisionObject(o);
-        world.addCollisionObject(o, int(b->filter.layerBits), -1);
+        forgetHitBoxPairs(*o);
+        worldOf(*b).removeCollisionObject(o);
+        addOwnObject(*b);
         o->forceActivationState(state);
     }
     for (BodyBinding* bb : bodies) {
         bb->filter.collideBits = 0;
         for (ColliderBinding* s : bb->solids) bb->filter.collideBits |= s->filter.collideBits;
         if (!bb->inWorld) continue;
+        forgetHitBoxPairs(*bb->body);
         world.removeRigidBody(bb->body.get());
         world.addRigidBody(bb->body.get(), int(bb->filter.layerBits), -1);
     }
@@ -604,6 +621,8 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderBinding& b) {
     b.filter.bodyOrController = b.body != nullptr || b.controller != nullptr;
     b.filter.body = b.body ? static_cast<const void*>(b.body->rb) : nullptr;
     b.filter.owner = b.body;
+    b.filter.hitBox = c.hitBox() && b.trigger && b.filter.staticQuiet && b.body != nullptr;
+    b.apart = b.filter.hitBox && hitBoxesApart;
     if (!built) return;
     b.storage = std::move(out.storage);
     b.shape = std::move(out.shape);
@@ -630,7 +649,7 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderBinding& b) {
     o.setInterpolationWorldTransform(pose);
     b.seenVersion = c.transform().version();
     b.moved = false;
-    world.addCollisionObject(&o, int(b.filter.layerBits), -1);
+    addOwnObject(b);
     b.inWorld = true;
     // Static objects sleep so that the step leaves their boxes alone; the rest follow something
     // that moves and must stay awake for their contacts to be refreshed.
@@ -790,7 +809,12 @@ void PhysicsWorld::Impl::placeCollider(ColliderBinding& b) {
         b.object->setWorldTransform(pose);
         // The step's own box pass updates awake objects before it looks for pairs; only a
         // trigger may wait for it (a solid one must be in place for continuous collision).
-        if (!(boxesByStep && b.trigger && b.object->isActive())) world.updateSingleAabb(b.object.get());
+        // Hit boxes are in no step's pass.
+        if (b.apart) {
+            hitBoxWorld.updateSingleAabb(b.object.get());
+        } else if (!(boxesByStep && b.trigger && b.object->isActive())) {
+            world.updateSingleAabb(b.object.get());
+        }
         if (!b.body && !b.controller) {
             b.object->setInterpolationWorldTransform(pose);
             wakeAround(*b.object);
@@ -806,6 +830,20 @@ void PhysicsWorld::Impl::placeCollider(ColliderBinding& b) {
         world.updateSingleAabb(bb.body.get());
         bb.body->activate(true);
     }
+}
+
+void PhysicsWorld::Impl::addOwnObject(ColliderBinding& b) {
+    btCollisionObject& o = *b.object;
+    if (!b.apart) {
+        world.addCollisionObject(&o, int(b.filter.layerBits), -1);
+        return;
+    }
+    hitBoxWorld.addCollisionObject(&o, int(b.filter.layerBits), -1);
+    // Ids order each pair's two objects as Bullet's pair cache does: one count for both worlds
+    // keeps a hit box's touches what they would be beside the bodies.
+    o.getBroadphaseHandle()->m_uniqueId = ++broadphase.m_gid;
+    // With the contact margin, as every step's box pass would have given it.
+    hitBoxWorld.updateSingleAabb(&o);
 }
 
 void PhysicsWorld::Impl::wakeAround(const btCollisionObject& object) {
@@ -915,6 +953,7 @@ void PhysicsWorld::Impl::gatherContacts() {
         if (!trigger && !p) return;
         if (trigger && p && p->getDistance() > kTriggerContact) return;
         if (!eventAllowed(*c0, *c1)) return;
+        if (c0->filter.hitBox && c1->filter.hitBox) return;  // nobody hears hit boxes touch
         std::uint64_t s0 = PhysicsAccess::serialOf(*c0->collider);
         std::uint64_t s1 = PhysicsAccess::serialOf(*c1->collider);
         Vec3 normal(0.0f), point(0.0f);
@@ -947,6 +986,14 @@ void PhysicsWorld::Impl::gatherContacts() {
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            add(colliderAt(m->getBody0(), p.m_index0), colliderAt(m->getBody1(), p.m_index1), &p);
+        }
+    }
+    int boxManifolds = hitBoxDispatcher.getNumManifolds();
+    for (int i = 0; i < boxManifolds; ++i) {
+        btPersistentManifold* m = hitBoxDispatcher.getManifoldByIndexInternal(i);
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             add(colliderAt(m->getBody0(), p.m_index0), colliderAt(m->getBody1(), p.m_index1), &p);

@@ -42,6 +42,13 @@ class PhysicsWorld {
     /// no trigger events. Queries are not affected.
     void setIgnoreLayerCollision(int a, int b, bool ignore);
     bool ignoresLayerCollision(int a, int b) const;
+    /// On: hit boxes (Collider::hitBox) built from now on live in a collision world of their
+    /// own, outside the step, which then neither moves nor pairs them (queries and the bodies
+    /// that touch them meet them as ever). Off by default: with a thousand objects fewer in
+    /// Bullet's world, its islands and contacts come in another order, and the solver's results
+    /// (ragdolls, falling casings) differ in the last bits, so the same seed no longer plays the
+    /// same match as before.
+    void setHitBoxesApart(bool apart);
     /// Joint constraints in the simulation now (as of the last sync).
     int constraintCount() const;
 

@@ -1,7 +1,10 @@
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
+
+#include <cstdio>
 
 namespace kestrel::engine::physicstest {
 namespace {
@@ -308,6 +311,113 @@ TEST_F(TriggerTest, CollisionsBetweenIgnoredLayersDoNotHappen) {
     EXPECT_TRUE(log->lines.empty());
     EXPECT_LT(ghost->transform().position().y, -1.0f);          // fell through
     EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);  // landed
+}
+
+// Whatever passes through a hit box must meet it, and every query must see it, exactly as a quiet
+// trigger on a kinematic body is met and seen, whether hit boxes live in the main world or apart;
+// only other hit boxes leave it alone. Each row moves something through a bone twice, once with
+// the bones as hit boxes and once not, and compares what happened frame by frame.
+TEST_F(TriggerEvents, AHitBoxIsMetAndSeenAsAQuietTriggerIsButNotByOtherHitBoxes) {
+    enum class Mover { KinematicPart, FallingBall, Controller, TriggerOnABody };
+    const Mover rows[] = {Mover::KinematicPart, Mover::FallingBall, Mover::Controller, Mover::TriggerOnABody};
+    auto bone = [&](const std::string& name, const Vec3& at, bool hitBox) {
+        GameObject* g = object(name, at);
+        auto* c = g->addComponent<CapsuleCollider>(0.2f, 0.9f);
+        c->setTrigger(true);
+        c->setStaticTriggerEvents(false);
+        c->setHitBox(hitBox);
+        g->addComponent<Rigidbody>()->setKinematic(true);
+        return g;
+    };
+    auto text = [](float v) {
+        char out[32];
+        std::snprintf(out, sizeof out, "%.9g", double(v));
+        return std::string(out);
+    };
+    const float x = 30.0f;
+    for (int row = 0; row < 8; ++row) {
+        const Mover m = rows[row % 4];
+        const bool apart = row >= 4;
+        SCOPED_TRACE(std::to_string(int(m)) + (apart ? " apart" : " in the main world"));
+        PhysicsWorld::current().setHitBoxesApart(apart);
+        std::vector<std::string> trace[2];
+        std::vector<std::size_t> legEnters;
+        for (int hitBoxes = 0; hitBoxes < 2; ++hitBoxes) {
+            const Vec3 at(x, 1.0f, 0.0f);
+            GameObject* arm = bone("Arm", at, hitBoxes == 1);
+            GameObject* leg = bone("Leg", at + Vec3(0.1f, 0.2f, 0.0f), hitBoxes == 1);
+            auto* armLog = arm->addComponent<ContactLog>();
+            auto* legLog = leg->addComponent<ContactLog>();
+            GameObject* mover = object("Mover", at + Vec3(-2.0f, 0.0f, 0.0f));
+            Rigidbody* body = nullptr;
+            switch (m) {
+                case Mover::KinematicPart:
+                    body = mover->addComponent<Rigidbody>();
+                    body->setKinematic(true);
+                    box("Part", Vec3(0.0f, 0.3f, 0.0f), Vec3(0.5f), 0, false, &mover->transform());
+                    break;
+                case Mover::FallingBall:
+                    mover->transform().setPosition(at + Vec3(0.05f, 3.0f, 0.0f));
+                    mover->addComponent<SphereCollider>(0.25f);
+                    mover->addComponent<Rigidbody>();
+                    break;
+                case Mover::Controller: mover->addComponent<CharacterController>(); break;
+                case Mover::TriggerOnABody:
+                    body = mover->addComponent<Rigidbody>();
+                    body->setKinematic(true);
+                    box("Shell", Vec3(0.0f), Vec3(0.6f), 0, true, &mover->transform());
+                    break;
+            }
+            auto* moverLog = mover->addComponent<ContactLog>();
+            for (int f = 0; f < 40; ++f) {
+                if (m == Mover::Controller) {
+                    mover->getComponent<CharacterController>()->move(Vec3(0.1f, 0.0f, 0.0f));
+                } else if (m != Mover::FallingBall) {
+                    mover->transform().setPosition(mover->transform().position() + Vec3(0.1f, 0.0f, 0.0f));
+                }
+                arm->transform().setRotation(math::euler(0.0f, 0.0f, float(f) * 3.0f));
+                frames(1);
+                std::string line = std::to_string(f) + ":";
+                for (const std::string& l : armLog->lines) {
+                    if (l.find("Leg") == std::string::npos) line += " arm " + l;
+                }
+                for (const std::string& l : moverLog->lines) line += " mover " + l;
+                armLog->lines.clear();
+                moverLog->lines.clear();
+                RaycastHit hit;
+                const Vec3 from = at + Vec3(0.02f * float(f) - 0.4f, 3.0f, 0.01f);
+                if (Physics::raycast(from, Vec3(0.0f, -1.0f, 0.0f), hit, 10.0f, Physics::kAllLayers,
+                                     QueryTriggerInteraction::Collide)) {
+                    line += " ray " + hit.gameObject()->name() + " " + text(hit.distance) + " " +
+                            text(hit.point.x);
+                }
+                for (const RaycastHit& h :
+                     Physics::raycastAll(from, Vec3(0.0f, -1.0f, 0.0f), 10.0f, Physics::kAllLayers,
+                                         QueryTriggerInteraction::Collide)) {
+                    line += " all " + h.gameObject()->name() + " " + text(h.distance);
+                }
+                if (Physics::sphereCast(from, 0.1f, Vec3(0.0f, -1.0f, 0.0f), hit, 10.0f, Physics::kAllLayers,
+                                        QueryTriggerInteraction::Collide)) {
+                    line += " sweep " + hit.gameObject()->name() + " " + text(hit.distance);
+                }
+                for (Collider* c :
+                     Physics::overlapSphere(at + Vec3(0.03f * float(f) - 0.6f, 0.0f, 0.0f), 0.3f,
+                                            Physics::kAllLayers, QueryTriggerInteraction::Collide)) {
+                    line += " near " + c->gameObject().name();
+                }
+                trace[hitBoxes].push_back(line);
+            }
+            legEnters.push_back(legLog->count("Enter Arm"));
+            (void)body;
+            // A fresh engine for the other run: the same clock and the same world from the start.
+            TearDown();
+            SetUp();
+            PhysicsWorld::current().setHitBoxesApart(apart);
+        }
+        EXPECT_EQ(trace[0], trace[1]);
+        // Quiet triggers on kinematic bodies pair with each other; hit boxes do not.
+        EXPECT_EQ(legEnters, (std::vector<std::size_t>{1u, 0u}));
+    }
 }
 
 }  // namespace
