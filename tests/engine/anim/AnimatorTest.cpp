@@ -235,8 +235,8 @@ TEST_F(AnimPass, DriverPosesOnRestAndEachBoneChangesOnce) {
          restPosition + shift, restRotation * turn, 1},
         {"rotation only", [&](Animator& a) { a.setBoneRotationOffset(HumanBone::Hips, turn); }, restPosition,
          restRotation * turn, 0},
-        {"position only", [&](Animator& a) { a.setBonePositionOffset(HumanBone::Hips, shift); },
-         restPosition + shift, restRotation, 0},
+        {"position only", [&](Animator& a) { a.setBonePositionOffset(HumanBone::Hips, shift); }, restPosition + shift,
+         restRotation, 0},
         {"untouched", [](Animator&) {}, restPosition, restRotation, 1},
         {"looked up, then posed",
          [&](Animator& a) {
