@@ -68,8 +68,7 @@ void BodyPose::applyTo(engine::Animator& animator) const {
     for (int b = 0; b < engine::kHumanBoneCount; ++b) {
         const auto bone = static_cast<HumanBone>(b);
         const auto i = static_cast<std::size_t>(b);
-        animator.setBoneRotationOffset(bone, math::euler(angles[i]));
-        animator.setBonePositionOffset(bone, shifts[i]);
+        animator.setBoneOffsets(bone, math::euler(angles[i]), shifts[i]);
     }
 }
 

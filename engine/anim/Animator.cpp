@@ -102,27 +102,63 @@ bool Animator::layerIKPass(int layer) const {
 void Animator::setBone(HumanBone bone, Transform* transform) {
     Bone& b = bones_[index(bone)];
     b = Bone{};
+    restDue_[index(bone)] = 0;
     if (!transform) return;
     b.transform = transform;
     b.restPosition = transform->localPosition();
     b.restRotation = transform->localRotation();
 }
 
-Transform* Animator::getBoneTransform(HumanBone bone) const { return bones_[index(bone)].transform.get(); }
+Transform* Animator::getBoneTransform(HumanBone bone) const {
+    if (restDue_[index(bone)]) settleRest(index(bone));
+    return bones_[index(bone)].transform.get();
+}
 
 void Animator::setBoneRotationOffset(HumanBone bone, const Quat& offset) {
     const Bone& b = bones_[index(bone)];
+    restDue_[index(bone)] &= std::uint8_t(~kRestRotation);
     if (Transform* t = b.transform.get()) t->setLocalRotation(b.restRotation * offset);
 }
 
 void Animator::setBonePositionOffset(HumanBone bone, const Vec3& offset) {
     const Bone& b = bones_[index(bone)];
+    restDue_[index(bone)] &= std::uint8_t(~kRestPosition);
     if (Transform* t = b.transform.get()) t->setLocalPosition(b.restPosition + offset);
 }
 
+void Animator::setBoneOffsets(HumanBone bone, const Quat& rotationOffset, const Vec3& positionOffset) {
+    const Bone& b = bones_[index(bone)];
+    restDue_[index(bone)] = 0;
+    if (Transform* t = b.transform.get()) {
+        t->setLocalPositionAndRotation(b.restPosition + positionOffset, b.restRotation * rotationOffset);
+    }
+}
+
 void Animator::resetPose() {
+    restDue_.fill(0);
     for (const Bone& b : bones_) {
         if (Transform* t = b.transform.get()) t->setLocalPositionAndRotation(b.restPosition, b.restRotation);
+    }
+}
+
+void Animator::settleRest(std::size_t bone) const {
+    const std::uint8_t due = restDue_[bone];
+    restDue_[bone] = 0;
+    const Bone& b = bones_[bone];
+    Transform* t = b.transform.get();
+    if (!t) return;
+    if (due == (kRestPosition | kRestRotation)) {
+        t->setLocalPositionAndRotation(b.restPosition, b.restRotation);
+    } else if (due == kRestPosition) {
+        t->setLocalPosition(b.restPosition);
+    } else if (due == kRestRotation) {
+        t->setLocalRotation(b.restRotation);
+    }
+}
+
+void Animator::settleRest() const {
+    for (std::size_t i = 0; i < restDue_.size(); ++i) {
+        if (restDue_[i]) settleRest(i);
     }
 }
 
@@ -157,13 +193,14 @@ void Animator::setIKRotationWeight(AvatarIKGoal goal, float weight) {
 void Animator::evaluate(float dt) {
     if (!isActiveAndEnabled()) return;
     if (poseDriver) {
-        resetPose();
+        restDue_.fill(kRestPosition | kRestRotation);
         // Held aside while it runs, so that a driver replacing itself does not destroy the
         // callable it is running in; a move, so nothing is allocated per frame.
         PoseDriver driver = std::move(poseDriver);
         poseDriver = nullptr;
         driver(*this, dt * (speed > 0.0f ? speed : 0.0f));
         if (!poseDriver) poseDriver = std::move(driver);
+        settleRest();
     }
     ikPass();
 }

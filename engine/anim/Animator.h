@@ -99,7 +99,8 @@ public:
     /// Registers the bone playing a role; its current local pose becomes its rest pose.
     /// nullptr forgets the role.
     void setBone(HumanBone bone, Transform* transform);
-    /// The bone playing a role, or nullptr (none set, or destroyed).
+    /// The bone playing a role, or nullptr (none set, or destroyed). During a pose driver's run
+    /// the bone is handed out at its rest pose unless the driver has already posed it.
     Transform* getBoneTransform(HumanBone bone) const;
     /// The local pose captured by setBone.
     Vec3 restLocalPosition(HumanBone bone) const { return bones_[index(bone)].restPosition; }
@@ -108,6 +109,8 @@ public:
     void setBoneRotationOffset(HumanBone bone, const Quat& offset);
     /// Poses a bone: local position = rest position + offset (in the parent's space).
     void setBonePositionOffset(HumanBone bone, const Vec3& offset);
+    /// Both offsets at once: one change of the bone's pose instead of two.
+    void setBoneOffsets(HumanBone bone, const Quat& rotationOffset, const Vec3& positionOffset);
     /// Every registered bone back to its rest local pose.
     void resetPose();
 
@@ -151,12 +154,18 @@ private:
     const Param* find(ParamId id) const { return id.index < params_.size() ? &params_[id.index] : nullptr; }
     Param& slot(ParamId id);
     void ikPass();
+    // Before a pose driver runs every bone is due back at rest; the reset is written only for the
+    // parts of a bone's pose the driver leaves alone (a bone it poses is changed once, not twice).
+    enum : std::uint8_t { kRestPosition = 1, kRestRotation = 2 };
+    void settleRest(std::size_t bone) const;
+    void settleRest() const;
     void solveGoal(AvatarIKGoal goal);
 
     std::vector<Param> params_;  // by ParamId; grows when a new name is first written
     std::vector<float> layerWeights_{1.0f};
     std::vector<bool> layerIKPass_;
     std::array<Bone, kHumanBoneCount> bones_{};
+    mutable std::array<std::uint8_t, kHumanBoneCount> restDue_{};
     std::array<Goal, kAvatarIKGoalCount> goals_{};
     std::uint32_t rebindCount_ = 0;
 };

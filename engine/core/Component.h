@@ -22,7 +22,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
 
     /// A disabled component gets no per-frame, physics, contact or IK calls. Toggling runs
     /// OnEnable / OnDisable when the object is active. Routines keep running.
@@ -89,6 +89,7 @@ private:
     friend class Core;
 
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's, kept here: the hooks ask for it all the time
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not

@@ -47,6 +47,7 @@ void GameObject::setActive(bool active) {
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.transform_ = &transform_;
     components_.push_back(std::move(component));
     Core::current().attached(c);
 }

@@ -19,6 +19,11 @@ void Transform::markDirty() {
     // A dirty transform's descendants are dirty too (cleaning one cleans its ancestors first).
     if (dirty_) return;
     dirty_ = true;
+    // The children live apart in memory: ask for all of them before walking the first.
+    for (Transform* c : children_) {
+        __builtin_prefetch(&c->version_, 1);
+        __builtin_prefetch(&c->children_);
+    }
     for (Transform* c : children_) c->markDirty();
 }
 

@@ -100,17 +100,19 @@ private:
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
+    // What marking a subtree dirty touches, side by side: a moved bot marks thousands of
+    // transforms a frame, and each is a cache miss of its own.
+    std::uint32_t version_ = 0;
+    mutable std::uint32_t watchSlot_ = 0;
+    mutable bool dirty_ = true;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
 
-    mutable bool dirty_ = true;
     mutable Mat4 world_{1.0f};
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    std::uint32_t version_ = 0;
-    mutable std::uint32_t watchSlot_ = 0;
 };
 
 }  // namespace kestrel::engine

@@ -93,7 +93,20 @@ void VisibilitySystem::update(float aspect) {
     for (const Camera* c : cameras_) {
         if (c->isActiveAndEnabled()) frusta_.emplace_back(*c, aspect);
     }
-    for (Renderer* r : renderers_) {
+    // Renderers, their objects and transforms lie all over the heap, and this pass is bound by
+    // fetching them: the ones a few places ahead are asked for while this one is tested.
+    const std::size_t count = renderers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 8 < count) {
+            const char* renderer = reinterpret_cast<const char*>(renderers_[i + 8]);
+            __builtin_prefetch(renderer);
+            __builtin_prefetch(renderer + 64);
+        }
+        if (i + 4 < count) {
+            const char* object = reinterpret_cast<const char*>(&renderers_[i + 4]->gameObject());
+            for (std::size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(object + at);
+        }
+        Renderer* r = renderers_[i];
         bool seen = false;
         if (!frusta_.empty() && r->isActiveAndEnabled()) {
             const std::uint32_t bit = 1u << std::uint32_t(r->gameObject().layer());

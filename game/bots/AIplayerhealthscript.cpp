@@ -67,7 +67,8 @@ bool AIplayerhealthscript::CheckHealth(int damage, bool checkshotbyplayer, bool 
     AIplayerisdead();
 
     AIplayermovementcontroller* bot = _AIplayermovementref.get();
-    const std::string victim = bot ? bot->AIplayername : std::string();
+    static const std::string kNobody;
+    const std::string& victim = bot ? bot->AIplayername : kNobody;
     if (checkshotbyplayer) {
         if (UIcontrol* hud = UIcontrol::Obj) {
             ++hud->Totalenemieskilledbyplayecount;

@@ -25,6 +25,9 @@ AIplayertargetscript* playerTracker() {
 
 void AIplayertargetscript::Setplayersnow() {
     if (IsVehicle) return;
+    // Room for the usual crowd of attackers up front, so that being chosen mid-fight allocates
+    // nothing.
+    _Alloccupiedplayers.reserve(kUsualAttackers);
     if (!Isplayer) Addplayertoallenemieslist();
     layerMask = layermasks::kBotSight;
     startRoutine(sightLoop());

@@ -17,6 +17,7 @@ class AIplayertargetscript : public engine::Component {
 public:
     static constexpr float kSightInterval = 0.1f;  // seconds between looks
     static constexpr float kSightRange = 150.0f;
+    static constexpr std::size_t kUsualAttackers = 16;
 
     engine::Ref<AIplayermovementcontroller> _AIplayermovementcontrollerref;  // none: player or car
     engine::Ref<engine::Transform> eyeTransform;

@@ -309,9 +309,17 @@ void UIcontrol::Playothersoundsource(int indexvalue) {
 
 void UIcontrol::Showeliminatedtextnow(const std::string& playerwhokilled, const std::string& Playerwhodied,
                                       int Checkisplayer) {
-    std::string line = Checkisplayer == 1 ? "You have eliminated " + Playerwhodied
-                                          : playerwhokilled + " has eliminated " + Playerwhodied;
-    setText(Eliminatedtext, std::move(line));
+    // Written into the label's own string, which keeps its room from one line to the next.
+    if (Text* t = Eliminatedtext.get()) {
+        std::string& line = t->text;
+        if (Checkisplayer == 1) {
+            line.assign("You have eliminated ");
+        } else {
+            line.assign(playerwhokilled);
+            line.append(" has eliminated ");
+        }
+        line.append(Playerwhodied);
+    }
     // Shown afresh, so a panel that hides itself gives each new line its full time.
     show(Killedtextonscreen, false);
     show(Killedtextonscreen, true);

@@ -214,6 +214,51 @@ TEST_F(AnimPass, BonesArePosedOnTheirRest) {
     frames(1);  // a destroyed bone is skipped
 }
 
+// Before each driver run the bones are due back at rest: what the driver poses is its rest
+// plus the offsets, what it leaves is at rest, and a bone it looks up reads as rest until posed.
+// A bone posed in one call changes once in the pass (the physics watchers see one move).
+TEST_F(AnimPass, DriverPosesOnRestAndEachBoneChangesOnce) {
+    const Vec3 restPosition = hips->localPosition();
+    const Quat restRotation = hips->localRotation();
+    const Quat turn = math::euler(0, 90, 0);
+    const Vec3 shift{0, -0.5f, 0};
+    struct Row {
+        const char* name;
+        std::function<void(Animator&)> drive;
+        Vec3 position;
+        Quat rotation;
+        std::uint32_t changes;  // 0: not counted
+    };
+    Vec3 seen{0.0f};
+    const Row rows[] = {
+        {"both offsets in one call", [&](Animator& a) { a.setBoneOffsets(HumanBone::Hips, turn, shift); },
+         restPosition + shift, restRotation * turn, 1},
+        {"rotation only", [&](Animator& a) { a.setBoneRotationOffset(HumanBone::Hips, turn); }, restPosition,
+         restRotation * turn, 0},
+        {"position only", [&](Animator& a) { a.setBonePositionOffset(HumanBone::Hips, shift); }, restPosition + shift,
+         restRotation, 0},
+        {"untouched", [](Animator&) {}, restPosition, restRotation, 1},
+        {"looked up, then posed",
+         [&](Animator& a) {
+             seen = a.getBoneTransform(HumanBone::Hips)->localPosition();
+             a.setBoneOffsets(HumanBone::Hips, turn, shift);
+         },
+         restPosition + shift, restRotation * turn, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        hips->setLocalPositionAndRotation({5, 5, 5}, math::euler(30, 0, 0));  // away from rest
+        seen = restPosition;
+        animator->poseDriver = [&](Animator& a, float) { row.drive(a); };
+        const std::uint32_t before = hips->version();
+        animator->evaluate(kDt);
+        EXPECT_TRUE(math::approxEqual(hips->localPosition(), row.position));
+        EXPECT_LT(math::angle(hips->localRotation(), row.rotation), 1e-3f);
+        if (row.changes) EXPECT_EQ(hips->version(), before + row.changes);
+        EXPECT_TRUE(math::approxEqual(seen, restPosition));  // what the lookup handed out
+    }
+}
+
 TEST_F(AnimPass, DisabledAnimatorFreezesThePose) {
     int calls = 0;
     animator->poseDriver = [&](Animator& a, float) {
