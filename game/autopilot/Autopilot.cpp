@@ -358,6 +358,9 @@ void Autopilot::onFoot() {
     grenadeCooldown_ = std::max(0.0f, grenadeCooldown_ - dt);
     pathAge_ += dt;
 
+    const Trammovement* transport = Trammovement::Obj;
+    const bool crowded = transport && transport->Totalplayersalive > kCrowd;
+
     // Health first: the kit when hurt, the refill when its charge would count.
     if (itemCooldown_ <= 0.0f) {
         const float refill = match->Helathfilltimerimage ? match->Helathfilltimerimage->fillAmount() : 0.0f;
@@ -413,7 +416,7 @@ void Autopilot::onFoot() {
             hasCover_ = inRange && d > 12.0f && chooseCover(at, aimAt, player->Health < 50.0f ? 25.0f : 12.0f, cover_);
         }
         Vec2 push(0.0f);
-        if (!inRange || (hasCover_ && flatDistance(at, cover_) > 0.8f)) {
+        if ((!inRange && !crowded) || (hasCover_ && flatDistance(at, cover_) > 0.8f)) {
             crouch(false);
             const Vec3 way = waypoint(at, inRange ? cover_ : target->transform().position()) - at;
             const Vec3 forward = camera ? camera->transform().forward() : Vec3(0.0f, 0.0f, 1.0f);
@@ -422,7 +425,7 @@ void Autopilot::onFoot() {
             const float size = std::sqrt(push.x * push.x + push.y * push.y);
             if (size > 1e-3f) push = push / size;
         } else {
-            crouch(hasCover_);
+            crouch(hasCover_ || !inRange);
         }
         stick(match->Playercontroljoystickref.get(), push);
         stuckClock_ = 0.0f;
@@ -430,14 +433,18 @@ void Autopilot::onFoot() {
     }
     hold(kFireFinger, "Shootbutton", false, fireHeld_);
     hasCover_ = false;
-    crouch(false);
 
-    // Nothing in sight: on to the next pickup, or after the nearest bot when none is left.
+    // Nothing in sight: on to the next pickup, or after the nearest bot when none is left. While
+    // the island is crowded it keeps to the pickups near by and otherwise waits crouched where
+    // it is: the bots thin each other out meanwhile.
     Vec3 goal;
-    if (!chooseGoal(at, goal)) {
+    const bool found = chooseGoal(at, goal);
+    if (!found || (crowded && flatDistance(at, goal) > kCrowdedReach)) {
+        crouch(found);
         stick(match->Playercontroljoystickref.get(), Vec2(0.0f));
         return;
     }
+    crouch(false);
     // Far away: call the car, walk to it and get in.
     carClock_ += dt;
     const GameObject* car =

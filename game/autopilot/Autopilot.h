@@ -42,6 +42,10 @@ public:
     /// Metres within which it fires: farther, its aim error would waste most shots while the
     /// bots' hit chance does not fall with distance, so it closes in first.
     static constexpr float kFireRange[4] = {25.0f, 30.0f, 35.0f, 40.0f};
+    /// More bots alive than this (the HUD's count): it neither closes in on far bots nor walks
+    /// to pickups farther than kCrowdedReach.
+    static constexpr int kCrowd = 25;
+    static constexpr float kCrowdedReach = 80.0f;
     /// A pickup farther than this is reached by car when the car can be called.
     static constexpr float kCarDistance = 180.0f;
     /// The fingers it uses: the stick's, the taps', the fire button's and the car pedal's.
