@@ -210,7 +210,10 @@ bool Autopilot::chooseGoal(const Vec3& from, Vec3& goal) {
         return std::any_of(givenUp_.begin(), givenUp_.end(), [&](const Vec3& q) { return math::length(p - q) < 3.0f; });
     };
     float best = 1e9f;
-    if (const UIcontrol* match = UIcontrol::Obj) {
+    // With the last few bots left the pickups can wait: the match is won by finding them.
+    const Trammovement* transport = Trammovement::Obj;
+    const bool endgame = transport && transport->Totalplayersalive <= kEndgame && transport->Totalplayerstocreate == 0;
+    if (const UIcontrol* match = UIcontrol::Obj; match && !endgame) {
         for (const Ref<Checkelement>& e : match->Allelements) {
             if (!e || !shown(&e->gameObject())) continue;
             const Vec3 p = e->transform().position();

@@ -46,6 +46,8 @@ public:
     /// to pickups farther than kCrowdedReach.
     static constexpr int kCrowd = 25;
     static constexpr float kCrowdedReach = 80.0f;
+    /// This many bots left and none still to drop: it goes after them rather than the pickups.
+    static constexpr int kEndgame = 3;
     /// A pickup farther than this is reached by car when the car can be called.
     static constexpr float kCarDistance = 180.0f;
     /// The fingers it uses: the stick's, the taps', the fire button's and the car pedal's.
