@@ -298,8 +298,9 @@ void Autopilot::Update() {
 void Autopilot::resultPages() {
     stick(nullptr, Vec2(0.0f));
     hold(kFireFinger, "Shootbutton", false, fireHeld_);
-    // The revive offer: no thanks (an ad would only stretch the match); then NEXT on the result.
-    if (tap("Nothanksbutton")) return;
+    // An ad over the page: its close button once it shows. The revive offer: no thanks (an ad
+    // would only stretch the match); then NEXT on the result.
+    if (tap("Close") || tap("Nothanksbutton")) return;
     if (!nextPressed_ && tap("Nextbutton")) nextPressed_ = true;
 }
 
