@@ -10,6 +10,8 @@
 #include "game/Layers.h"
 #include "game/bots/AIplayerhitbox.h"
 #include "game/bots/AIplayermovementcontroller.h"
+#include "game/bots/Allitemscontainer.h"
+#include "game/bots/Coverspot.h"
 #include "game/flight/Trammovement.h"
 #include "game/match/UIcontrol.h"
 #include "game/player/Navigatetowardsplayervehicle.h"
@@ -55,11 +57,19 @@ void eachBot(Visit&& visit) {
     }
 }
 
+/// The body one sees of a bot: its animated model, which walks after the bot's root rather
+/// than under it, or the root without one.
+const GameObject& bodyOf(const GameObject& bot) {
+    const auto* brain = bot.getComponent<AIplayermovementcontroller>();
+    const Animator* model = brain ? brain->_AIplayeranim.get() : nullptr;
+    return model ? model->gameObject() : bot;
+}
+
 /// Where a bot is aimed at: the middle of its hit boxes (about its belly), or over its feet
 /// without them.
 Vec3 aimPoint(const GameObject& bot) {
     std::vector<AIplayerhitbox*> boxes;
-    bot.getComponentsInChildren<AIplayerhitbox>(boxes);
+    bodyOf(bot).getComponentsInChildren<AIplayerhitbox>(boxes);
     if (boxes.empty()) return bot.transform().position() + Vec3(0.0f, 1.0f, 0.0f);
     Vec3 sum(0.0f);
     for (const AIplayerhitbox* b : boxes) sum += b->transform().position();
@@ -168,7 +178,9 @@ GameObject* Autopilot::visibleBot(float range) {
         const Vec3 dir = (at - eye) / d;
         if (Physics::raycast(eye, dir, hit, d + 1.0f, layermasks::kPlayerFire, QueryTriggerInteraction::Ignore)) {
             const GameObject* struck = hit.gameObject();
-            const bool onBot = struck && (struck->transform().isChildOf(bot.transform()) || struck == &bot);
+            const Transform& body = bodyOf(bot).transform();
+            const bool onBot = struck && (struck->transform().isChildOf(bot.transform()) || struck == &bot ||
+                                          struck->transform().isChildOf(body));
             if (!onBot && hit.distance < d - 1.0f) return;
         }
         best = &bot;
@@ -198,7 +210,10 @@ bool Autopilot::chooseGoal(const Vec3& from, Vec3& goal) {
         return std::any_of(givenUp_.begin(), givenUp_.end(), [&](const Vec3& q) { return math::length(p - q) < 3.0f; });
     };
     float best = 1e9f;
-    if (const UIcontrol* match = UIcontrol::Obj) {
+    // With the last few bots left the pickups can wait: the match is won by finding them.
+    const Trammovement* transport = Trammovement::Obj;
+    const bool endgame = transport && transport->Totalplayersalive <= kEndgame && transport->Totalplayerstocreate == 0;
+    if (const UIcontrol* match = UIcontrol::Obj; match && !endgame) {
         for (const Ref<Checkelement>& e : match->Allelements) {
             if (!e || !shown(&e->gameObject())) continue;
             const Vec3 p = e->transform().position();
@@ -223,6 +238,38 @@ bool Autopilot::chooseGoal(const Vec3& from, Vec3& goal) {
         }
     });
     return best < 1e9f;
+}
+
+bool Autopilot::chooseCover(const Vec3& from, const Vec3& enemy, float reach, Vec3& cover) {
+    const Allitemscontainer* registry = Allitemscontainer::Obj;
+    if (!registry) return false;
+    float best = reach;
+    for (const Ref<GameObject>& g : registry->Allcoverpoints) {
+        if (!g) continue;
+        const Vec3 spot = g->transform().position();
+        const float d = flatDistance(from, spot);
+        if (d >= best || flatDistance(spot, enemy) < 10.0f) continue;
+        if (const Coverspot* c = g->getComponent<Coverspot>(); c && c->IsOccupied) continue;
+        // Sheltered: from a crouched chest, the way to the enemy meets the obstacle at once.
+        const Vec3 chest = spot + Vec3(0.0f, 0.9f, 0.0f);
+        RaycastHit hit;
+        if (!Physics::raycast(chest, math::normalized(enemy - chest), hit, 3.0f, layermasks::kBotSight,
+                              QueryTriggerInteraction::Ignore)) {
+            continue;
+        }
+        const GameObject* struck = hit.gameObject();
+        if (!struck || struck->compareTag("HitBox") || struck->compareTag("Player")) continue;
+        NavMeshHit onMesh;
+        if (!NavMesh::samplePosition(spot, onMesh, 1.5f)) continue;
+        best = d;
+        cover = onMesh.position;
+    }
+    return best < reach;
+}
+
+void Autopilot::crouch(bool on) {
+    const Playercontrol* player = Playercontrol::Obj;
+    if (player && player->IsCrouching != on) tap("Crouchbutton");
 }
 
 void Autopilot::Update() {
@@ -251,8 +298,9 @@ void Autopilot::Update() {
 void Autopilot::resultPages() {
     stick(nullptr, Vec2(0.0f));
     hold(kFireFinger, "Shootbutton", false, fireHeld_);
-    // The revive offer: no thanks (an ad would only stretch the match); then NEXT on the result.
-    if (tap("Nothanksbutton")) return;
+    // An ad over the page: its close button once it shows. The revive offer: no thanks (an ad
+    // would only stretch the match); then NEXT on the result.
+    if (tap("Close") || tap("Nothanksbutton")) return;
     if (!nextPressed_ && tap("Nextbutton")) nextPressed_ = true;
 }
 
@@ -314,6 +362,9 @@ void Autopilot::onFoot() {
     grenadeCooldown_ = std::max(0.0f, grenadeCooldown_ - dt);
     pathAge_ += dt;
 
+    const Trammovement* transport = Trammovement::Obj;
+    const bool crowded = transport && transport->Totalplayersalive > kCrowd;
+
     // Health first: the kit when hurt, the refill when its charge would count.
     if (itemCooldown_ <= 0.0f) {
         const float refill = match->Helathfilltimerimage ? match->Helathfilltimerimage->fillAmount() : 0.0f;
@@ -352,7 +403,8 @@ void Autopilot::onFoot() {
         const float off = lookTowards(aimAt + aimOffset_ - eye, 0.45f);
         // Fire once the crosshair sits on the body (about 0.3 m either side of the aim point).
         const float tolerance = std::max(0.3f, std::atan(0.3f / std::max(d, 1.0f)) * math::kRad2Deg);
-        hold(kFireFinger, "Shootbutton", seenFor_ >= kReaction[skill] && off < tolerance, fireHeld_);
+        const bool inRange = d < kFireRange[skill];
+        hold(kFireFinger, "Shootbutton", inRange && seenFor_ >= kReaction[skill] && off < tolerance, fireHeld_);
 
         // A group around the target: a grenade, when it would carry there.
         if (grenadeCooldown_ <= 0.0f && match->Totalgrenadescollected > 0 && d > 8.0f && d < 25.0f) {
@@ -360,18 +412,43 @@ void Autopilot::onFoot() {
             eachBot([&](GameObject& other) { near += math::length(other.transform().position() - aimAt) < 8.0f; });
             if (near >= 2 && tap("Grenadebutton")) grenadeCooldown_ = 6.0f;
         }
-        stick(match->Playercontroljoystickref.get(), Vec2(0.0f));
+        // Into cover near by when there is some (farther when hurt): crouched behind it, the
+        // bots' sight and shots meet the obstacle while the view from above still sees them.
+        coverAge_ += dt;
+        if (coverAge_ > 1.0f) {
+            coverAge_ = 0.0f;
+            hasCover_ = inRange && d > 12.0f && chooseCover(at, aimAt, player->Health < 50.0f ? 25.0f : 12.0f, cover_);
+        }
+        Vec2 push(0.0f);
+        if ((!inRange && !crowded) || (hasCover_ && flatDistance(at, cover_) > 0.8f)) {
+            crouch(false);
+            const Vec3 way = waypoint(at, inRange ? cover_ : target->transform().position()) - at;
+            const Vec3 forward = camera ? camera->transform().forward() : Vec3(0.0f, 0.0f, 1.0f);
+            const Vec3 right = camera ? camera->transform().right() : Vec3(1.0f, 0.0f, 0.0f);
+            push = Vec2(math::dot(way, right), math::dot(way, forward));
+            const float size = std::sqrt(push.x * push.x + push.y * push.y);
+            if (size > 1e-3f) push = push / size;
+        } else {
+            crouch(hasCover_ || !inRange);
+        }
+        stick(match->Playercontroljoystickref.get(), push);
         stuckClock_ = 0.0f;
         return;
     }
     hold(kFireFinger, "Shootbutton", false, fireHeld_);
+    hasCover_ = false;
 
-    // Nothing in sight: on to the next pickup, or after the nearest bot when none is left.
+    // Nothing in sight: on to the next pickup, or after the nearest bot when none is left. While
+    // the island is crowded it keeps to the pickups near by and otherwise waits crouched where
+    // it is: the bots thin each other out meanwhile.
     Vec3 goal;
-    if (!chooseGoal(at, goal)) {
+    const bool found = chooseGoal(at, goal);
+    if (!found || (crowded && flatDistance(at, goal) > kCrowdedReach)) {
+        crouch(found);
         stick(match->Playercontroljoystickref.get(), Vec2(0.0f));
         return;
     }
+    crouch(false);
     // Far away: call the car, walk to it and get in.
     carClock_ += dt;
     const GameObject* car =

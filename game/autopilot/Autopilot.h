@@ -39,6 +39,15 @@ public:
     static constexpr float kReaction[4] = {0.9f, 0.6f, 0.4f, 0.25f};
     static constexpr float kAimError[4] = {4.0f, 2.5f, 1.5f, 0.7f};
     static constexpr float kEngageRange[4] = {45.0f, 60.0f, 80.0f, 100.0f};
+    /// Metres within which it fires: farther, its aim error would waste most shots while the
+    /// bots' hit chance does not fall with distance, so it closes in first.
+    static constexpr float kFireRange[4] = {25.0f, 30.0f, 35.0f, 40.0f};
+    /// More bots alive than this (the HUD's count): it neither closes in on far bots nor walks
+    /// to pickups farther than kCrowdedReach.
+    static constexpr int kCrowd = 25;
+    static constexpr float kCrowdedReach = 80.0f;
+    /// This many bots left and none still to drop: it goes after them rather than the pickups.
+    static constexpr int kEndgame = 3;
     /// A pickup farther than this is reached by car when the car can be called.
     static constexpr float kCarDistance = 180.0f;
     /// The fingers it uses: the stick's, the taps', the fire button's and the car pedal's.
@@ -77,6 +86,10 @@ private:
     engine::Vec3 waypoint(const engine::Vec3& from, const engine::Vec3& target);
     /// Picks the next place to go: the nearest pickup left, else the nearest bot.
     bool chooseGoal(const engine::Vec3& from, engine::Vec3& goal);
+    /// A free cover point within `reach` that an obstacle shelters from `enemy`, or none.
+    bool chooseCover(const engine::Vec3& from, const engine::Vec3& enemy, float reach, engine::Vec3& cover);
+    /// Crouches or stands up with the HUD's crouch button.
+    void crouch(bool on);
 
     engine::RandomGenerator random_;
     engine::Vec3 landing_{0.0f};
@@ -103,6 +116,9 @@ private:
     float aimOffsetAge_ = 1e9f;
     float grenadeCooldown_ = 0.0f;
     float itemCooldown_ = 0.0f;
+    bool hasCover_ = false;
+    engine::Vec3 cover_{0.0f};
+    float coverAge_ = 1e9f;
 
     // Travelling.
     std::vector<engine::Vec3> path_;

@@ -9,6 +9,9 @@
 #include "game/flight/Trammovement.h"
 #include "game/player/Playercontrol.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrel {
 
 using namespace engine;
@@ -21,9 +24,63 @@ constexpr float kLandingDown = 3.0f;
 constexpr float kLandingAhead = 10.0f;
 constexpr float kTurnStep = 1.0f;  // degrees a frame
 constexpr float kSteerRate = 2.0f;
-constexpr float kScatter = 20.0f;  // landing spot spread on the mesh
+constexpr float kScatter = 20.0f;     // landing spot spread on the mesh
+constexpr float kOnMesh = 1.5f;       // as near the mesh as a ground bot must start to join it
+constexpr float kRingStep = 8.0f;     // metres between the rings searched for land
+constexpr float kRingReach = 160.0f;  // the transport's line lies this near land at most
+constexpr float kDropHeight = 1000.0f;
 
 bool landable(const RaycastHit& hit) { return !hit.gameObject()->compareTag("Border"); }
+
+/// The ground or water surface under `p` (or `p` itself over nothing).
+Vec3 surfaceUnder(const Vec3& p) {
+    RaycastHit below;
+    const Vec3 top(p.x, std::max(p.y, 0.0f) + kDropHeight * 0.5f, p.z);
+    if (!Physics::raycast(top, -math::kUp, below, kDropHeight, layermasks::kNavigationGround,
+                          QueryTriggerInteraction::Ignore)) {
+        return p;
+    }
+    return below.point;
+}
+
+/// A mesh point within `radius` of `p` that stands on land, not on the sea's surface.
+bool dryMeshPoint(const Vec3& p, float radius, Vec3& out) {
+    NavMeshHit near;
+    if (!NavMesh::samplePosition(p, near, radius)) return false;
+    RaycastHit below;
+    if (Physics::raycast(near.position + math::kUp * 2.0f, -math::kUp, below, 4.0f, layermasks::kNavigationGround,
+                         QueryTriggerInteraction::Ignore) &&
+        below.gameObject()->layer() == layers::kWater) {
+        return false;
+    }
+    out = near.position;
+    return true;
+}
+
+/// Where a dive that ended off the mesh (against a border wall, on the sea beyond the mesh's
+/// edge) comes down instead: the nearest dry mesh point, found ring by ring around it;
+/// the nearest mesh point of any kind when no ring finds land.
+bool landingNear(const Vec3& from, Vec3& out) {
+    for (float r = 0.0f; r <= kRingReach; r += kRingStep) {
+        const int n = r > 0.0f ? std::max(8, int(6.2831853f * r / kRingStep)) : 1;
+        float best = 1e9f;
+        for (int k = 0; k < n; ++k) {
+            const float a = 6.2831853f * float(k) / float(n);
+            Vec3 spot;
+            if (!dryMeshPoint(surfaceUnder(from + Vec3(std::cos(a), 0.0f, std::sin(a)) * r), kRingStep, spot)) continue;
+            const float d = math::horizontalDistance(spot, from);
+            if (d < best) {
+                best = d;
+                out = spot;
+            }
+        }
+        if (best < 1e9f) return true;
+    }
+    NavMeshHit near;
+    if (!NavMesh::samplePosition(surfaceUnder(from), near, kRingReach)) return false;
+    out = near.position;
+    return true;
+}
 
 }  // namespace
 
@@ -133,6 +190,12 @@ void AIplayercontroller::Enableplayernow() {
         NavMeshHit spot;
         const Vec3 guess = from + Random::insideUnitSphere() * kScatter;
         holder.transform().setPosition(NavMesh::samplePosition(guess, spot, kScatter) ? spot.position : Vec3(0.0f));
+    } else if (NavMeshHit near; !NavMesh::samplePosition(transform().position(), near, kOnMesh)) {
+        // Off the mesh a ground bot could never join it: nobody could reach it, nor it anyone.
+        Vec3 spot;
+        if (landingNear(transform().position(), spot)) {
+            holder.transform().setPosition(spot + (from - transform().position()));
+        }
     }
     transport->CreateAIplayernow(playertocreate, transform());
     // The next activation starts its own steering timer; this one would run on beside it.
