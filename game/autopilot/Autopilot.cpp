@@ -301,7 +301,9 @@ void Autopilot::resultPages() {
     // An ad over the page: its close button once it shows. The revive offer: no thanks (an ad
     // would only stretch the match); then NEXT on the result.
     if (tap("Close") || tap("Nothanksbutton")) return;
-    if (!nextPressed_ && tap("Nextbutton")) nextPressed_ = true;
+    // NEXT again while the page stays: a press can land on an ad that came up over it.
+    nextClock_ = std::max(0.0f, nextClock_ - Time::unscaledDeltaTime());
+    if (nextClock_ <= 0.0f && tap("Nextbutton")) nextClock_ = 2.0f;
 }
 
 void Autopilot::aboard() {

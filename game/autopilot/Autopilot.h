@@ -132,7 +132,7 @@ private:
     float roamClock_ = 0.0f;             // seconds left to roam there
     bool carCalled_ = false;
     float carClock_ = 0.0f;
-    bool nextPressed_ = false;
+    float nextClock_ = 0.0f;  // seconds before NEXT may be pressed again
 };
 
 }  // namespace kestrel
