@@ -17,12 +17,14 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 namespace kestrel::app {
 namespace {
@@ -70,7 +72,7 @@ Picture shoot(const std::filesystem::path& file, int frames) {
 }
 
 TEST(Screenshot, TheBattleSceneShowsTheIslandAndTheHud) {
-    auto dir = std::filesystem::temp_directory_path() / "kestrel-screenshot-test";
+    auto dir = std::filesystem::temp_directory_path() / ("kestrel-screenshot-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Picture p = shoot(dir / "battle.png", 90);
@@ -108,7 +110,7 @@ std::string fileBytes(const std::filesystem::path& file) {
 // A screenshot is a capture of its command line: two runs with the same seed, deep into a match
 // with bots about, save the same file byte for byte.
 TEST(Screenshot, TheSameCommandTwiceGivesTheSamePicture) {
-    auto dir = std::filesystem::temp_directory_path() / "kestrel-screenshot-twice";
+    auto dir = std::filesystem::temp_directory_path() / ("kestrel-screenshot-twice-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const int frames = 600;
