@@ -254,7 +254,9 @@ TEST_F(AnimPass, DriverPosesOnRestAndEachBoneChangesOnce) {
         animator->evaluate(kDt);
         EXPECT_TRUE(math::approxEqual(hips->localPosition(), row.position));
         EXPECT_LT(math::angle(hips->localRotation(), row.rotation), 1e-3f);
-        if (row.changes) EXPECT_EQ(hips->version(), before + row.changes);
+        if (row.changes) {
+            EXPECT_EQ(hips->version(), before + row.changes);
+        }
         EXPECT_TRUE(math::approxEqual(seen, restPosition));  // what the lookup handed out
     }
 }
