@@ -1,17 +1,17 @@
 // The navigation cache file. The input is the file's body after its fixed header (magic, format
 // and key); the fuzzer's bytes are wrapped in the right header and checksum so that they reach
-// the checks of the mesh itself, and a mesh that loads is handed to Detour as the engine does.
+// the checks of the mesh itself, and a mesh that loads is installed by the engine's navigation.
 #include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavigationSystem.h"
 
-#include <recastnavigation/DetourNavMesh.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,16 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kestrel::engine::BakedNavMesh mesh;
     std::string why;
     if (NavMeshCache::load(path, kKey, mesh, why) != NavMeshCache::Load::Loaded) return 0;
-    dtNavMesh* nav = dtAllocNavMesh();
-    dtNavMeshParams params{};
-    std::memcpy(params.orig, mesh.origin, sizeof(params.orig));
-    params.tileWidth = mesh.tileWidth;
-    params.tileHeight = mesh.tileHeight;
-    params.maxTiles = mesh.maxTiles;
-    params.maxPolys = mesh.maxPolys;
-    if (dtStatusSucceed(nav->init(&params))) {
-        for (auto& tile : mesh.tiles) nav->addTile(tile.data.data(), int(tile.data.size()), 0, 0, nullptr);
-    }
-    dtFreeNavMesh(nav);
+    static kestrel::engine::NavigationSystem navigation;  // the engine's own hand-over to Detour
+    navigation.install(std::move(mesh), nullptr);
     return 0;
 }
