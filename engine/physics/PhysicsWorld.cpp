@@ -983,20 +983,15 @@ void PhysicsWorld::Impl::gatherContacts() {
             t.velocityB = velocityOf(*c1);
         }
     };
-    int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            add(colliderAt(m->getBody0(), p.m_index0), colliderAt(m->getBody1(), p.m_index1), &p);
-        }
-    }
-    int boxManifolds = hitBoxDispatcher.getNumManifolds();
-    for (int i = 0; i < boxManifolds; ++i) {
-        btPersistentManifold* m = hitBoxDispatcher.getManifoldByIndexInternal(i);
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            add(colliderAt(m->getBody0(), p.m_index0), colliderAt(m->getBody1(), p.m_index1), &p);
+    // The main world's contacts first, then the hit boxes' world's (empty unless kept apart).
+    for (btCollisionDispatcher* d : {&dispatcher, &hitBoxDispatcher}) {
+        const int manifolds = d->getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& p = m->getContactPoint(j);
+                add(colliderAt(m->getBody0(), p.m_index0), colliderAt(m->getBody1(), p.m_index1), &p);
+            }
         }
     }
     for (const auto& [o0, o1] : triggerOverlaps) add(colliderAt(o0, -1), colliderAt(o1, -1), nullptr);
